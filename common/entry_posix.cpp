@@ -1,0 +1,14 @@
+// The POSIX entry point: the arguments, joined by single spaces, stand for
+// the command-line text that Windows would give.
+#include <string>
+
+#include "entry.h"
+
+int main(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return tool_main(text.c_str());
+}
