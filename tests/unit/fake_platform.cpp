@@ -1,0 +1,114 @@
+// The shell side of platform.h for unit tests, steered through fake_platform.h.
+#include "fake_platform.h"
+
+#include <string.h>
+
+#include <map>
+
+const char kPathSeparator = '/';
+
+namespace {
+
+struct FakeState {
+  std::vector<std::pair<std::string, std::string>> messages;
+  std::string module_path;
+  FolderResult folder_result[2] = {kFolderNoLocation, kFolderNoLocation};
+  std::string folder_path[2];
+  std::map<std::string, std::vector<FakeEntry>> listings;
+  std::vector<std::string> patterns;
+  int open_listings = 0;
+};
+
+FakeState& state() {
+  static FakeState fake;
+  return fake;
+}
+
+void fill_entry(const FakeEntry& from, ListingEntry* entry) {
+  entry->attributes = from.attributes;
+  size_t length = from.name.size() < sizeof entry->name - 1 ? from.name.size()
+                                                            : sizeof entry->name - 1;
+  memcpy(entry->name, from.name.data(), length);
+  entry->name[length] = '\0';
+}
+
+}  // namespace
+
+struct Listing {
+  std::vector<FakeEntry> entries;
+  size_t next;
+};
+
+void fake_reset() { state() = FakeState(); }
+
+const std::vector<std::pair<std::string, std::string>>& fake_messages() {
+  return state().messages;
+}
+
+void fake_set_module_path(const std::string& path) { state().module_path = path; }
+
+void fake_set_special_folder(SpecialFolder folder, FolderResult result,
+                             const std::string& path) {
+  state().folder_result[folder] = result;
+  state().folder_path[folder] = path;
+}
+
+void fake_set_listing(const std::string& folder, const std::vector<FakeEntry>& entries) {
+  state().listings[folder] = entries;
+}
+
+const std::vector<std::string>& fake_patterns() { return state().patterns; }
+
+int fake_open_listings() { return state().open_listings; }
+
+void show_message(const char* caption, const char* text) {
+  state().messages.emplace_back(caption, text);
+}
+
+int get_module_path(char* path, size_t size) {
+  const std::string& module = state().module_path;
+  if (module.empty() || module.size() + 1 > size) {
+    if (size > 0) path[0] = '\0';
+    return 0;
+  }
+  memcpy(path, module.c_str(), module.size() + 1);
+  return 1;
+}
+
+FolderResult get_special_folder(SpecialFolder folder, char* path, size_t size) {
+  if (size > 0) path[0] = '\0';
+  FolderResult result = state().folder_result[folder];
+  if (result != kFolderFound) return result;
+  const std::string& found = state().folder_path[folder];
+  if (found.size() + 1 > size) return kFolderNoPath;
+  memcpy(path, found.c_str(), found.size() + 1);
+  return kFolderFound;
+}
+
+Listing* find_first(const char* pattern, ListingEntry* entry) {
+  state().patterns.push_back(pattern);
+  std::string folder = pattern;
+  const std::string tail = std::string(1, kPathSeparator) + "*";
+  if (folder.size() < tail.size() ||
+      folder.compare(folder.size() - tail.size(), tail.size(), tail) != 0) {
+    return nullptr;
+  }
+  folder.resize(folder.size() - tail.size());
+  auto found = state().listings.find(folder);
+  if (found == state().listings.end() || found->second.empty()) return nullptr;
+  Listing* listing = new Listing{found->second, 1};
+  fill_entry(listing->entries[0], entry);
+  ++state().open_listings;
+  return listing;
+}
+
+int find_next(Listing* listing, ListingEntry* entry) {
+  if (listing->next >= listing->entries.size()) return 0;
+  fill_entry(listing->entries[listing->next++], entry);
+  return 1;
+}
+
+void find_close(Listing* listing) {
+  --state().open_listings;
+  delete listing;
+}
