@@ -1,0 +1,264 @@
+// Streams and code pages on POSIX: the file system speaks UTF-8, the tools
+// CP932, and text-mode streams behave as the Windows C runtime's do, so both
+// builds write the same bytes from the same sources.
+#include <errno.h>
+#include <iconv.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "platform.h"
+#include "posix_names.h"
+
+// --- Code page 932 -------------------------------------------------------------
+
+// For every UTF-16 code unit its CP932 bytes: below 0x100 one byte, else a
+// lead and a trail byte; kUnmapped where CP932 has no such character.
+static const uint16_t kUnmapped = 0xFFFF;
+static uint16_t* cp932_table() {
+  static uint16_t* table = nullptr;
+  if (table != nullptr) return table;
+  table = static_cast<uint16_t*>(malloc(65536 * sizeof(uint16_t)));
+  if (table == nullptr) abort();
+  iconv_t cd = iconv_open("CP932", "UTF-16LE");
+  for (uint32_t unit = 0; unit < 65536; ++unit) {
+    table[unit] = kUnmapped;
+    if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+    char in[2] = {(char)(unit & 0xFF), (char)(unit >> 8)};
+    unsigned char out[4];
+    char* in_at = in;
+    char* out_at = (char*)out;
+    size_t in_left = 2, out_left = sizeof out;
+    if (cd == (iconv_t)-1) continue;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in_at, &in_left, &out_at, &out_left) == (size_t)-1) continue;
+    size_t length = sizeof out - out_left;
+    if (length == 1) table[unit] = out[0];
+    if (length == 2) table[unit] = (uint16_t)(out[0] << 8 | out[1]);
+  }
+  if (cd != (iconv_t)-1) iconv_close(cd);
+  return table;
+}
+
+// Appends the CP932 form of |unit| ("?" when there is none) at |out|, which
+// has room for |room| bytes; returns the bytes it takes (written only if they
+// fit).
+static int put_cp932(uint32_t unit, char* out, int room) {
+  uint16_t bytes = unit < 65536 ? cp932_table()[unit] : kUnmapped;
+  if (bytes == kUnmapped) bytes = '?';
+  if (bytes < 0x100) {
+    if (room >= 1) out[0] = (char)bytes;
+    return 1;
+  }
+  if (room >= 2) {
+    out[0] = (char)(bytes >> 8);
+    out[1] = (char)(bytes & 0xFF);
+  }
+  return 2;
+}
+
+int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
+  long long total = 0;
+  for (const unsigned short* p = wide;; ++p) {
+    uint32_t unit = *p;
+    // A surrogate pair stands for one character beyond CP932: one "?".
+    if (unit >= 0xD800 && unit <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+      ++p;
+      unit = 0x10000;
+    }
+    int room = size == 0 ? 0 : (int)(size - total);
+    int length = put_cp932(unit, size == 0 ? nullptr : ansi + total, room);
+    if (size != 0 && length > room) return 0;
+    total += length;
+    if (total > 0x7FFFFFFF) return 0;
+    if (unit == 0) break;
+  }
+  return (int)total;
+}
+
+static int iconv_string(const char* to, const char* from, const char* in,
+                        size_t in_length, char* out, size_t out_size) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == (iconv_t)-1) return -1;
+  char* in_at = const_cast<char*>(in);
+  char* out_at = out;
+  size_t in_left = in_length, out_left = out_size;
+  size_t done = iconv(cd, &in_at, &in_left, &out_at, &out_left);
+  iconv_close(cd);
+  if (done == (size_t)-1) return -1;
+  return (int)(out_size - out_left);
+}
+
+int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
+  size_t length = strlen(ansi) + 1;
+  // Every CP932 byte gives at most one code unit.
+  unsigned short* units = static_cast<unsigned short*>(malloc(length * sizeof *units));
+  if (units == nullptr) return 0;
+  int bytes = iconv_string("UTF-16LE", "CP932", ansi, length, (char*)units,
+                           length * sizeof *units);
+  int count = bytes < 0 ? 0 : bytes / 2;
+  int result = count;
+  if (size != 0) {
+    if (count > size) {
+      result = 0;
+    } else {
+      memcpy(wide, units, (size_t)count * sizeof *units);
+    }
+  }
+  free(units);
+  return result;
+}
+
+int ansi_from_unix(const char* unix_name, char* ansi, size_t size) {
+  const unsigned char* p = (const unsigned char*)unix_name;
+  size_t used = 0;
+  while (*p != '\0') {
+    uint32_t unit;
+    int length;
+    if (p[0] < 0x80) {
+      unit = p[0], length = 1;
+    } else if (p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) {
+      unit = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu), length = 2;
+    } else if (p[0] >= 0xE0 && p[0] <= 0xEF && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      unit = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu), length = 3;
+      if (unit < 0x800) unit = 0x10000;
+    } else if (p[0] >= 0xF0 && p[0] <= 0xF4 && (p[1] & 0xC0) == 0x80 &&
+               (p[2] & 0xC0) == 0x80 && (p[3] & 0xC0) == 0x80) {
+      unit = 0x10000, length = 4;
+    } else {
+      unit = 0x10000, length = 1;  // not UTF-8
+    }
+    p += length;
+    int room = size - used > 2 ? 2 : (int)(size - used);
+    int written = put_cp932(unit, ansi + used, room);
+    if (written > room) return 0;
+    used += written;
+  }
+  if (used >= size) return 0;
+  ansi[used] = '\0';
+  return 1;
+}
+
+int unix_from_ansi(const char* ansi, char* unix_name, size_t size) {
+  if (size == 0) return 0;
+  int length = iconv_string("UTF-8", "CP932", ansi, strlen(ansi), unix_name, size - 1);
+  if (length < 0) return 0;
+  unix_name[length] = '\0';
+  return 1;
+}
+
+// --- Text-mode streams -----------------------------------------------------------
+
+// A text-mode stream of the Windows C runtime: reading turns each CR LF into
+// LF and stops at a 0x1A byte; writing turns each LF into CR LF. A lone CR
+// passes unchanged both ways.
+struct TextStream {
+  FILE* raw;
+  bool ended;  // a 0x1A byte was met
+};
+
+static ssize_t text_read(void* cookie, char* buffer, size_t size) {
+  TextStream* stream = static_cast<TextStream*>(cookie);
+  if (stream->ended || size == 0) return 0;
+  size_t count = fread(buffer, 1, size, stream->raw);
+  if (count == 0) return ferror(stream->raw) ? -1 : 0;
+  size_t out = 0;
+  for (size_t i = 0; i < count; ++i) {
+    char c = buffer[i];
+    if (c == '\x1a') {
+      stream->ended = true;
+      break;
+    }
+    if (c == '\r') {
+      if (i + 1 < count) {
+        if (buffer[i + 1] == '\n') continue;  // the LF follows
+      } else {
+        int next = getc(stream->raw);
+        if (next == '\n') {
+          c = '\n';
+        } else if (next != EOF) {
+          ungetc(next, stream->raw);
+        }
+      }
+    }
+    buffer[out++] = c;
+  }
+  return (ssize_t)out;
+}
+
+static ssize_t text_write(void* cookie, const char* buffer, size_t size) {
+  TextStream* stream = static_cast<TextStream*>(cookie);
+  char translated[8192];
+  size_t done = 0;
+  while (done < size) {
+    size_t used = 0;
+    size_t start = done;
+    while (done < size && used < sizeof translated - 1) {
+      if (buffer[done] == '\n') translated[used++] = '\r';
+      translated[used++] = buffer[done++];
+    }
+    if (fwrite(translated, 1, used, stream->raw) != used) return start;
+  }
+  return (ssize_t)size;
+}
+
+static int text_close(void* cookie) {
+  TextStream* stream = static_cast<TextStream*>(cookie);
+  int ok = fflush(stream->raw) == 0 && !ferror(stream->raw);
+  ok = (fclose(stream->raw) == 0) && ok;
+  free(stream);
+  return ok ? 0 : EOF;
+}
+
+FILE* open_file(const char* path, const char* mode) {
+  char unix_path[4096];
+  if (!unix_from_ansi(path, unix_path, sizeof unix_path)) return nullptr;
+  bool reading = mode[0] == 'r';
+  bool binary = strchr(mode, 'b') != nullptr;
+  FILE* raw = fopen(unix_path, reading ? "rb" : "wb");
+  if (raw == nullptr) return nullptr;
+  struct stat status;
+  // Linux opens a folder for reading; Windows does not.
+  if (fstat(fileno(raw), &status) != 0 || S_ISDIR(status.st_mode)) {
+    fclose(raw);
+    return nullptr;
+  }
+  if (binary) return raw;
+
+  TextStream* stream = static_cast<TextStream*>(malloc(sizeof(TextStream)));
+  if (stream == nullptr) {
+    fclose(raw);
+    return nullptr;
+  }
+  stream->raw = raw;
+  stream->ended = false;
+  cookie_io_functions_t functions = {};
+  functions.read = reading ? text_read : nullptr;
+  functions.write = reading ? nullptr : text_write;
+  functions.close = text_close;
+  FILE* file = fopencookie(stream, reading ? "r" : "w", functions);
+  if (file == nullptr) {
+    fclose(raw);
+    free(stream);
+  }
+  return file;
+}
+
+int close_file(FILE* file) {
+  int ok = fflush(file) == 0 && !ferror(file);
+  ok = (fclose(file) == 0) && ok;
+  return ok;
+}
+
+int get_file_size(const char* path, long long* size) {
+  char unix_path[4096];
+  struct stat status;
+  if (!unix_from_ansi(path, unix_path, sizeof unix_path) || stat(unix_path, &status) != 0) {
+    return 0;
+  }
+  *size = (long long)status.st_size;
+  return 1;
+}

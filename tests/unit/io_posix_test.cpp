@@ -1,0 +1,179 @@
+// The POSIX streams: Windows text mode, CP932 paths, write failures, and the
+// code-page conversion.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "line_utils.h"
+#include "platform.h"
+#include "posix_names.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::string read_text(const char* path) {
+  FILE* file = open_file(path, "r");
+  if (file == nullptr) return "<cannot open>";
+  std::string text;
+  char chunk[7];  // small reads cross the stream's buffer in every way
+  size_t count;
+  while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, count);
+  fclose(file);
+  return text;
+}
+
+TEST(IoPosix, TextModeReadsAsTheWindowsRuntime) {
+  static const struct {
+    std::string on_disk;
+    std::string want;
+  } cases[] = {
+      {"a\r\nb\r\n", "a\nb\n"},
+      {"a\rb\r", "a\rb\r"},
+      {"a\r\r\nb", "a\r\nb"},
+      {"a\n\rb", "a\n\rb"},
+      {"abc\x1a" "def\r\n", "abc"},
+      {std::string("a\0b\r\n", 5), std::string("a\0b\n", 4)},
+      {std::string(4095, 'x') + "\r\n" + "y", std::string(4095, 'x') + "\ny"},
+      {std::string(4096, 'x') + "\r\n" + "y", std::string(4096, 'x') + "\ny"},
+      {std::string(4096, 'x') + "\r", std::string(4096, 'x') + "\r"},
+      {"", ""},
+  };
+  ScopedTempDir dir;
+  for (const auto& c : cases) {
+    write_file("in.txt", c.on_disk);
+    EXPECT_EQ(c.want, read_text("in.txt")) << c.on_disk.substr(0, 20);
+  }
+}
+
+TEST(IoPosix, TextModeWritesCrLfAndBinaryWritesBytes) {
+  ScopedTempDir dir;
+  std::string long_text = std::string(20000, 'z') + "\n";
+  FILE* text = open_file("text.out", "w");
+  ASSERT_NE(nullptr, text);
+  fputs("a\nb\r\n", text);
+  fputs(long_text.c_str(), text);
+  ASSERT_EQ(1, close_file(text));
+  EXPECT_EQ("a\r\nb\r\r\n" + std::string(20000, 'z') + "\r\n", read_file("text.out"));
+
+  FILE* binary = open_file("binary.out", "wb");
+  ASSERT_NE(nullptr, binary);
+  fputs("a\nb\r\n\x1a", binary);
+  ASSERT_EQ(1, close_file(binary));
+  EXPECT_EQ("a\nb\r\n\x1a", read_file("binary.out"));
+}
+
+TEST(IoPosix, LinesLongerThanTheLimitArriveInPieces) {
+  ScopedTempDir dir;
+  write_file("long.txt", std::string(8193, 'a') + "\r\nb\r\n");
+  FILE* file = open_file("long.txt", "r");
+  ASSERT_NE(nullptr, file);
+  char line[kLineBufferSize];
+  ASSERT_EQ(1, read_line(line, file));
+  EXPECT_EQ(std::string(8191, 'a'), line);
+  ASSERT_EQ(1, read_line(line, file));
+  EXPECT_EQ("aa\n", std::string(line));
+  ASSERT_EQ(1, read_line(line, file));
+  EXPECT_EQ("b\n", std::string(line));
+  EXPECT_EQ(0, read_line(line, file));
+  fclose(file);
+}
+
+TEST(IoPosix, FoldersAndMissingFilesDoNotOpen) {
+  ScopedTempDir dir;
+  write_file("sub/file", "x");
+  static const char* const modes[] = {"r", "rb", "w", "wb"};
+  for (const char* mode : modes) {
+    EXPECT_EQ(nullptr, open_file("sub", mode)) << mode;
+    EXPECT_EQ(nullptr, open_file("missing/file", mode)) << mode;
+  }
+  long long size = -1;
+  EXPECT_EQ(1, get_file_size("sub", &size));
+  EXPECT_EQ(1, get_file_size("sub/file", &size));
+  EXPECT_EQ(1, size);
+  EXPECT_EQ(0, get_file_size("missing", &size));
+}
+
+TEST(IoPosix, PathsAreCp932) {
+  ScopedTempDir dir;
+  write_file("表ソ.txt", "x\r\n");
+  EXPECT_EQ("x\n", read_text("\x95\x5c\x83\x5c.txt"));
+  long long size = 0;
+  EXPECT_EQ(1, get_file_size("\x95\x5c\x83\x5c.txt", &size));
+  EXPECT_EQ(3, size);
+  EXPECT_EQ(nullptr, open_file("\x95", "r"));  // a lead byte alone is no name
+}
+
+TEST(IoPosix, AFullDiskFailsTheClose) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  ScopedTempDir dir;
+  ASSERT_EQ(0, symlink("/dev/full", "full.out"));
+  static const char* const modes[] = {"w", "wb"};
+  for (const char* mode : modes) {
+    FILE* file = open_file("full.out", mode);
+    ASSERT_NE(nullptr, file) << mode;
+    fputs("short\n", file);  // stays in the buffer until the close
+    EXPECT_EQ(0, close_file(file)) << mode;
+  }
+}
+
+TEST(IoPosix, WideToAnsiAsWideCharToMultiByte) {
+  static const struct {
+    std::u16string wide;
+    std::string want;
+  } cases[] = {
+      {u"abc\r\n", "abc\r\n"},
+      {u"\u3042\u8868", "\x82\xa0\x95\x5c"},
+      {u"\U0001F600x", "?x"},            // beyond 16 bits: one "?"
+      {u"\u00e9\uFEFF", "??"},          // not in CP932
+      {u"\xd800x", "?x"},                // a lone surrogate
+      {u"\uff76\u3000", "\xb6\x81\x40"},  // half-width katakana, ideographic space
+      {u"", ""},
+  };
+  for (const auto& c : cases) {
+    const unsigned short* wide = reinterpret_cast<const unsigned short*>(c.wide.c_str());
+    int needed = wide_to_ansi(wide, nullptr, 0);
+    ASSERT_EQ((int)c.want.size() + 1, needed) << c.want;
+    std::string out(needed, '\x7f');
+    ASSERT_EQ(needed, wide_to_ansi(wide, &out[0], needed));
+    EXPECT_EQ(c.want + '\0', out);
+    if (needed > 1) {
+      EXPECT_EQ(0, wide_to_ansi(wide, &out[0], needed - 1)) << c.want;
+    }
+  }
+}
+
+TEST(IoPosix, AnsiToWideAsMultiByteToWideChar) {
+  const char* ansi = "a\x95\x5c\xb6";
+  unsigned short wide[8];
+  ASSERT_EQ(4, ansi_to_wide(ansi, nullptr, 0));
+  ASSERT_EQ(4, ansi_to_wide(ansi, wide, 8));
+  EXPECT_EQ(u"a\u8868\uff76", std::u16string(reinterpret_cast<char16_t*>(wide)));
+  EXPECT_EQ(0, ansi_to_wide(ansi, wide, 3));
+}
+
+TEST(IoPosix, NamesConvertBetweenUtf8AndCp932) {
+  static const struct {
+    const char* unix_name;
+    const char* ansi;
+  } cases[] = {
+      {"plain.url", "plain.url"},
+      {"表示ソフト", "\x95\x5c\x8e\xa6\x83\x5c\x83t\x83g"},
+      {"caf\xc3\xa9", "caf?"},
+      {"\xf0\x9f\x98\x80.url", "?.url"},
+      {"bad\xff", "bad?"},
+  };
+  for (const auto& c : cases) {
+    char ansi[64];
+    ASSERT_EQ(1, ansi_from_unix(c.unix_name, ansi, sizeof ansi)) << c.unix_name;
+    EXPECT_STREQ(c.ansi, ansi) << c.unix_name;
+  }
+  char small[4];
+  EXPECT_EQ(0, ansi_from_unix("abcd", small, sizeof small));
+  EXPECT_EQ(1, ansi_from_unix("abc", small, sizeof small));
+  char back[64];
+  ASSERT_EQ(1, unix_from_ansi("\x95\x5c\x8e\xa6", back, sizeof back));
+  EXPECT_STREQ("表示", back);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The Shift-JIS bytes of every Japanese text, checked against iconv's own
+// encoding of the UTF-8 text.
+#include "messages.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+namespace {
+
+std::string to_cp932(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  EXPECT_NE((iconv_t)-1, cd);
+  std::string out(utf8.size() * 2 + 1, '\0');
+  char* in_at = const_cast<char*>(utf8.data());
+  char* out_at = &out[0];
+  size_t in_left = utf8.size(), out_left = out.size();
+  EXPECT_NE((size_t)-1, iconv(cd, &in_at, &in_left, &out_at, &out_left)) << utf8;
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+TEST(Messages, BytesAreTheCp932FormOfTheText) {
+  static const struct {
+    const char* bytes;
+    const char* utf8;
+  } cases[] = {
+      {kMsgFinished, "終了しました"},
+      {kMsgCannotWrite, "%s\nに書き込めません"},
+      {kMsgCannotAccess, "%s\nを参照できません"},
+      {kMsgNoContent, "%s\n内容がない可能性が高いです"},
+      {kMsgNoFavoritesLocation, "お気に入りの場所を取得できません"},
+      {kMsgFavoritesFailed, "お気に入りの変換に失敗しました"},
+      {kMsgConverted, "変換したファイルは\n%s\nです"},
+      {kMsgCannotOpen, "%s\nを開けません"},
+      {kMsgNoFileSize, "ファイルサイズを取得できません"},
+      {kMsgCannotConvert, "ShiftJISに変換できません(2)"},
+      {kBookmarkComment, "<!-- これは自動生成されたファイルです。"},
+      {kBookmarkNotice, "プログラムが読み書きを実行します。"},
+      {kBookmarkNoEdit, "編集禁止! -->"},
+      {kBookmarkTitle, "<title>NUV のしおり</title>"},
+      {kBookmarkHeading, "<h1>NUV のしおり</h1>"},
+      {kMsgLinkFailed[0], "ショートカット作成失敗(0)"},
+      {kMsgLinkFailed[1], "ショートカット作成失敗(1)"},
+      {kMsgLinkFailed[2], "ショートカット作成失敗(2)"},
+      {kMsgLinkFailed[3], "ショートカット作成失敗(3)"},
+      {kMsgLinkFailed[4], "ショートカット作成失敗(4)"},
+      {kMsgLinkFailed[5], "ショートカット作成失敗(5)"},
+      {kMsgLinkFailed[6], "ショートカット作成失敗(6)"},
+      {kMsgLinkCreated, "NUVのショートカットを作成しました"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(to_cp932(c.utf8), std::string(c.bytes)) << c.utf8;
+}
+
+}  // namespace
