@@ -1,0 +1,95 @@
+// The accelerator compiler: key bindings into symbol forms and key labels.
+#include "accel.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "line_utils.h"
+#include "messages.h"
+#include "platform.h"
+
+// Only A to Z fold: other bytes, Shift-JIS ones included, must match exactly.
+static int equals_ignoring_case(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = (*a >= 'a' && *a <= 'z') ? (char)(*a - 'a' + 'A') : *a;
+    char y = (*b >= 'a' && *b <= 'z') ? (char)(*b - 'a' + 'A') : *b;
+    if (x != y) return 0;
+    if (x == '\0') return 1;
+  }
+}
+
+int modifier_symbol(const char* word, char* symbol) {
+  static const struct {
+    const char* word;
+    const char* symbol;
+  } modifiers[] = {{"CTRL", "^"}, {"SHIFT", "+"}, {"ALT", "%"}};
+  for (const auto& modifier : modifiers) {
+    if (equals_ignoring_case(word, modifier.word)) {
+      strcpy(symbol, modifier.symbol);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// Turns the key combination |value| (cut in place) into |symbols|
+// (kKeyTextSize bytes): 1, or 0 when a word before the key is no modifier.
+static int symbol_form(char* value, char* symbols) {
+  char* words[4];
+  int count = split_fields(value, words, 4, "+");
+  if (count == 0) return 0;
+  symbols[0] = '\0';
+  for (int i = 0; i < count - 1; ++i) {
+    char symbol[2];
+    if (!modifier_symbol(words[i], symbol)) return 0;
+    strcat(symbols, symbol);
+  }
+  // Each modifier word of three or more bytes became one byte, so the form
+  // is never longer than the combination it came from.
+  strcat(symbols, words[count - 1]);
+  return 1;
+}
+
+// Compiles the lines of |source| into |output|.
+static void compile_bindings(FILE* output, FILE* source) {
+  char line[kLineBufferSize];
+  char key[kLineBufferSize];
+  char value[kLineBufferSize];
+  while (read_line(line, source)) {
+    if (line[0] == '#') continue;
+    strip_line_end(line);
+    key[0] = '\0';
+    value[0] = '\0';
+    if (!split_key_value(line, '=', key, value)) continue;
+    if (key[0] == '\0' || value[0] == '\0') continue;
+    // A combination that does not fit the label buffer is dropped whole.
+    if (strlen(value) >= kKeyTextSize) continue;
+    int id = lookup_command_id(key);
+    char label[kKeyTextSize];
+    strcpy(label, value);
+    char symbols[kKeyTextSize];
+    if (!symbol_form(value, symbols)) continue;
+    strcpy(KeyLabelTable[id], label);
+    fprintf(output, "%d\t%s\n", id, symbols);
+  }
+}
+
+int compile_accel(StepFailure* failure) {
+  char source_path[kPathBufferSize];
+  char output_path[kPathBufferSize];
+  compose_path(source_path, "%s%caccel.user", kConfigFolder, kPathSeparator);
+  compose_path(output_path, "%s%caccel.conf", kConfigFolder, kPathSeparator);
+
+  FILE* output = open_file(output_path, "w");
+  if (output == NULL) return fail_step(failure, kMsgCannotWrite, output_path);
+  FILE* source = open_file(source_path, "r");
+  if (source == NULL) {
+    close_file(output);
+    return fail_step(failure, kMsgCannotAccess, source_path);
+  }
+  compile_bindings(output, source);
+  int written = close_file(output);
+  close_file(source);
+  if (!written) return fail_step(failure, kMsgCannotWrite, output_path);
+  return 1;
+}

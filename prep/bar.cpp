@@ -1,0 +1,70 @@
+// The bar compiler: a bar's buttons into tab-separated records.
+#include "bar.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "line_utils.h"
+#include "messages.h"
+#include "platform.h"
+
+// Compiles the lines after the header of |source| into |output|.
+static void compile_buttons(FILE* output, FILE* source) {
+  char line[kLineBufferSize];
+  char key[kLineBufferSize];
+  char value[kLineBufferSize];
+  while (read_line(line, source)) {
+    if (line[0] == '#') continue;
+    strip_line_end(line);
+    key[0] = '\0';
+    value[0] = '\0';
+    if (!split_key_value(line, '=', key, value)) continue;
+    int id = lookup_command_id(key);
+    char* fields[6];
+    int count = split_fields(value, fields, 6, ",");
+    if (count < 3 || count > 5) continue;
+    for (int i = 0; i < count; ++i) {
+      trim_leading_blanks(fields[i]);
+      trim_trailing_blanks(fields[i]);
+    }
+    if (count == 3) {
+      fprintf(output, "%s\t%s\t%s\t%s\n", key, fields[0], fields[1], fields[2]);
+    } else if (count == 4) {
+      fprintf(output, "%s\t%s\t%s\t%s\t%d\n", fields[3], fields[0], fields[1], fields[2], id);
+    } else {
+      fprintf(output, "%s\t%s\t%s\t%s\t%s\t%d\n", fields[3], fields[4], fields[0], fields[1],
+              fields[2], id);
+    }
+  }
+}
+
+int compile_bar(const char* bar_name, StepFailure* failure) {
+  char source_path[kPathBufferSize];
+  char output_path[kPathBufferSize];
+  if (!compose_path(source_path, "%s%c%s.user", kConfigFolder, kPathSeparator, bar_name) ||
+      !compose_path(output_path, "%s%c%s.conf", kConfigFolder, kPathSeparator, bar_name)) {
+    // A name too long for a path buffer names no file that could be opened.
+    return fail_step(failure, kMsgCannotWrite, bar_name);
+  }
+
+  FILE* output = open_file(output_path, "w");
+  if (output == NULL) return fail_step(failure, kMsgCannotWrite, output_path);
+  FILE* source = open_file(source_path, "r");
+  if (source == NULL) {
+    close_file(output);
+    return fail_step(failure, kMsgCannotAccess, source_path);
+  }
+  char header[kLineBufferSize];
+  if (!read_line(header, source)) {
+    close_file(output);
+    close_file(source);
+    return fail_step(failure, kMsgNoContent, source_path);
+  }
+  // The header is for the browser alone: copied as read, line end and all.
+  fputs(header, output);
+  compile_buttons(output, source);
+  int written = close_file(output);
+  close_file(source);
+  if (!written) return fail_step(failure, kMsgCannotWrite, output_path);
+  return 1;
+}
