@@ -1,0 +1,66 @@
+// Internet shortcut files (.url): the URL of the [InternetShortcut] section.
+#include "internet_shortcut.h"
+
+#include <string.h>
+
+#include "bookmark_file.h"
+#include "line_utils.h"
+#include "platform.h"
+
+// Only A to Z are folded: the bytes of a Shift-JIS name or URL stay as they
+// are, whatever the C library's locale thinks of them.
+static char fold(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
+
+static int starts_with_ignoring_case(const char* text, const char* prefix, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (fold(text[i]) != fold(prefix[i])) return 0;
+    if (text[i] == '\0') return 1;
+  }
+  return 1;
+}
+
+static int equal_ignoring_case(const char* a, const char* b) {
+  return strlen(a) == strlen(b) && starts_with_ignoring_case(a, b, strlen(a));
+}
+
+static int is_section_header(const char* line) {
+  static const char kHeader[] = "[InternetShortcut]";
+  return starts_with_ignoring_case(line, kHeader, sizeof kHeader - 1);
+}
+
+// Finds the URL in the open |file|: 1 with the URL in |url|, 0 when the file
+// ends first. |line|, |key| and |url| are kLineBufferSize bytes each.
+static int scan_for_url(FILE* file, char* line, char* key, char* url) {
+  while (read_line(line, file)) {
+    if (!is_section_header(line)) continue;
+    // The line after a header is looked at only as the URL line, never as a
+    // header of its own.
+    if (!read_line(line, file)) return 0;
+    strip_line_end(line);
+    key[0] = '\0';
+    url[0] = '\0';
+    if (split_key_value(line, '=', key, url) && starts_with_ignoring_case(key, "URL", 3)) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int read_internet_shortcut(const char* path, char* name, int depth, FILE* out) {
+  char* extension = strrchr(name, '.');
+  if (extension == NULL || !equal_ignoring_case(extension, ".url")) return 1;
+  *extension = '\0';
+
+  FILE* file = open_file(path, "rb");
+  if (file == NULL) return 0;
+  char line[kLineBufferSize];
+  char key[kLineBufferSize];
+  char url[kLineBufferSize];
+  int found = scan_for_url(file, line, key, url);
+  close_file(file);
+  if (!found) return 0;
+
+  write_indent(out, depth);
+  write_line(out, "%s%s\">%s</a>", "<dt><a href=\"", url, name);
+  return 1;
+}

@@ -1,0 +1,133 @@
+// UTF-8 to the ANSI code page, through UTF-16, for the conversion mode.
+#include "utf8_file.h"
+
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "bookmark_file.h"
+#include "messages.h"
+#include "platform.h"
+#include "report.h"
+
+size_t decode_utf8_char(const unsigned char* at, const unsigned char* end,
+                        unsigned short* value) {
+  if (at >= end) {
+    *value = 0;
+    return 0;
+  }
+  unsigned char first = at[0];
+  size_t length = first < 0xC0 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3
+                : first < 0xF8 ? 4 : first < 0xFC ? 5 : 6;
+  if ((size_t)(end - at) < length) {
+    *value = '?';
+    return (size_t)(end - at);
+  }
+  switch (length) {
+    case 1:
+      *value = first;
+      break;
+    case 2:
+      *value = (unsigned short)(((first & 0x1F) << 6) | (at[1] & 0x3F));
+      break;
+    case 3:
+      *value = (unsigned short)(((first & 0x0F) << 12) | ((at[1] & 0x3F) << 6) |
+                                (at[2] & 0x3F));
+      break;
+    default:
+      *value = '?';  // beyond 16 bits: never formed
+      break;
+  }
+  return length;
+}
+
+size_t utf8_to_wide(unsigned short* wide, const unsigned char* text,
+                    const unsigned char* end, size_t capacity) {
+  size_t count = 0;
+  unsigned short value;
+  size_t length = decode_utf8_char(text, end, &value);
+  while (value != 0) {
+    text += length;
+    if (wide != NULL && count < capacity) wide[count] = value;
+    ++count;
+    length = decode_utf8_char(text, end, &value);
+  }
+  if (wide != NULL) wide[count < capacity ? count : capacity] = 0;
+  return count;
+}
+
+// Reads the whole file at |path| (|size| bytes by its status) into a buffer
+// of its own with a zero byte after the data, the count read in |*read|.
+// 1; 0 when the buffer cannot be had (|*bytes| null) or the file cannot be
+// opened (|*bytes| released and null, |*read| 0).
+static int read_whole_file(const char* path, long long size, unsigned char** bytes,
+                           size_t* read) {
+  *read = 0;
+  *bytes = (unsigned char*)malloc((size_t)size + 1);
+  if (*bytes == NULL) return 0;
+  FILE* file = open_file(path, "rb");
+  if (file == NULL) {
+    free(*bytes);
+    *bytes = NULL;
+    return 1;
+  }
+  *read = fread(*bytes, 1, (size_t)size, file);
+  close_file(file);
+  (*bytes)[*read] = 0;
+  return 1;
+}
+
+void convert_utf8_file(const char* source_path, const char* output_path) {
+  long long size = 0;
+  if (!get_file_size(source_path, &size)) {
+    report(kMarksCaption, kMsgCannotOpen, source_path);
+    return;
+  }
+  // The platform's conversion counts in int: a text that could need more
+  // than INT_MAX bytes is refused like a buffer that cannot be reserved.
+  unsigned char* bytes = NULL;
+  size_t read = 0;
+  if (size < 0 || size >= INT_MAX / 2 || !read_whole_file(source_path, size, &bytes, &read)) {
+    report(kMarksCaption, "%s", kMsgCannotConvert);
+    return;
+  }
+  if (bytes == NULL) {
+    report(kMarksCaption, "%s", kMsgNoFileSize);
+    return;
+  }
+
+  size_t count = utf8_to_wide(NULL, bytes, bytes + read, 0);
+  unsigned short* wide = (unsigned short*)malloc((count + 1) * sizeof *wide);
+  char* ansi = NULL;
+  int converted = 0;
+  if (wide != NULL) {
+    utf8_to_wide(wide, bytes, bytes + read, count);
+    int needed = wide_to_ansi(wide, NULL, 0);
+    if (needed > 0) ansi = (char*)malloc((size_t)needed + 1);
+    if (ansi != NULL) converted = wide_to_ansi(wide, ansi, needed);
+  }
+  free(bytes);
+  free(wide);
+  if (converted <= 0) {
+    free(ansi);
+    report(kMarksCaption, "%s", kMsgCannotConvert);
+    return;
+  }
+
+  FILE* out = open_file(output_path, "wb");
+  if (out == NULL) {
+    free(ansi);
+    report(kMarksCaption, kMsgCannotWrite, output_path);
+    return;
+  }
+  // The count includes the terminator, which stays out of the file.
+  size_t length = (size_t)converted - 1;
+  int written = fwrite(ansi, 1, length, out) == length;
+  written = close_file(out) && written;
+  free(ansi);
+  if (written) {
+    report(kMarksCaption, kMsgConverted, output_path);
+  } else {
+    report(kMarksCaption, kMsgCannotWrite, output_path);
+  }
+}

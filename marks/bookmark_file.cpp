@@ -1,0 +1,37 @@
+// The line output of bookmark.html: indentation, text and CR LF.
+#include "bookmark_file.h"
+
+#include <stdarg.h>
+
+const char kMarksCaption[] = "nuvmarks";
+
+int write_line(FILE* out, const char* format, ...) {
+  char text[kBookmarkLineSize];
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int length = vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  int ok;
+  if (length < 0) {
+    ok = 0;
+  } else if (length < (int)sizeof text - 6) {
+    text[length] = '\r';
+    text[length + 1] = '\n';
+    ok = fwrite(text, 1, (size_t)length + 2, out) == (size_t)length + 2;
+  } else if (length < (int)sizeof text) {
+    ok = fwrite(text, 1, (size_t)length, out) == (size_t)length &&
+         fwrite("\r\n", 1, 2, out) == 2;
+  } else {
+    // Only a link with a URL of thousands of bytes gets here: the stream
+    // formats it again, in pieces, so nothing is cut.
+    ok = vfprintf(out, format, again) == length && fwrite("\r\n", 1, 2, out) == 2;
+  }
+  va_end(again);
+  return ok;
+}
+
+void write_indent(FILE* out, int depth) {
+  for (int i = 0; i < depth; ++i) fwrite("    ", 1, 4, out);
+}
