@@ -1,0 +1,244 @@
+// The shell side of the platform on POSIX: messages on stderr, the module
+// path, special folders below $HOME and folder listings that look as Wine
+// shows them. There are no shell links.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <limits.h>
+#include <locale.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <new>
+
+#include "platform.h"
+#include "posix_names.h"
+
+const char kPathSeparator = '/';
+
+// --- Messages ----------------------------------------------------------------
+
+// The character set of the user's terminal, from the environment's locale.
+// A locale object of its own leaves the process's locale as the tools know
+// it.
+static const char* terminal_codeset() {
+  static char codeset[64] = "";
+  if (codeset[0] != '\0') return codeset;
+  locale_t environment = newlocale(LC_CTYPE_MASK, "", (locale_t)0);
+  const char* name = environment != (locale_t)0 ? nl_langinfo_l(CODESET, environment) : "";
+  snprintf(codeset, sizeof codeset, "%s", name[0] != '\0' ? name : "ANSI_X3.4-1968");
+  if (environment != (locale_t)0) freelocale(environment);
+  return codeset;
+}
+
+// The bytes of the CP932 character at |text| (|left| bytes remain): 2 for a
+// lead byte with its trail byte, else 1.
+static size_t cp932_char_length(const char* text, size_t left) {
+  unsigned char lead = (unsigned char)text[0];
+  if (left < 2 || !((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return 1;
+  unsigned char trail = (unsigned char)text[1];
+  return trail >= 0x40 && trail <= 0xFC && trail != 0x7F ? 2 : 1;
+}
+
+// Writes the CP932 |text| to stderr through |converter|; a character the
+// terminal cannot show, or bytes that are not CP932, come out as "?".
+static void write_converted(iconv_t converter, const char* text) {
+  char* in = const_cast<char*>(text);
+  size_t in_left = strlen(text);
+  char out[1024];
+  while (in_left > 0) {
+    char* out_at = out;
+    size_t out_left = sizeof out;
+    size_t done = iconv(converter, &in, &in_left, &out_at, &out_left);
+    int error = errno;
+    fwrite(out, 1, sizeof out - out_left, stderr);
+    if (done != (size_t)-1 || error == E2BIG) continue;
+    fputc('?', stderr);
+    size_t skip = cp932_char_length(in, in_left);
+    in += skip;
+    in_left -= skip;
+  }
+}
+
+void show_message(const char* caption, const char* text) {
+  iconv_t converter = iconv_open(terminal_codeset(), "CP932");
+  if (converter == (iconv_t)-1) converter = iconv_open("ASCII", "CP932");
+  if (converter == (iconv_t)-1) {
+    fprintf(stderr, "%s: %s\n", caption, text);
+    return;
+  }
+  write_converted(converter, caption);
+  write_converted(converter, ": ");
+  write_converted(converter, text);
+  write_converted(converter, "\n");
+  // A character set with shift states returns to its initial one.
+  char out[16];
+  char* out_at = out;
+  size_t out_left = sizeof out;
+  if (iconv(converter, nullptr, nullptr, &out_at, &out_left) != (size_t)-1) {
+    fwrite(out, 1, sizeof out - out_left, stderr);
+  }
+  iconv_close(converter);
+  fflush(stderr);
+}
+
+// --- Module path and special folders -----------------------------------------
+
+int get_module_path(char* path, size_t size) {
+  if (size == 0) return 0;
+  char unix_path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", unix_path, sizeof unix_path);
+  // readlink cuts silently: a result that fills the buffer may have been cut.
+  if (length <= 0 || (size_t)length >= sizeof unix_path) {
+    path[0] = '\0';
+    return 0;
+  }
+  unix_path[length] = '\0';
+  if (!ansi_from_unix(unix_path, path, size)) {
+    path[0] = '\0';
+    return 0;
+  }
+  return 1;
+}
+
+FolderResult get_special_folder(SpecialFolder folder, char* path, size_t size) {
+  if (size > 0) path[0] = '\0';
+  const char* home = getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return kFolderNoLocation;
+  const char* below = folder == kFavoritesFolder ? "Favorites" : ".config/autostart";
+  const char* separator = home[strlen(home) - 1] == '/' ? "" : "/";
+  char unix_path[PATH_MAX];
+  int length = snprintf(unix_path, sizeof unix_path, "%s%s%s", home, separator, below);
+  if (length < 0 || (size_t)length >= sizeof unix_path) return kFolderNoPath;
+  if (!ansi_from_unix(unix_path, path, size)) {
+    if (size > 0) path[0] = '\0';
+    return kFolderNoPath;
+  }
+  return kFolderFound;
+}
+
+// --- Folder listing ----------------------------------------------------------
+
+struct Listing {
+  DIR* folder;
+  int dots_given;  // how many of "." and ".." have been handed out
+};
+
+// The attributes Wine shows for the entry |name| of the folder |folder_fd|:
+// 1 and |*attributes| set, or 0 when Wine would leave the entry out.
+static int wine_attributes(int folder_fd, const char* name, unsigned long* attributes) {
+  struct stat status;
+  if (fstatat(folder_fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+  unsigned long bits = 0;
+  if (S_ISLNK(status.st_mode)) {
+    // Wine describes a link by its target and marks only a link to a folder
+    // as a reparse point; a link that leads nowhere is not listed at all.
+    if (fstatat(folder_fd, name, &status, 0) != 0) return 0;
+    if (S_ISDIR(status.st_mode)) bits |= kAttrReparsePoint;
+  }
+  // Wine gives every file the archive bit and never a folder.
+  bits |= S_ISDIR(status.st_mode) ? kAttrDirectory : kAttrArchive;
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) bits |= kAttrReadOnly;
+  // Wine hides Unix dot files, "." and ".." excepted.
+  if (name[0] == '.' && strcmp(name, ".") != 0 && strcmp(name, "..") != 0) bits |= kAttrHidden;
+  *attributes = bits;
+  return 1;
+}
+
+static int fill_entry(int folder_fd, const char* name, ListingEntry* entry) {
+  unsigned long attributes;
+  if (!wine_attributes(folder_fd, name, &attributes)) return 0;
+  if (!ansi_from_unix(name, entry->name, sizeof entry->name)) return 0;
+  entry->attributes = attributes;
+  return 1;
+}
+
+Listing* find_first(const char* pattern, ListingEntry* entry) {
+  // The pattern is the folder, "/" and "*"; neither byte can be the trail
+  // byte of a CP932 character.
+  size_t length = strlen(pattern);
+  if (length < 2 || strcmp(pattern + length - 2, "/*") != 0) return nullptr;
+  char ansi_folder[PATH_MAX];
+  if (length - 2 >= sizeof ansi_folder) return nullptr;
+  memcpy(ansi_folder, pattern, length - 2);
+  ansi_folder[length - 2] = '\0';
+  char unix_folder[PATH_MAX];
+  if (ansi_folder[0] == '\0') {
+    strcpy(unix_folder, "/");
+  } else if (!unix_from_ansi(ansi_folder, unix_folder, sizeof unix_folder)) {
+    return nullptr;
+  }
+  DIR* folder = opendir(unix_folder);
+  if (folder == nullptr) return nullptr;
+  Listing* listing = new (std::nothrow) Listing;
+  if (listing == nullptr) {
+    closedir(folder);
+    return nullptr;
+  }
+  listing->folder = folder;
+  listing->dots_given = 0;
+  if (!find_next(listing, entry)) {
+    find_close(listing);
+    return nullptr;
+  }
+  return listing;
+}
+
+int find_next(Listing* listing, ListingEntry* entry) {
+  int folder_fd = dirfd(listing->folder);
+  // Wine lists "." and ".." first; readdir has them wherever the file system
+  // keeps them.
+  while (listing->dots_given < 2) {
+    const char* name = listing->dots_given == 0 ? "." : "..";
+    ++listing->dots_given;
+    if (fill_entry(folder_fd, name, entry)) return 1;
+  }
+  for (;;) {
+    struct dirent* found = readdir(listing->folder);
+    if (found == nullptr) return 0;
+    if (strcmp(found->d_name, ".") == 0 || strcmp(found->d_name, "..") == 0) continue;
+    // Entries that vanished, links that lead nowhere and names longer than
+    // 259 CP932 bytes are passed over.
+    if (fill_entry(folder_fd, found->d_name, entry)) return 1;
+  }
+}
+
+void find_close(Listing* listing) {
+  closedir(listing->folder);
+  delete listing;
+}
+
+// --- COM and the shell link --------------------------------------------------
+
+// POSIX has no shell links: the link object can never be created, so the
+// calls on it are never reached.
+void com_initialize() {}
+
+void com_uninitialize() {}
+
+int create_shell_link(ShellLink** link) {
+  *link = nullptr;
+  return 0;
+}
+
+int link_set_path(ShellLink*, const char*) { return 0; }
+
+int link_set_arguments(ShellLink*, const char*) { return 0; }
+
+int link_set_working_directory(ShellLink*, const char*) { return 0; }
+
+int link_query_persist(ShellLink*, PersistFile** persist) {
+  *persist = nullptr;
+  return 0;
+}
+
+int persist_save(PersistFile*, const unsigned short*) { return 0; }
+
+void persist_release(PersistFile*) {}
+
+void link_release(ShellLink*) {}

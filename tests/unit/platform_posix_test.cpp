@@ -1,0 +1,310 @@
+// The POSIX shell side against real folders: listings as Wine shows them,
+// CP932 names, the module path, the special folders and the message text.
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform.h"
+#include "temp_dir.h"
+
+namespace {
+
+typedef std::vector<std::pair<std::string, unsigned long> > Entries;
+
+// Every entry of the listing of |pattern|, in order; false when find_first
+// fails.
+bool list(const std::string& pattern, Entries* entries) {
+  entries->clear();
+  ListingEntry entry;
+  Listing* listing = find_first(pattern.c_str(), &entry);
+  if (listing == nullptr) return false;
+  do {
+    entries->push_back(std::make_pair(std::string(entry.name), entry.attributes));
+  } while (find_next(listing, &entry));
+  find_close(listing);
+  return true;
+}
+
+// The attributes of |name| in |entries|, or -1 when it is not there.
+long attributes_of(const Entries& entries, const std::string& name) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].first == name) return (long)entries[i].second;
+  }
+  return -1;
+}
+
+void make_folder(const std::string& path) { ASSERT_EQ(0, mkdir(path.c_str(), 0755)) << path; }
+
+// Sets $HOME for one test and puts the old value back.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const char* value) {
+    const char* old = getenv("HOME");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value == nullptr) {
+      unsetenv("HOME");
+    } else {
+      setenv("HOME", value, 1);
+    }
+  }
+  ~ScopedHome() {
+    if (had_) {
+      setenv("HOME", old_.c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
+  }
+
+ private:
+  bool had_;
+  std::string old_;
+};
+
+TEST(PlatformPosix, ListingGivesDotEntriesFirstThenReaddirOrder) {
+  ScopedTempDir temp;
+  make_folder("box");
+  static const char* const names[] = {"b.url", "a", "zz", ".c", "m.txt"};
+  for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+    write_file(std::string("box/") + names[i], "x");
+  }
+
+  std::vector<std::string> want;
+  want.push_back(".");
+  want.push_back("..");
+  DIR* folder = opendir("box");
+  ASSERT_NE(nullptr, folder);
+  for (struct dirent* found; (found = readdir(folder)) != nullptr;) {
+    if (strcmp(found->d_name, ".") == 0 || strcmp(found->d_name, "..") == 0) continue;
+    want.push_back(found->d_name);
+  }
+  closedir(folder);
+
+  Entries entries;
+  ASSERT_TRUE(list("box/*", &entries));
+  ASSERT_EQ(want.size(), entries.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(want[i], entries[i].first) << i;
+}
+
+TEST(PlatformPosix, ListingAttributesMatchWineWhenEntriesDiffer) {
+  ScopedTempDir temp;
+  make_folder("box");
+  make_folder("box/folder");
+  make_folder("box/rofolder");
+  make_folder("box/.dotfolder");
+  write_file("box/plain.txt", "x");
+  write_file("box/ro.txt", "x");
+  write_file("box/.dotfile", "x");
+  ASSERT_EQ(0, chmod("box/rofolder", 0555));
+  ASSERT_EQ(0, chmod("box/ro.txt", 0444));
+  ASSERT_EQ(0, symlink("folder", "box/linkfolder"));
+  ASSERT_EQ(0, symlink("rofolder", "box/linkrofolder"));
+  ASSERT_EQ(0, symlink("plain.txt", "box/linkfile"));
+  ASSERT_EQ(0, symlink("nothing-here", "box/dangling"));
+
+  static const struct {
+    const char* in;
+    long want;
+  } cases[] = {
+      {".", 16},
+      {"..", 16},
+      {"folder", 16},
+      {"rofolder", 17},         // no write bit for anyone: read-only
+      {".dotfolder", 18},       // dot names are hidden
+      {"plain.txt", 32},        // every file has the archive bit
+      {"ro.txt", 33},
+      {".dotfile", 34},
+      {"linkfolder", 1040},     // a link to a folder is a reparse point
+      {"linkrofolder", 1041},   // described by its target
+      {"linkfile", 32},         // a link to a file looks like the file
+      {"dangling", -1},         // a link that leads nowhere is not listed
+  };
+  Entries entries;
+  ASSERT_TRUE(list("box/*", &entries));
+  EXPECT_EQ(sizeof cases / sizeof cases[0] - 1, entries.size());
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    EXPECT_EQ(cases[i].want, attributes_of(entries, cases[i].in)) << cases[i].in;
+  }
+  chmod("box/rofolder", 0755);
+}
+
+TEST(PlatformPosix, ListingOfReadOnlyFolderMarksItsSelfEntry) {
+  ScopedTempDir temp;
+  make_folder("ro");
+  ASSERT_EQ(0, chmod("ro", 0555));
+  Entries entries;
+  ASSERT_TRUE(list("ro/*", &entries));
+  ASSERT_EQ(2u, entries.size());
+  EXPECT_EQ(std::make_pair(std::string("."), 17ul), entries[0]);
+  EXPECT_EQ(std::make_pair(std::string(".."), 16ul), entries[1]);
+  chmod("ro", 0755);
+}
+
+TEST(PlatformPosix, ListingNamesComeBackInCp932) {
+  ScopedTempDir temp;
+  make_folder("box");
+  static const struct {
+    const char* in;  // UTF-8 on disk
+    const char* want;
+  } cases[] = {
+      {"\xe8\xa1\xa8.url", "\x95\x5c.url"},  // 表, trail byte 0x5C
+      {"\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88", "\x83\x5c\x83\x74\x83\x67"},  // ソフト
+      {"\xef\xbd\xb1", "\xb1"},         // half-width katakana A
+      {"\xed\x95\x9c.txt", "?.txt"},    // a Hangul syllable: no CP932 form
+      {"plain", "plain"},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    write_file(std::string("box/") + cases[i].in, "x");
+  }
+  Entries entries;
+  ASSERT_TRUE(list("box/*", &entries));
+  EXPECT_EQ(2 + sizeof cases / sizeof cases[0], entries.size());
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    EXPECT_EQ(32, attributes_of(entries, cases[i].want)) << cases[i].in;
+  }
+}
+
+TEST(PlatformPosix, ListingTakesCp932Pattern) {
+  ScopedTempDir temp;
+  write_file("\xe8\xa1\xa8/\xe3\x82\xbd.url", "x");  // 表/ソ.url
+  Entries entries;
+  ASSERT_TRUE(list("\x95\x5c/*", &entries));
+  ASSERT_EQ(3u, entries.size());
+  EXPECT_EQ("\x83\x5c.url", entries[2].first);
+  ASSERT_TRUE(list(temp.path() + "/\x95\x5c/*", &entries));
+  EXPECT_EQ(3u, entries.size());
+}
+
+TEST(PlatformPosix, FindFirstFailsWhenFolderCannotBeListed) {
+  ScopedTempDir temp;
+  write_file("file.txt", "x");
+  make_folder("box");
+  static const struct {
+    const char* in;
+  } cases[] = {
+      {"missing/*"},
+      {"file.txt/*"},     // a file where the folder should be
+      {"box"},            // no "/*"
+      {"box/*.url"},
+      {"\x85\x40/*"},     // not CP932
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    ListingEntry entry;
+    Listing* listing = find_first(cases[i].in, &entry);
+    EXPECT_EQ(nullptr, listing) << cases[i].in;
+    if (listing != nullptr) find_close(listing);
+  }
+}
+
+TEST(PlatformPosix, ModulePathEndsInProgramName) {
+  char path[513] = "x";
+  ASSERT_EQ(1, get_module_path(path, 512));
+  std::string got = path;
+  const std::string tail = "/platform_tests";
+  ASSERT_GT(got.size(), tail.size());
+  EXPECT_EQ(tail, got.substr(got.size() - tail.size()));
+  EXPECT_EQ('/', got[0]);
+
+  char small[8] = "x";
+  EXPECT_EQ(0, get_module_path(small, sizeof small));
+  EXPECT_STREQ("", small);
+}
+
+TEST(PlatformPosix, SpecialFoldersLieBelowHome) {
+  static const struct {
+    const char* in;  // $HOME, UTF-8
+    SpecialFolder folder;
+    FolderResult result;
+    const char* want;
+  } cases[] = {
+      {"/home/u", kFavoritesFolder, kFolderFound, "/home/u/Favorites"},
+      {"/home/u/", kFavoritesFolder, kFolderFound, "/home/u/Favorites"},
+      {"/home/u", kStartupFolder, kFolderFound, "/home/u/.config/autostart"},
+      {"/home/\xe8\xa1\xa8", kFavoritesFolder, kFolderFound, "/home/\x95\x5c/Favorites"},
+      {"", kFavoritesFolder, kFolderNoLocation, ""},
+      {"", kStartupFolder, kFolderNoLocation, ""},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    ScopedHome home(cases[i].in);
+    char path[513] = "x";
+    EXPECT_EQ(cases[i].result, get_special_folder(cases[i].folder, path, sizeof path))
+        << cases[i].in;
+    EXPECT_STREQ(cases[i].want, path) << cases[i].in;
+  }
+}
+
+TEST(PlatformPosix, SpecialFolderFailsWhenHomeUnsetOrPathTooLong) {
+  char path[513] = "x";
+  {
+    ScopedHome home(nullptr);
+    EXPECT_EQ(kFolderNoLocation, get_special_folder(kFavoritesFolder, path, sizeof path));
+    EXPECT_STREQ("", path);
+  }
+  {
+    ScopedHome home("/home/u");
+    char small[17] = "x";  // "/home/u/Favorites" needs 18 bytes
+    EXPECT_EQ(kFolderNoPath, get_special_folder(kFavoritesFolder, small, sizeof small));
+    EXPECT_STREQ("", small);
+    char exact[18] = "x";
+    EXPECT_EQ(kFolderFound, get_special_folder(kFavoritesFolder, exact, sizeof exact));
+    EXPECT_STREQ("/home/u/Favorites", exact);
+  }
+}
+
+TEST(PlatformPosix, ShellLinkCannotBeCreated) {
+  ShellLink* link = reinterpret_cast<ShellLink*>(&link);
+  com_initialize();
+  EXPECT_EQ(0, create_shell_link(&link));
+  EXPECT_EQ(nullptr, link);
+  com_uninitialize();
+}
+
+// What show_message writes to stderr.
+std::string message_output(const char* caption, const char* text) {
+  fflush(stderr);
+  int saved = dup(2);
+  FILE* capture = tmpfile();
+  if (saved < 0 || capture == nullptr) abort();
+  dup2(fileno(capture), 2);
+  show_message(caption, text);
+  fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string got;
+  rewind(capture);
+  for (int c; (c = fgetc(capture)) != EOF;) got += (char)c;
+  fclose(capture);
+  return got;
+}
+
+TEST(PlatformPosix, MessageGoesToStderrInTerminalCharset) {
+  // The terminal's character set is read once, at the first message.
+  setenv("LC_ALL", "C.UTF-8", 1);
+  static const struct {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      // 表 and the ideographic space
+      {"\x95\x5c\x81\x40" "A", "nuvlink: \xe8\xa1\xa8\xe3\x80\x80" "A\n"},
+      {"%s %d", "nuvlink: %s %d\n"},
+      {"a\x85\x40z", "nuvlink: a?z\n"},  // not a CP932 character
+      {"end\x95", "nuvlink: end?\n"},    // a lead byte without its trail byte
+      {"", "nuvlink: \n"},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    EXPECT_EQ(cases[i].want, message_output("nuvlink", cases[i].in)) << cases[i].in;
+  }
+  unsetenv("LC_ALL");
+}
+
+}  // namespace
