@@ -1,0 +1,85 @@
+// nuvlink under Wine: the shortcut it saves in the prefix's Startup folder,
+// read back with the shell link object, and its message.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "messages.h"
+#include "temp_dir.h"
+#include "wine_harness.h"
+
+namespace {
+
+class NuvlinkE2e : public WineTest {
+ protected:
+  // A folder below the work folder holding a copy of nuvlink.exe and, when
+  // |with_nuv|, a stand-in nuv.exe; |name| is a UTF-8 file-system name.
+  std::string tool_folder(const std::string& name, bool with_nuv) {
+    std::string folder = work_dir() + "/" + name;
+    copy_tool("nuvlink.exe", folder);
+    if (with_nuv) write_file(folder + "/nuv.exe", "MZ");
+    return folder;
+  }
+
+  ToolRun run_nuvlink(const std::string& folder) {
+    return run(folder, "\"" + windows_path(folder + "/nuvlink.exe") + "\"");
+  }
+
+  // The target, arguments and working directory of the Startup folder's
+  // NUV.lnk, each followed by "\n" (CP932), or "<unreadable>".
+  std::string read_shortcut() {
+    std::string output = work_dir() + "/shortcut.txt";
+    ToolRun reader = run(work_dir(), "\"" + windows_path(tool_path("nuvlinkread.exe")) + "\" \"" +
+                                         windows_path(startup_dir() + "/NUV.lnk") + "\" \"" +
+                                         windows_path(output) + "\"");
+    if (reader.exit_code != 0) return "<unreadable>";
+    return read_file(output);
+  }
+};
+
+const std::vector<Message> kCreated = {{"nuvlink", kMsgLinkCreated}};
+
+TEST_F(NuvlinkE2e, SavesShortcutToNuvBesideItWithArgumentS) {
+  static const struct {
+    const char* folder;       // UTF-8, as on the Unix side
+    const char* ansi_folder;  // the same name as Windows shows it in CP932
+  } cases[] = {
+      {"nuv", "nuv"},
+      // 表 ends in the byte 0x5C, which must not be taken for a separator.
+      {"nuv\xe8\xa1\xa8", "nuv\x95\x5c"},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    std::string folder = tool_folder(cases[i].folder, true);
+    ToolRun result = run_nuvlink(folder);
+    EXPECT_EQ(0, result.exit_code) << cases[i].folder;
+    EXPECT_EQ(kCreated, result.messages) << cases[i].folder;
+    std::string directory = windows_path(work_dir()) + "\\" + cases[i].ansi_folder;
+    EXPECT_EQ(directory + "\\nuv.exe\n-s\n" + directory + "\n", read_shortcut())
+        << cases[i].folder;
+  }
+}
+
+TEST_F(NuvlinkE2e, SecondRunReplacesShortcutAndSucceeds) {
+  std::string first = tool_folder("first", true);
+  std::string second = tool_folder("second", true);
+  EXPECT_EQ(kCreated, run_nuvlink(first).messages);
+  EXPECT_EQ(kCreated, run_nuvlink(second).messages);
+  std::string directory = windows_path(second);
+  EXPECT_EQ(directory + "\\nuv.exe\n-s\n" + directory + "\n", read_shortcut());
+  std::map<std::string, std::string> startup = folder_contents(startup_dir());
+  ASSERT_EQ(1u, startup.size());
+  EXPECT_EQ("NUV.lnk", startup.begin()->first);
+}
+
+// Wine's SetPath answers S_FALSE for a target that does not exist, and that
+// counts as a failure.
+TEST_F(NuvlinkE2e, ReportsMessage3AndSavesNothingWithoutNuv) {
+  std::string folder = tool_folder("nuv", false);
+  ToolRun result = run_nuvlink(folder);
+  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(std::vector<Message>({{"nuvlink", kMsgLinkFailed[3]}}), result.messages);
+  EXPECT_TRUE(folder_contents(startup_dir()).empty());
+}
+
+}  // namespace
