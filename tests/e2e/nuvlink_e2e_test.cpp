@@ -2,6 +2,7 @@
 // read back with the shell link object, and its message.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ namespace {
 
 class NuvlinkE2e : public WineTest {
  protected:
+  void SetUp() override {
+    WineTest::SetUp();
+    ASSERT_TRUE(std::filesystem::is_regular_file(tool_path("nuvlinkread.exe")))
+        << tool_path("nuvlinkread.exe") << " is missing: build the Windows programs first";
+  }
+
   // A folder below the work folder holding a copy of nuvlink.exe and, when
   // |with_nuv|, a stand-in nuv.exe; |name| is a UTF-8 file-system name.
   std::string tool_folder(const std::string& name, bool with_nuv) {
