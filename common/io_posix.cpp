@@ -63,12 +63,8 @@ static int put_cp932(uint32_t unit, char* out, int room) {
 int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
   long long total = 0;
   for (const unsigned short* p = wide;; ++p) {
+    // Each unit of a surrogate pair becomes a "?" of its own, as Wine has it.
     uint32_t unit = *p;
-    // A surrogate pair stands for one character beyond CP932: one "?".
-    if (unit >= 0xD800 && unit <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-      ++p;
-      unit = 0x10000;
-    }
     int room = size == 0 ? 0 : (int)(size - total);
     int length = put_cp932(unit, size == 0 ? nullptr : ansi + total, room);
     if (size != 0 && length > room) return 0;
@@ -112,6 +108,12 @@ int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
   return result;
 }
 
+static int put_unmapped(char* ansi, size_t size, size_t* used) {
+  if (*used >= size) return 0;
+  ansi[(*used)++] = '?';
+  return 1;
+}
+
 int ansi_from_unix(const char* unix_name, char* ansi, size_t size) {
   const unsigned char* p = (const unsigned char*)unix_name;
   size_t used = 0;
@@ -127,6 +129,8 @@ int ansi_from_unix(const char* unix_name, char* ansi, size_t size) {
       if (unit < 0x800) unit = 0x10000;
     } else if (p[0] >= 0xF0 && p[0] <= 0xF4 && (p[1] & 0xC0) == 0x80 &&
                (p[2] & 0xC0) == 0x80 && (p[3] & 0xC0) == 0x80) {
+      // Beyond 16 bits: Wine shows the two UTF-16 units as "??".
+      if (!put_unmapped(ansi, size, &used)) return 0;
       unit = 0x10000, length = 4;
     } else {
       unit = 0x10000, length = 1;  // not UTF-8

@@ -124,7 +124,7 @@ TEST(IoPosix, WideToAnsiAsWideCharToMultiByte) {
   } cases[] = {
       {u"abc\r\n", "abc\r\n"},
       {u"\u3042\u8868", "\x82\xa0\x95\x5c"},
-      {u"\U0001F600x", "?x"},            // beyond 16 bits: one "?"
+      {u"\U0001F600x", "??x"},           // beyond 16 bits: one "?" per unit
       {u"\u00e9\uFEFF", "??"},          // not in CP932
       {u"\xd800x", "?x"},                // a lone surrogate
       {u"\uff76\u3000", "\xb6\x81\x40"},  // half-width katakana, ideographic space
@@ -160,7 +160,7 @@ TEST(IoPosix, NamesConvertBetweenUtf8AndCp932) {
       {"plain.url", "plain.url"},
       {"表示ソフト", "\x95\x5c\x8e\xa6\x83\x5c\x83t\x83g"},
       {"caf\xc3\xa9", "caf?"},
-      {"\xf0\x9f\x98\x80.url", "?.url"},
+      {"\xf0\x9f\x98\x80.url", "??.url"},
       {"bad\xff", "bad?"},
   };
   for (const auto& c : cases) {
