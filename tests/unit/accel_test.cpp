@@ -1,0 +1,167 @@
+// The accelerator compiler: records, key labels, skipped lines and failures.
+#include "accel.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "messages.h"
+#include "temp_dir.h"
+
+namespace {
+
+// Compiles |source| as nuvconfs/accel.user in the current folder, with the
+// tables as a run starts them; the output's bytes go to |conf|.
+int compile(const std::string& source, std::string* conf, StepFailure* failure) {
+  write_file("nuvconfs/accel.user", source);
+  clear_key_labels();
+  fill_command_id_map();
+  int result = compile_accel(failure);
+  *conf = read_file("nuvconfs/accel.conf");
+  return result;
+}
+
+TEST(Accel, ModifierSymbolMatchesWholeWordsInAnyCase) {
+  static const struct {
+    const char* in;
+    const char* want;  // null: no modifier
+  } cases[] = {
+      {"CTRL", "^"},  {"ctrl", "^"},  {"Ctrl", "^"}, {"SHIFT", "+"}, {"shIFT", "+"},
+      {"ALT", "%"},   {"alt", "%"},   {"CTRL ", 0},  {" CTRL", 0},   {"\tALT", 0},
+      {"CTR", 0},     {"CTRLX", 0},   {"WIN", 0},    {"", 0},        {"\x82\x60LT", 0},
+  };
+  for (const auto& c : cases) {
+    char symbol[2] = {'?', '\0'};
+    EXPECT_EQ(c.want != 0, modifier_symbol(c.in, symbol)) << "\"" << c.in << "\"";
+    EXPECT_STREQ(c.want != 0 ? c.want : "?", symbol) << "\"" << c.in << "\"";
+  }
+}
+
+TEST(Accel, CompilesBindingsIntoRecordsAndKeyLabels) {
+  static const struct {
+    const char* in;
+    const char* want;   // accel.conf
+    int id;             // the slot of KeyLabelTable to look at
+    const char* label;  // what it holds afterwards
+  } cases[] = {
+      {"CMD_NEW_TAB = CTRL+T\r\n", "1\t^T\r\n", 1, "CTRL+T"},
+      {"CMD_NEW_TAB=CTRL+T\n", "1\t^T\r\n", 1, "CTRL+T"},
+      {"CMD_NEW_TAB=CTRL+T", "1\t^T\r\n", 1, "CTRL+T"},
+      {"CMD_NEW_TAB  =   ctrl+shift+t\r\n", "1\t^+t\r\n", 1, "ctrl+shift+t"},
+      {"CMD_QUIT=ALT+F4\r\n", "5\t%F4\r\n", 5, "ALT+F4"},
+      {"CMD_RELOAD=F5\r\n", "27\tF5\r\n", 27, "F5"},
+      {"CMD_STOP=CTRL+SHIFT+ALT+DEL\r\n", "26\t^+%DEL\r\n", 26, "CTRL+SHIFT+ALT+DEL"},
+      {"CMD_STOP=CTRL+SHIFT+ALT+CTRL+X\r\n", "26\t^+%CTRL\r\n", 26, "CTRL+SHIFT+ALT+CTRL+X"},
+      {"CMD_STOP=CTRL+\r\n", "26\t^\r\n", 26, "CTRL+"},
+      {"CMD_STOP=CTRL+T \r\n", "26\t^T \r\n", 26, "CTRL+T "},
+      {"CMD_STOP=\tF5\r\n", "26\t\tF5\r\n", 26, "\tF5"},
+      {"CMD_STOP=\x83\x7b\r\n", "26\t\x83\x7b\r\n", 26, "\x83\x7b"},
+      // Words are not trimmed, and only modifier words may stand before the key.
+      {"CMD_STOP=CTRL + T\r\n", "", 26, ""},
+      {"CMD_STOP=WIN+R\r\n", "", 26, ""},
+      {"CMD_STOP=+\r\n", "", 26, ""},
+      {"CMD_STOP=\tCTRL+T\r\n", "", 26, ""},
+      {"CMD_GO=F5\r\nCMD_GO=WIN+R\r\n", "25\tF5\r\n", 25, "F5"},
+      // Names are compared byte for byte; unknown ones give ID 0.
+      {"cmd_new_tab=CTRL+T\r\n", "0\t^T\r\n", 0, "CTRL+T"},
+      {" CMD_NEW_TAB=CTRL+T\r\n", "0\t^T\r\n", 1, ""},
+      {"CMD_NEW_TAB\t=CTRL+T\r\n", "0\t^T\r\n", 0, "CTRL+T"},
+      // Two bindings of one command: two records, the last label stays.
+      {"CMD_FIND=CTRL+F\r\nCMD_FIND=F3\r\n", "11\t^F\r\n11\tF3\r\n", 11, "F3"},
+      // Comments only in column one; lines that do not split are skipped.
+      {"#CMD_FIND=CTRL+F\r\n", "", 11, ""},
+      {" #CMD_FIND=CTRL+F\r\n", "0\t^F\r\n", 0, "CTRL+F"},
+      {"CMD_FIND\r\n=CTRL+F\r\nCMD_FIND=\r\nCMD_FIND=   \r\n   =F3\r\n\r\n", "", 11, ""},
+      {"", "", 11, ""},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir temp;
+    std::string conf;
+    StepFailure failure;
+    EXPECT_EQ(1, compile(c.in, &conf, &failure)) << c.in;
+    EXPECT_EQ(c.want, conf) << c.in;
+    EXPECT_STREQ(c.label, KeyLabelTable[c.id]) << c.in;
+  }
+}
+
+TEST(Accel, KeyCombinationLongerThan99BytesIsDropped) {
+  static const struct {
+    size_t length;
+    bool accepted;
+  } cases[] = {{98, true}, {99, true}, {100, false}, {500, false}, {8000, false}};
+  for (const auto& c : cases) {
+    ScopedTempDir temp;
+    std::string key = "CTRL+" + std::string(c.length - 5, 'K');
+    std::string conf;
+    StepFailure failure;
+    // The first binding shows that a dropped one leaves the slot alone.
+    EXPECT_EQ(1, compile("CMD_GO=F5\r\nCMD_GO=" + key + "\r\n", &conf, &failure));
+    std::string want = "25\tF5\r\n";
+    if (c.accepted) want += "25\t^" + key.substr(5) + "\r\n";
+    EXPECT_EQ(want, conf) << c.length;
+    EXPECT_EQ(c.accepted ? key : std::string("F5"), KeyLabelTable[25]) << c.length;
+  }
+}
+
+TEST(Accel, LongLinesArriveInPiecesOf8191Bytes) {
+  static const struct {
+    size_t filler;  // bytes between "#" and the binding
+    const char* want;
+  } cases[] = {
+      {8180, ""},           // 8191 bytes with the LF: one comment line
+      {8181, ""},           // the LF alone is the second piece
+      {8189, "0\tF5\r\n"},  // the second piece is "MD_GO=F5"
+      {8190, "25\tF5\r\n"}, // the second piece is the whole binding
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir temp;
+    std::string conf;
+    StepFailure failure;
+    EXPECT_EQ(1, compile("#" + std::string(c.filler, 'x') + "CMD_GO=F5\r\n", &conf, &failure));
+    EXPECT_EQ(c.want, conf) << c.filler;
+  }
+}
+
+TEST(Accel, FailsWhenItsFilesCannotBeOpened) {
+  {
+    ScopedTempDir temp;  // no nuvconfs folder
+    clear_key_labels();
+    StepFailure failure;
+    EXPECT_EQ(0, compile_accel(&failure));
+    EXPECT_EQ(kMsgCannotWrite, failure.format);
+    EXPECT_STREQ("nuvconfs/accel.conf", failure.path);
+  }
+  {
+    ScopedTempDir temp;  // the folder without accel.user
+    write_file("nuvconfs/menu.user", "");
+    StepFailure failure;
+    EXPECT_EQ(0, compile_accel(&failure));
+    EXPECT_EQ(kMsgCannotAccess, failure.format);
+    EXPECT_STREQ("nuvconfs/accel.user", failure.path);
+    EXPECT_EQ("", read_file("nuvconfs/accel.conf"));
+  }
+}
+
+TEST(Accel, FailsWhenTheOutputCannotBeWritten) {
+  static const struct {
+    size_t lines;
+  } cases[] = {{1}, {5000}};  // flushed at the close, and beyond the stream buffer
+  for (const auto& c : cases) {
+    ScopedTempDir temp;
+    std::string source;
+    for (size_t i = 0; i < c.lines; ++i) source += "CMD_NEW_TAB=CTRL+T\r\n";
+    write_file("nuvconfs/accel.user", source);
+    ASSERT_EQ(0, symlink("/dev/full", "nuvconfs/accel.conf"));
+    clear_key_labels();
+    fill_command_id_map();
+    StepFailure failure;
+    EXPECT_EQ(0, compile_accel(&failure)) << c.lines;
+    EXPECT_EQ(kMsgCannotWrite, failure.format) << c.lines;
+    EXPECT_STREQ("nuvconfs/accel.conf", failure.path) << c.lines;
+    EXPECT_STREQ("CTRL+T", KeyLabelTable[1]) << c.lines;
+  }
+}
+
+}  // namespace

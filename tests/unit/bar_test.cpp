@@ -1,0 +1,154 @@
+// The bar compiler: the header line, the three record forms, failures.
+#include "bar.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "messages.h"
+#include "temp_dir.h"
+
+namespace {
+
+// Compiles |source| as nuvconfs/toolbar.user in the current folder.
+int compile(const std::string& source, std::string* conf, StepFailure* failure) {
+  write_file("nuvconfs/toolbar.user", source);
+  fill_command_id_map();
+  int result = compile_bar("toolbar", failure);
+  *conf = read_file("nuvconfs/toolbar.conf");
+  return result;
+}
+
+TEST(Bar, CopiesTheHeaderLineAsRead) {
+  static const struct {
+    std::string in;
+    std::string want;
+  } cases[] = {
+      {"NUVBAR 1\r\n", "NUVBAR 1\r\n"},
+      {"NUVBAR 1", "NUVBAR 1"},
+      {"NUVBAR 1\n", "NUVBAR 1\r\n"},
+      {"#CMD_GO = A, B, C, D \r\n", "#CMD_GO = A, B, C, D \r\n"},
+      {" \t\r\nCMD_GO=A,B,C\r\n", " \t\r\nCMD_GO\tA\tB\tC\r\n"},
+      {"\r\n\r\n", "\r\n"},
+      {"H\rx\r\n", "H\rx\r\n"},
+      // 8191 bytes of header, then its LF read as a line of its own.
+      {std::string(8191, 'h') + "\r\n", std::string(8191, 'h')},
+      {std::string(8190, 'h') + "\r\n", std::string(8190, 'h') + "\r\n"},
+      {std::string(8191, 'h') + "CMD_GO=A,B,C\r\n", std::string(8191, 'h') + "CMD_GO\tA\tB\tC\r\n"},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir temp;
+    std::string conf;
+    StepFailure failure;
+    EXPECT_EQ(1, compile(c.in, &conf, &failure)) << c.in.substr(0, 40);
+    EXPECT_TRUE(c.want == conf) << c.in.substr(0, 40) << " gives " << conf.substr(0, 40);
+  }
+}
+
+TEST(Bar, ReordersThreeFourAndFiveFields) {
+  static const struct {
+    const char* in;    // the line after the header
+    const char* want;  // the records after the header
+  } cases[] = {
+      {"CMD_GO=A,B,C\r\n", "CMD_GO\tA\tB\tC\r\n"},
+      {"CMD_GO=A,B,C,D\r\n", "D\tA\tB\tC\t25\r\n"},
+      {"CMD_GO=A,B,C,D,E\r\n", "D\tE\tA\tB\tC\t25\r\n"},
+      {"CMD_GO=A,B,C,D,E\n", "D\tE\tA\tB\tC\t25\r\n"},
+      {"CMD_GO=A,B,C,D,E", "D\tE\tA\tB\tC\t25\r\n"},
+      {"CMD_GO   =  A , \tB\t,C ,  D  \t\r\n", "D\tA\tB\tC\t25\r\n"},
+      {"CMD_GO=A,B,\r\n", "CMD_GO\tA\tB\t\r\n"},
+      {"CMD_GO=A, \t ,,D\r\n", "D\tA\t\t\t25\r\n"},
+      {"CMD_GO=\x96\xdf\x82\xe9,back.bmp,\x96\xdf\x82\xe9,1\r\n",
+       "1\t\x96\xdf\x82\xe9\tback.bmp\t\x96\xdf\x82\xe9\t25\r\n"},
+      // The key: blanks before it and tabs after it stay, spaces after it go.
+      {" CMD_GO=A,B,C,D\r\n", "D\tA\tB\tC\t0\r\n"},
+      {"CMD_GO\t=A,B,C,D\r\n", "D\tA\tB\tC\t0\r\n"},
+      {"cmd_go=A,B,C,D\r\n", "D\tA\tB\tC\t0\r\n"},
+      {"   =A,B,C,D\r\n", "D\tA\tB\tC\t46\r\n"},
+      {" #x =A,B,C\r\n", " #x\tA\tB\tC\r\n"},
+      {"SPACER\t=A,B,C\r\n", "SPACER\t\tA\tB\tC\r\n"},
+      // Only column one makes a comment.
+      {"#CMD_GO=A,B,C,D\r\n", ""},
+      // Too few or too many fields, or no split.
+      {"CMD_GO=A\r\n", ""},
+      {"CMD_GO=A,B\r\n", ""},
+      {"CMD_GO=A,B,C,D,E,F\r\n", ""},
+      {"CMD_GO=A,B,C,D,E,F,G\r\n", ""},
+      {"CMD_GO=,,,,,\r\n", ""},
+      {"CMD_GO=   \r\n", ""},
+      {"CMD_GO=\r\n", ""},
+      {"=A,B,C\r\n", ""},
+      {"CMD_GO A,B,C\r\n", ""},
+      {"\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir temp;
+    std::string conf;
+    StepFailure failure;
+    EXPECT_EQ(1, compile(std::string("H\r\n") + c.in, &conf, &failure)) << c.in;
+    EXPECT_EQ(std::string("H\r\n") + c.want, conf) << c.in;
+  }
+}
+
+TEST(Bar, FailsWithTheMessageOfEachCase) {
+  static const struct {
+    const char* name;
+    const char* source;  // null: no source; "<none>": no nuvconfs folder
+    const char* format;
+    const char* path;
+    const char* conf;
+  } cases[] = {
+      {"toolbar", "<none>", kMsgCannotWrite, "nuvconfs/toolbar.conf", "<missing>"},
+      {"addressbar", "<none>", kMsgCannotWrite, "nuvconfs/addressbar.conf", "<missing>"},
+      {"toolbar", nullptr, kMsgCannotAccess, "nuvconfs/toolbar.user", ""},
+      {"addressbar", nullptr, kMsgCannotAccess, "nuvconfs/addressbar.user", ""},
+      {"toolbar", "", kMsgNoContent, "nuvconfs/toolbar.user", ""},
+      {"addressbar", "", kMsgNoContent, "nuvconfs/addressbar.user", ""},
+      {"addressbar", "\x1a" "H\r\n", kMsgNoContent, "nuvconfs/addressbar.user", ""},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir temp;
+    std::string name = c.name;
+    bool folder = c.source == nullptr || std::string(c.source) != "<none>";
+    if (folder) write_file("nuvconfs/other.user", "");
+    if (folder && c.source != nullptr) write_file("nuvconfs/" + name + ".user", c.source);
+    fill_command_id_map();
+    StepFailure failure;
+    EXPECT_EQ(0, compile_bar(c.name, &failure)) << c.name << " " << c.path;
+    EXPECT_EQ(c.format, failure.format) << c.name << " " << c.path;
+    EXPECT_STREQ(c.path, failure.path) << c.name;
+    EXPECT_EQ(c.conf, read_file("nuvconfs/" + name + ".conf")) << c.name << " " << c.path;
+  }
+}
+
+TEST(Bar, CompilesTheAddressBarFromItsOwnFiles) {
+  ScopedTempDir temp;
+  write_file("nuvconfs/addressbar.user", "ADDRESSBAR\r\nCMD_GO=Go,go.bmp,Go,0\r\n");
+  write_file("nuvconfs/toolbar.user", "TOOLBAR\r\n");
+  fill_command_id_map();
+  StepFailure failure;
+  EXPECT_EQ(1, compile_bar("addressbar", &failure));
+  EXPECT_EQ("ADDRESSBAR\r\n0\tGo\tgo.bmp\tGo\t25\r\n", read_file("nuvconfs/addressbar.conf"));
+  EXPECT_EQ("<missing>", read_file("nuvconfs/toolbar.conf"));
+}
+
+TEST(Bar, FailsWhenTheOutputCannotBeWritten) {
+  static const struct {
+    size_t lines;
+  } cases[] = {{0}, {5000}};  // the header flushed at the close, and beyond the buffer
+  for (const auto& c : cases) {
+    ScopedTempDir temp;
+    std::string source = "TOOLBAR\r\n";
+    for (size_t i = 0; i < c.lines; ++i) source += "CMD_GO=A,B,C,D\r\n";
+    write_file("nuvconfs/toolbar.user", source);
+    ASSERT_EQ(0, symlink("/dev/full", "nuvconfs/toolbar.conf"));
+    fill_command_id_map();
+    StepFailure failure;
+    EXPECT_EQ(0, compile_bar("toolbar", &failure)) << c.lines;
+    EXPECT_EQ(kMsgCannotWrite, failure.format) << c.lines;
+    EXPECT_STREQ("nuvconfs/toolbar.conf", failure.path) << c.lines;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The command table, the name-to-ID lookup and the key label table.
+#include "command_table.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+namespace {
+
+TEST(CommandTable, LookupYieldsTheBrowsersIds) {
+  static const struct {
+    const char* in;
+    int want;
+  } cases[] = {
+      {"CMD_NEW_BROWSER", 0},
+      {"CMD_NEW_TAB", 1},
+      {"CMD_CLOSE_TAB_EXCEPT_THIS", 4},
+      {"CMD_SET_CHARSET_UTF8", 15},
+      {"CMD_SHOW_SHIORI_BAR", 16},
+      {"CMD_VIEW_SOURCE", 17},
+      {"CMD_GO", 25},
+      {"CMD_FOCUS_NEXT", 32},
+      {"CMD_BTN_DOWN_BACK_HISTORY", 47},
+      {"CMD_BTN_DOWN_TAB_HISTORY", 50},
+      {"", 46},
+      {"cmd_new_tab", 0},
+      {"CMD_NEW_TAB ", 0},
+      {" CMD_NEW_TAB", 0},
+      {"CMD_NEW_TAB\t", 0},
+      {"CMD_UNKNOWN", 0},
+  };
+  fill_command_id_map();
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.want, lookup_command_id(c.in)) << "\"" << c.in << "\"";
+  }
+}
+
+TEST(CommandTable, MapHoldsEachNameOnceWithTheEmptyNameLast) {
+  fill_command_id_map();
+  // 37 commands and one entry for the fourteen empty names.
+  EXPECT_EQ(38u, CommandIdMap.size());
+  for (int id = 0; id < kCommandCount; ++id) {
+    bool gap = id >= 33 && id <= 46;
+    EXPECT_EQ(gap, CommandTable[id][0] == '\0') << "ID " << id;
+    if (!gap) {
+      EXPECT_EQ(id, CommandIdMap.at(CommandTable[id])) << CommandTable[id];
+    }
+  }
+  EXPECT_EQ(46, CommandIdMap.at(""));
+}
+
+TEST(CommandTable, UnknownNameIsAddedWithIdZero) {
+  fill_command_id_map();
+  EXPECT_EQ(0u, CommandIdMap.count("CMD_NEW_WINDOW"));
+  EXPECT_EQ(0, lookup_command_id("CMD_NEW_WINDOW"));
+  EXPECT_EQ(39u, CommandIdMap.size());
+  EXPECT_EQ(0, CommandIdMap.at("CMD_NEW_WINDOW"));
+  EXPECT_EQ(0, lookup_command_id("CMD_NEW_WINDOW"));
+  EXPECT_EQ(39u, CommandIdMap.size());
+
+  // A new fill starts from the table alone, as a new run does.
+  fill_command_id_map();
+  EXPECT_EQ(38u, CommandIdMap.size());
+}
+
+TEST(CommandTable, ClearKeyLabelsEmptiesEverySlot) {
+  for (int id = 0; id < kCommandCount; ++id) strcpy(KeyLabelTable[id], "CTRL+X");
+  clear_key_labels();
+  for (int id = 0; id < kCommandCount; ++id) EXPECT_STREQ("", KeyLabelTable[id]) << "ID " << id;
+}
+
+TEST(CommandTable, FailStepKeepsMessageAndPath) {
+  StepFailure failure;
+  EXPECT_EQ(0, fail_step(&failure, "%s\n!", "nuvconfs/menu.user"));
+  EXPECT_STREQ("%s\n!", failure.format);
+  EXPECT_STREQ("nuvconfs/menu.user", failure.path);
+}
+
+}  // namespace

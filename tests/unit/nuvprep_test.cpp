@@ -1,0 +1,170 @@
+// The nuvprep driver: the order of its steps, its messages, the bundled example.
+#include "nuvprep.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fake_platform.h"
+#include "temp_dir.h"
+
+namespace {
+
+typedef std::vector<std::pair<std::string, std::string>> Messages;
+
+const char kCaption[] = "nuvprep 1.0.0";
+const char kCannotWrite[] = "\n\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1";
+const char kCannotAccess[] = "\n\x82\xf0\x8e\x51\x8f\xc6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+const char kNoContent[] =
+    "\n\x93\xe0\x97\x65\x82\xaa\x82\xc8\x82\xa2\x89\xc2\x94\x5c\x90\xab\x82\xaa\x8d\x82\x82\xa2"
+    "\x82\xc5\x82\xb7";
+const char kFinished[] = "\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
+
+std::string messages_text(const Messages& messages) {
+  std::string text;
+  for (const auto& m : messages) text += "[" + m.first + "] " + m.second + "\n";
+  return text;
+}
+
+TEST(NuvPrep, ReportsEachStepThatCannotOpenItsFilesThenFinishes) {
+  static const struct {
+    const char* in;  // what nuvconfs holds: "none" (no folder), "empty", "sources"
+    std::vector<std::string> want;
+  } cases[] = {
+      {"none",
+       {std::string("nuvconfs/accel.conf") + kCannotWrite,
+        std::string("nuvconfs/menu.conf") + kCannotWrite,
+        std::string("nuvconfs/toolbar.conf") + kCannotWrite,
+        std::string("nuvconfs/addressbar.conf") + kCannotWrite, kFinished}},
+      {"empty",
+       {std::string("nuvconfs/accel.user") + kCannotAccess,
+        std::string("nuvconfs/menu.user") + kCannotAccess,
+        std::string("nuvconfs/toolbar.user") + kCannotAccess,
+        std::string("nuvconfs/addressbar.user") + kCannotAccess, kFinished}},
+      {"sources",
+       {std::string("nuvconfs/toolbar.user") + kNoContent,
+        std::string("nuvconfs/addressbar.user") + kNoContent, kFinished}},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir temp;
+    std::string in = c.in;
+    if (in == "empty") write_file("nuvconfs/other.txt", "");
+    if (in == "sources") {
+      for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
+        write_file(std::string("nuvconfs/") + name + ".user", "");
+      }
+    }
+    fake_reset();
+    EXPECT_EQ(0, run_nuvprep());
+    Messages want;
+    for (const auto& text : c.want) want.emplace_back(kCaption, text);
+    EXPECT_EQ(want, fake_messages()) << c.in << ":\n" << messages_text(fake_messages());
+    if (in != "none") {
+      for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
+        EXPECT_EQ("", read_file(std::string("nuvconfs/") + name + ".conf")) << c.in << " " << name;
+      }
+    }
+  }
+}
+
+TEST(NuvPrep, CompilesAllFourFilesWithTheKeyLabelsInTheMenu) {
+  ScopedTempDir temp;
+  write_file("nuvconfs/accel.user", "CMD_NEW_TAB = CTRL+T\r\nCMD_GO=ALT+G\r\n");
+  write_file("nuvconfs/menu.user",
+             "\x83\x74\x83\x40\x83\x43\x83\x8b{\r\n"  // ファイル
+             "  \x90\x56\x82\xb5\x82\xa2\x83\x5e\x83\x75=CMD_NEW_TAB\r\n"  // 新しいタブ
+             "  Stop=CMD_STOP\r\n}\r\n");
+  write_file("nuvconfs/toolbar.user", "TOOLBAR\r\nCMD_GO=Go,0,Go,BUTTON\r\n");
+  write_file("nuvconfs/addressbar.user", "ADDRESSBAR\r\nEDIT=,-,-\r\n");
+  fake_reset();
+  EXPECT_EQ(0, run_nuvprep());
+  EXPECT_EQ(Messages({{kCaption, kFinished}}), fake_messages()) << messages_text(fake_messages());
+  EXPECT_EQ("1\t^T\r\n25\t%G\r\n", read_file("nuvconfs/accel.conf"));
+  EXPECT_EQ("@\t\x83\x74\x83\x40\x83\x43\x83\x8b\r\n"
+            ">\t\x90\x56\x82\xb5\x82\xa2\x83\x5e\x83\x75`CTRL+T\t1\r\n"
+            ">\tStop`\t26\r\n"
+            ".\r\n",
+            read_file("nuvconfs/menu.conf"));
+  EXPECT_EQ("TOOLBAR\r\nBUTTON\tGo\t0\tGo\t25\r\n", read_file("nuvconfs/toolbar.conf"));
+  EXPECT_EQ("ADDRESSBAR\r\nEDIT\t\t-\t-\r\n", read_file("nuvconfs/addressbar.conf"));
+}
+
+TEST(NuvPrep, EachRunStartsWithEmptyKeyLabels) {
+  ScopedTempDir temp;
+  write_file("nuvconfs/accel.user", "CMD_NEW_TAB=CTRL+T\r\n");
+  write_file("nuvconfs/menu.user", "New=CMD_NEW_TAB\r\n");
+  fake_reset();
+  run_nuvprep();
+  EXPECT_EQ(">\tNew`CTRL+T\t1\r\n", read_file("nuvconfs/menu.conf"));
+
+  unlink("nuvconfs/accel.user");
+  run_nuvprep();
+  EXPECT_EQ(">\tNew`\t1\r\n", read_file("nuvconfs/menu.conf"));
+}
+
+TEST(NuvPrep, GoesOnAfterAFailedWrite) {
+  ScopedTempDir temp;
+  write_file("nuvconfs/accel.user", "CMD_NEW_TAB=CTRL+T\r\n");
+  write_file("nuvconfs/menu.user", "New=CMD_NEW_TAB\r\n");
+  write_file("nuvconfs/toolbar.user", "TOOLBAR\r\n");
+  write_file("nuvconfs/addressbar.user", "ADDRESSBAR\r\n");
+  ASSERT_EQ(0, symlink("/dev/full", "nuvconfs/accel.conf"));
+  fake_reset();
+  EXPECT_EQ(0, run_nuvprep());
+  EXPECT_EQ(Messages({{kCaption, std::string("nuvconfs/accel.conf") + kCannotWrite},
+                      {kCaption, kFinished}}),
+            fake_messages())
+      << messages_text(fake_messages());
+  EXPECT_EQ(">\tNew`CTRL+T\t1\r\n", read_file("nuvconfs/menu.conf"));
+  EXPECT_EQ("ADDRESSBAR\r\n", read_file("nuvconfs/addressbar.conf"));
+}
+
+TEST(NuvPrep, CompilesTheBundledExample) {
+  ScopedTempDir temp;
+  for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
+    std::string file = std::string(name) + ".user";
+    std::string source = read_file(std::string(NUV_EXAMPLES_DIR) + "/nuvconfs/" + file);
+    ASSERT_NE("<missing>", source) << file;
+    write_file("nuvconfs/" + file, source);
+  }
+  fake_reset();
+  EXPECT_EQ(0, run_nuvprep());
+  EXPECT_EQ(Messages({{kCaption, kFinished}}), fake_messages()) << messages_text(fake_messages());
+
+  static const struct {
+    const char* file;
+    const char* record;
+  } cases[] = {
+      {"accel", "1\t^T\r\n"},
+      {"accel", "4\t^+W\r\n"},
+      {"accel", "3\t^F4\r\n"},
+      // 新しいタブ(&T) with its key label
+      {"menu", ">\t\x90\x56\x82\xb5\x82\xa2\x83\x5e\x83\x75(&T)`CTRL+T\t1\r\n"},
+      // ブックマーク(&B), whose マ ends in "}", as a sub-menu reference
+      {"menu", "\n@\t\x83\x75\x83\x62\x83\x4e\x83\x7d\x81\x5b\x83\x4e(&B)\tSHIORI\r\n"},
+      // キーボード操作(&M), whose ボ ends in "{", as a sub-menu start
+      {"menu", "\n@\t\x83\x4c\x81\x5b\x83\x7b\x81\x5b\x83\x68\x91\x80\x8d\xec(&M)\r\n"},
+      // the second binding of CMD_FOCUS_ADDRESSBAR is the one shown
+      {"menu", "`CTRL+L\t30\r\n"},
+      {"toolbar", "NUVTOOLBAR 1\r\n"},
+      {"toolbar", "\nSEPARATOR\t-\t-\t-\r\n"},
+      {"toolbar", "\nDROPDOWN\t1\t\x96\xdf\x82\xe9\t0\t"},
+      {"addressbar", "NUVADDRESSBAR 1\r\n"},
+      {"addressbar", "\nDROPDOWN\t0\t\x97\x9a\x97\xf0\t11\t"},
+  };
+  for (const auto& c : cases) {
+    std::string conf = read_file(std::string("nuvconfs/") + c.file + ".conf");
+    EXPECT_NE(std::string::npos, conf.find(c.record)) << c.file << ": " << c.record;
+  }
+  // Every sub-menu of the example is closed.
+  std::string menu = read_file("nuvconfs/menu.conf");
+  size_t starts = 0, ends = 0;
+  for (size_t at = 0; (at = menu.find("@\t", at)) != std::string::npos; ++at) ++starts;
+  for (size_t at = 0; (at = menu.find("\n.\r\n", at)) != std::string::npos; ++at) ++ends;
+  EXPECT_EQ(starts - 1, ends);  // the reference opens no block
+}
+
+}  // namespace
