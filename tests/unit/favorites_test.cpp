@@ -1,0 +1,253 @@
+// Tests of the Favorites export: the walk over a fake listing, the line
+// output and the export's reports.
+#include "favorites.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "bookmark_file.h"
+#include "fake_platform.h"
+#include "messages.h"
+#include "temp_dir.h"
+
+namespace {
+
+const unsigned long kFolder = kAttrDirectory;
+const unsigned long kFile = kAttrArchive;
+
+std::string header() {
+  return std::string("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n") + kBookmarkComment + "\r\n" +
+         kBookmarkNotice + "\r\n" + kBookmarkNoEdit + "\r\n" + kBookmarkTitle + "\r\n" +
+         kBookmarkHeading + "\r\n<dl><p>\r\n";
+}
+
+std::string with_path(const char* format, const std::string& path) {
+  char text[1024];
+  snprintf(text, sizeof text, format, path.c_str());
+  return text;
+}
+
+std::string shortcut(const std::string& url) {
+  return "[InternetShortcut]\r\nURL=" + url + "\r\n";
+}
+
+class Favorites : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake_reset();
+    favorites_ = temp_.path() + "/fav";
+    output_ = temp_.path() + "/bookmark.html";
+    fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
+  }
+
+  // Runs the export; the one message it showed, or "<none>"/"<several>".
+  std::string export_and_message() {
+    export_favorites(output_.c_str());
+    EXPECT_EQ(0, fake_open_listings());
+    const auto& messages = fake_messages();
+    if (messages.size() != 1) return messages.empty() ? "<none>" : "<several>";
+    EXPECT_EQ("nuvmarks", messages[0].first);
+    return messages[0].second;
+  }
+
+  std::string success() { return with_path(kMsgConverted, output_); }
+
+  ScopedTempDir temp_;
+  std::string favorites_;
+  std::string output_;
+};
+
+TEST_F(Favorites, EmptyFolderGivesHeaderAndClosingLine) {
+  fake_set_listing(favorites_, {{kFolder, "."}, {kFolder, ".."}});
+  EXPECT_EQ(success(), export_and_message());
+  EXPECT_EQ(header() + "</dl><p>\r\n", read_file(output_));
+}
+
+TEST_F(Favorites, EntriesKeepListingOrderDepthAndIndentation) {
+  write_file(favorites_ + "/Example.url", shortcut("http://example.com/?a=1&b=\"2\""));
+  write_file(favorites_ + "/T&<ools/Docs.URL", shortcut("http://docs/"));
+  write_file(favorites_ + "/T&<ools/Deep/a.b.url", "[internetshortcut]\nurl=x\n");
+  // "." and ".." where the file system puts them first, in the middle, or not
+  // at all (the root of a drive).
+  fake_set_listing(favorites_, {{kFolder, "."},
+                                {kFolder, ".."},
+                                {kFile, "Example.url"},
+                                {kFolder, "T&<ools"},
+                                {kFile, "notes.txt"},
+                                {kFolder, "Empty"}});
+  fake_set_listing(favorites_ + "/T&<ools",
+                   {{kFile, "Docs.URL"}, {kFolder, ".."}, {kFolder, "Deep"}, {kFolder, "."}});
+  fake_set_listing(favorites_ + "/T&<ools/Deep", {{kFile, "a.b.url"}});
+  fake_set_listing(favorites_ + "/Empty", {{kFolder, "."}, {kFolder, ".."}});
+
+  EXPECT_EQ(success(), export_and_message());
+  EXPECT_EQ(header() +
+                "    <dt><a href=\"http://example.com/?a=1&b=\"2\"\">Example</a>\r\n"
+                "    <dt><h3>T&<ools</h3>\r\n"
+                "    <dl><p>\r\n"
+                "        <dt><a href=\"http://docs/\">Docs</a>\r\n"
+                "        <dt><h3>Deep</h3>\r\n"
+                "        <dl><p>\r\n"
+                "            <dt><a href=\"x\">a.b</a>\r\n"
+                "        </dl><p>\r\n"
+                "    </dl><p>\r\n"
+                "    <dt><h3>Empty</h3>\r\n"
+                "    <dl><p>\r\n"
+                "    </dl><p>\r\n"
+                "</dl><p>\r\n",
+            read_file(output_));
+}
+
+TEST_F(Favorites, DirectoryBitMakesASubFolderUnlessItIsAReparsePoint) {
+  static const struct {
+    unsigned long attributes;
+    bool sub_folder;
+  } cases[] = {
+      {kAttrDirectory, true},
+      {kAttrDirectory | kAttrReadOnly, true},  // 17
+      {kAttrDirectory | kAttrArchive, true},   // 48
+      {kAttrDirectory | kAttrHidden, true},
+      {kAttrDirectory | kAttrReparsePoint, false},  // a link or junction
+      {kAttrArchive, false},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    fake_reset();
+    fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
+    write_file(favorites_ + "/Sub.url/Docs.url", shortcut("http://docs/"));
+    fake_set_listing(favorites_, {{cases[i].attributes, "Sub.url"}});
+    fake_set_listing(favorites_ + "/Sub.url", {{kFile, "Docs.url"}});
+    // As a non-folder it goes to the shortcut reader, which cannot open a
+    // folder: no line at all.
+    std::string want = header();
+    if (cases[i].sub_folder) {
+      want += "    <dt><h3>Sub.url</h3>\r\n    <dl><p>\r\n"
+              "        <dt><a href=\"http://docs/\">Docs</a>\r\n    </dl><p>\r\n";
+    }
+    want += "</dl><p>\r\n";
+    EXPECT_EQ(success(), export_and_message()) << cases[i].attributes;
+    EXPECT_EQ(want, read_file(output_)) << cases[i].attributes;
+    EXPECT_EQ(cases[i].sub_folder ? 2u : 1u, fake_patterns().size()) << cases[i].attributes;
+  }
+}
+
+TEST_F(Favorites, AnyUnlistableFolderFailsTheExport) {
+  static const struct {
+    const char* missing;  // the sub-folder that cannot be listed
+  } cases[] = {{"A"}, {"B"}, {"C"}, {"B/Inner"}};
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    fake_reset();
+    fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
+    fake_set_listing(favorites_, {{kFolder, "A"}, {kFolder, "B"}, {kFolder, "C"}});
+    for (const char* name : {"A", "B", "C", "B/Inner"}) {
+      if (std::string(name) != cases[i].missing) {
+        fake_set_listing(favorites_ + "/" + name, {{kFolder, "."}});
+      }
+    }
+    fake_set_listing(favorites_ + "/B", {{kFolder, "Inner"}});
+    if (std::string(cases[i].missing) == "B") fake_set_listing(favorites_ + "/B", {});
+
+    std::string want = header() + "    <dt><h3>A</h3>\r\n    <dl><p>\r\n    </dl><p>\r\n" +
+                       "    <dt><h3>B</h3>\r\n    <dl><p>\r\n";
+    if (std::string(cases[i].missing) != "B") {
+      want += "        <dt><h3>Inner</h3>\r\n        <dl><p>\r\n        </dl><p>\r\n";
+    }
+    want += "    </dl><p>\r\n    <dt><h3>C</h3>\r\n    <dl><p>\r\n    </dl><p>\r\n";
+    EXPECT_EQ(kMsgFavoritesFailed, export_and_message()) << cases[i].missing;
+    // Written and closed before the report, without the closing line.
+    EXPECT_EQ(want, read_file(output_)) << cases[i].missing;
+  }
+}
+
+TEST_F(Favorites, UnlistableFavoritesFolderFails) {
+  EXPECT_EQ(kMsgFavoritesFailed, export_and_message());
+  EXPECT_EQ(header(), read_file(output_));
+}
+
+TEST_F(Favorites, OverlongPathsArePassedOverNeverCut) {
+  // The Favorites path fits its 512 bytes, but its pattern does not fit.
+  std::string longest = "/" + std::string(510, 'f');
+  fake_set_special_folder(kFavoritesFolder, kFolderFound, longest);
+  fake_set_listing(longest, {{kFile, "a.url"}});
+  EXPECT_EQ(kMsgFavoritesFailed, export_and_message());
+  EXPECT_TRUE(fake_patterns().empty());
+
+  // A sub-folder whose path does not fit is lost, and so fails the export;
+  // a shortcut whose path does not fit is skipped.
+  fake_reset();
+  std::string folder = "/" + std::string(400, 'f');
+  std::string name(200, 'n');
+  fake_set_special_folder(kFavoritesFolder, kFolderFound, folder);
+  fake_set_listing(folder, {{kFile, name + ".url"}, {kFolder, name}});
+  EXPECT_EQ(kMsgFavoritesFailed, export_and_message());
+  EXPECT_EQ(header() + "    <dt><h3>" + name + "</h3>\r\n    <dl><p>\r\n    </dl><p>\r\n",
+            read_file(output_));
+  EXPECT_EQ(1u, fake_patterns().size());
+}
+
+TEST_F(Favorites, FolderWithoutLocationOrPathLeavesOutputUntouched) {
+  static const struct {
+    FolderResult result;
+  } cases[] = {{kFolderNoLocation}, {kFolderNoPath}};
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    fake_reset();
+    write_file(output_, "old");
+    fake_set_special_folder(kFavoritesFolder, cases[i].result, "");
+    EXPECT_EQ(kMsgNoFavoritesLocation, export_and_message()) << cases[i].result;
+    EXPECT_EQ("old", read_file(output_)) << cases[i].result;
+    EXPECT_TRUE(fake_patterns().empty()) << cases[i].result;
+  }
+}
+
+TEST_F(Favorites, OutputThatCannotBeOpenedIsReportedWithItsPath) {
+  output_ = temp_.path() + "/folder";
+  write_file(output_ + "/x", "");
+  fake_set_listing(favorites_, {{kFolder, "."}});
+  EXPECT_EQ(with_path(kMsgCannotWrite, output_), export_and_message());
+  EXPECT_TRUE(fake_patterns().empty());
+}
+
+TEST_F(Favorites, FailedWriteIsReportedInsteadOfSuccess) {
+  ASSERT_EQ(0, symlink("/dev/full", output_.c_str()));
+  write_file(favorites_ + "/a.url", shortcut("http://" + std::string(200, 'u') + "/"));
+  std::vector<FakeEntry> many(500, FakeEntry{kFile, "a.url"});
+  fake_set_listing(favorites_, many);
+  EXPECT_EQ(with_path(kMsgCannotWrite, output_), export_and_message());
+}
+
+TEST(BookmarkFile, LineOfAnyLengthEndsInOneCrLf) {
+  ScopedTempDir temp;
+  static const struct {
+    size_t length;
+  } cases[] = {{0}, {8189}, {8190}, {8195}, {8196}, {20000}};
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    std::string text(cases[i].length, 'x');
+    if (!text.empty()) text[text.size() - 1] = 'y';
+    FILE* out = open_file("line.html", "wb");
+    ASSERT_NE(nullptr, out);
+    EXPECT_EQ(1, write_line(out, "%s", text.c_str())) << cases[i].length;
+    ASSERT_EQ(1, close_file(out));
+    EXPECT_EQ(text + "\r\n", read_file("line.html")) << cases[i].length;
+  }
+}
+
+TEST(BookmarkFile, IndentIsFourSpacesADepth) {
+  ScopedTempDir temp;
+  static const struct {
+    int depth;
+    const char* want;
+  } cases[] = {{-1, "|"}, {0, "|"}, {1, "    |"}, {3, "            |"}};
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    FILE* out = open_file("indent.html", "wb");
+    ASSERT_NE(nullptr, out);
+    write_indent(out, cases[i].depth);
+    fputs("|", out);
+    ASSERT_EQ(1, close_file(out));
+    EXPECT_EQ(cases[i].want, read_file("indent.html")) << cases[i].depth;
+  }
+}
+
+}  // namespace

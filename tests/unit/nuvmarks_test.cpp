@@ -1,0 +1,131 @@
+// Tests of the nuvmarks driver: the argument rule, the output path and the
+// choice of mode.
+#include "nuvmarks.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <string>
+
+#include "fake_platform.h"
+#include "messages.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::string with_path(const char* format, const std::string& path) {
+  char text[2048];
+  snprintf(text, sizeof text, format, path.c_str());
+  return text;
+}
+
+TEST(Nuvmarks, ArgumentLosesItsQuotesAndTheBlanksAfterThem) {
+  static const struct {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      {"\"C:\\My Files\\marks.html\"", "C:\\My Files\\marks.html"},
+      {"\"a b\" ", "a b"},
+      {"\"a b\" \t ", "a b"},
+      {"\"a b", "a b"},
+      {"\"a\"b", "a\"b"},
+      {"\"", ""},
+      {"\"\"", ""},
+      {"\"  ", ""},
+      {"\" \"", " "},
+      {"a b ", "a b "},
+      {" a", " a"},
+      {"a\"", "a\""},
+      {"x", "x"},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    size_t length = 99;
+    const char* start = argument_bounds(cases[i].in, &length);
+    EXPECT_EQ(cases[i].want, std::string(start, length)) << cases[i].in;
+  }
+}
+
+class NuvmarksRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake_reset();
+    fake_set_module_path(temp_.path() + "/nuvmarks.exe");
+    output_ = temp_.path() + "/bookmark.html";
+  }
+
+  std::string run_and_message(const std::string& text) {
+    EXPECT_EQ(0, run_nuvmarks(text.c_str()));
+    const auto& messages = fake_messages();
+    if (messages.size() != 1) return messages.empty() ? "<none>" : "<several>";
+    EXPECT_EQ("nuvmarks", messages[0].first);
+    return messages[0].second;
+  }
+
+  ScopedTempDir temp_;
+  std::string output_;
+};
+
+TEST_F(NuvmarksRun, EmptyTextExportsTheFavorites) {
+  fake_set_special_folder(kFavoritesFolder, kFolderFound, temp_.path() + "/fav");
+  fake_set_listing(temp_.path() + "/fav", {{kAttrDirectory, "."}});
+  EXPECT_EQ(with_path(kMsgConverted, output_), run_and_message(""));
+  EXPECT_EQ(0u, read_file(output_).find("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"));
+
+  fake_reset();
+  fake_set_module_path(temp_.path() + "/nuvmarks.exe");
+  EXPECT_EQ(kMsgNoFavoritesLocation, run_and_message(""));
+}
+
+TEST_F(NuvmarksRun, ArgumentGoesToTheConversion) {
+  write_file(temp_.path() + "/my marks.txt", "\xe3\x81\x82\r\n");
+  const std::string source = temp_.path() + "/my marks.txt";
+  static const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {{"\"", "\""}, {"\"", "\" "}, {"", ""}, {"\"", ""}};
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    fake_reset();
+    fake_set_module_path(temp_.path() + "/nuvmarks.exe");
+    write_file(output_, "old");
+    std::string text = cases[i].before + source + cases[i].after;
+    EXPECT_EQ(with_path(kMsgConverted, output_), run_and_message(text)) << text;
+    EXPECT_EQ("\x82\xa0\r\n", read_file(output_)) << text;
+  }
+}
+
+TEST_F(NuvmarksRun, LoneQuoteConvertsTheEmptyPath) {
+  EXPECT_EQ(with_path(kMsgCannotOpen, ""), run_and_message("\""));
+  EXPECT_EQ("<missing>", read_file(output_));
+}
+
+TEST_F(NuvmarksRun, UnquotedArgumentKeepsItsBlanks) {
+  write_file(temp_.path() + "/in.txt", "x");
+  const std::string text = temp_.path() + "/in.txt ";
+  EXPECT_EQ(with_path(kMsgCannotOpen, text), run_and_message(text));
+}
+
+TEST_F(NuvmarksRun, NoOutputPathWritesNothing) {
+  static const struct {
+    const char* name;
+    std::string module;
+  } cases[] = {
+      {"no module path", ""},
+      {"output path too long", "/" + std::string(498, 'd') + "/n"},
+  };
+  write_file(temp_.path() + "/in.txt", "x");
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    for (const std::string& text : {std::string(), temp_.path() + "/in.txt"}) {
+      fake_reset();
+      fake_set_module_path(cases[i].module);
+      fake_set_special_folder(kFavoritesFolder, kFolderFound, temp_.path());
+      fake_set_listing(temp_.path(), {{kAttrDirectory, "."}});
+      EXPECT_EQ(with_path(kMsgCannotWrite, "bookmark.html"), run_and_message(text))
+          << cases[i].name << " " << text;
+      EXPECT_TRUE(fake_patterns().empty()) << cases[i].name;
+    }
+  }
+  EXPECT_EQ("<missing>", read_file(output_));
+  EXPECT_EQ("<missing>", read_file("bookmark.html"));
+}
+
+}  // namespace
