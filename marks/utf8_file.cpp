@@ -41,19 +41,34 @@ size_t decode_utf8_char(const unsigned char* at, const unsigned char* end,
   return length;
 }
 
+// One pass over the text; |Store| chooses at compile time whether characters
+// are stored, so that the counting pass does no work for them.
+template <bool Store>
+static size_t decode_text(unsigned short* wide, const unsigned char* text,
+                          const unsigned char* end, size_t capacity) {
+  size_t count = 0;
+  for (;;) {
+    // Runs of ASCII other than the zero byte are the bulk of a bookmark file.
+    while (text < end && (unsigned char)(*text - 1) < 0x7F) {
+      if (Store && count < capacity) wide[count] = *text;
+      ++count;
+      ++text;
+    }
+    unsigned short value;
+    size_t length = decode_utf8_char(text, end, &value);
+    if (value == 0) break;
+    if (Store && count < capacity) wide[count] = value;
+    ++count;
+    text += length;
+  }
+  if (Store) wide[count < capacity ? count : capacity] = 0;
+  return count;
+}
+
 size_t utf8_to_wide(unsigned short* wide, const unsigned char* text,
                     const unsigned char* end, size_t capacity) {
-  size_t count = 0;
-  unsigned short value;
-  size_t length = decode_utf8_char(text, end, &value);
-  while (value != 0) {
-    text += length;
-    if (wide != NULL && count < capacity) wide[count] = value;
-    ++count;
-    length = decode_utf8_char(text, end, &value);
-  }
-  if (wide != NULL) wide[count < capacity ? count : capacity] = 0;
-  return count;
+  if (wide == NULL) return decode_text<false>(NULL, text, end, 0);
+  return decode_text<true>(wide, text, end, capacity);
 }
 
 // Reads the whole file at |path| (|size| bytes by its status) into a buffer
