@@ -1,0 +1,153 @@
+// nuvdriver: starts one program, records and dismisses every message box it
+// shows, and returns the program's exit code. Used by the end-to-end tests.
+//
+//   nuvdriver.exe <record-file> <work-dir> <command-line>
+//
+// The record file receives, for each box in the order shown, the caption and
+// the text as the program's ANSI code page bytes, each written as
+// "<decimal length>:<bytes>", and a LF after the pair.
+#include <windows.h>
+#include <shellapi.h>
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+// Exit codes of the driver's own failures; the tools themselves return 0.
+// Wine hands only the low 8 bits of an exit code to the Unix parent.
+enum {
+  kExitUsage = 250,
+  kExitRecordFile = 251,
+  kExitStart = 252,
+  kExitTimeout = 253,
+};
+
+const DWORD kTimeoutMs = 60000;
+const DWORD kPollMs = 5;
+
+struct BoxSearch {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK find_message_box(HWND hwnd, LPARAM param) {
+  BoxSearch* search = reinterpret_cast<BoxSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != search->pid) return TRUE;
+  char class_name[16];
+  if (GetClassNameA(hwnd, class_name, sizeof class_name) == 0) return TRUE;
+  if (strcmp(class_name, "#32770") != 0) return TRUE;
+  // The dialog exists before its controls get their texts; it is shown only
+  // after WM_INITDIALOG, so a visible box has its caption and message.
+  if (!IsWindowVisible(hwnd)) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+HWND message_box_of(DWORD pid) {
+  BoxSearch search = {pid, NULL};
+  EnumWindows(find_message_box, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void write_field(FILE* record, const char* bytes) {
+  size_t length = strlen(bytes);
+  fprintf(record, "%u:", static_cast<unsigned>(length));
+  fwrite(bytes, 1, length, record);
+}
+
+// Milliseconds left before |deadline| (a GetTickCount value), 0 when past.
+DWORD time_left(DWORD deadline) {
+  DWORD now = GetTickCount();
+  return static_cast<LONG>(deadline - now) > 0 ? deadline - now : 0;
+}
+
+int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* command_line) {
+  FILE* record = _wfopen(record_path, L"wb");
+  if (record == NULL) {
+    fwprintf(stderr, L"nuvdriver: cannot write %ls\n", record_path);
+    return kExitRecordFile;
+  }
+
+  // CreateProcessW may write into its command-line argument.
+  size_t length = wcslen(command_line);
+  wchar_t* line = new wchar_t[length + 1];
+  memcpy(line, command_line, (length + 1) * sizeof(wchar_t));
+  STARTUPINFOW startup;
+  memset(&startup, 0, sizeof startup);
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process;
+  BOOL started = CreateProcessW(NULL, line, NULL, NULL, FALSE, 0, NULL, work_dir, &startup,
+                                &process);
+  delete[] line;
+  if (!started) {
+    fwprintf(stderr, L"nuvdriver: cannot start %ls (error %lu)\n", command_line,
+             static_cast<unsigned long>(GetLastError()));
+    fclose(record);
+    return kExitStart;
+  }
+  CloseHandle(process.hThread);
+
+  DWORD deadline = GetTickCount() + kTimeoutMs;
+  HWND box = NULL;  // the box answered last, until it is gone
+  bool timed_out = false;
+  for (;;) {
+    if (box != NULL && !IsWindow(box)) box = NULL;
+    if (box == NULL) {
+      HWND found = message_box_of(process.dwProcessId);
+      if (found != NULL) {
+        char caption[1024];
+        char text[16384];
+        caption[0] = '\0';
+        text[0] = '\0';
+        GetWindowTextA(found, caption, sizeof caption);
+        GetDlgItemTextA(found, 0xFFFF, text, sizeof text);
+        write_field(record, caption);
+        write_field(record, text);
+        fputc('\n', record);
+        fflush(record);
+        PostMessageA(found, WM_COMMAND, IDOK, 0);
+        box = found;
+      }
+    }
+    DWORD left = time_left(deadline);
+    if (left == 0) {
+      timed_out = true;
+      break;
+    }
+    if (WaitForSingleObject(process.hProcess, left < kPollMs ? left : kPollMs) == WAIT_OBJECT_0) {
+      break;
+    }
+  }
+
+  DWORD exit_code = 0;
+  if (timed_out) {
+    fwprintf(stderr, L"nuvdriver: %ls still runs after %lu s; ended it\n", command_line,
+             static_cast<unsigned long>(kTimeoutMs / 1000));
+    TerminateProcess(process.hProcess, kExitTimeout);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    exit_code = kExitTimeout;
+  } else {
+    GetExitCodeProcess(process.hProcess, &exit_code);
+  }
+  CloseHandle(process.hProcess);
+  fclose(record);
+  return static_cast<int>(exit_code);
+}
+
+}  // namespace
+
+// Arguments are taken from GetCommandLineW, not from main's char strings:
+// those are in the ANSI code page and would lose characters that it lacks.
+int main() {
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (args == NULL || count != 4) {
+    fputs("usage: nuvdriver <record-file> <work-dir> <command-line>\n", stderr);
+    return kExitUsage;
+  }
+  int result = drive(args[1], args[2], args[3]);
+  LocalFree(args);
+  return result;
+}

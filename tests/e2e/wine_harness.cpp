@@ -1,0 +1,227 @@
+// Wine set-up, the driver's record format and the base fixture of the
+// end-to-end tests.
+#include "wine_harness.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "temp_dir.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Set by tests/e2e/CMakeLists.txt.
+const char kWindowsBin[] = NUV_WINDOWS_BIN;
+const char kWinePrefix[] = NUV_WINEPREFIX;
+const char kE2eDir[] = NUV_E2E_DIR;
+const char kWine[] = NUV_WINE;
+const char kPrefixScript[] = NUV_WINE_PREFIX_SCRIPT;
+
+bool has_name(const char* entry, const char* name) {
+  size_t length = strlen(name);
+  return strncmp(entry, name, length) == 0 && entry[length] == '=';
+}
+
+// The environment of every Wine process of the tests: the private prefix,
+// code page 932 (LC_ALL=ja_JP.UTF-8 makes GetACP() answer 932), no debug
+// output, no Mono or Gecko installer, and no display.
+std::vector<std::string> wine_environment() {
+  static const char* const kReplaced[] = {"WINEPREFIX", "LC_ALL", "WINEDEBUG", "WINEDLLOVERRIDES",
+                                          "DISPLAY", "WAYLAND_DISPLAY"};
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    bool replaced = false;
+    for (const char* name : kReplaced) replaced = replaced || has_name(*entry, name);
+    if (!replaced) env.push_back(*entry);
+  }
+  env.push_back(std::string("WINEPREFIX=") + kWinePrefix);
+  env.push_back("LC_ALL=ja_JP.UTF-8");
+  env.push_back("WINEDEBUG=-all");
+  env.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
+  return env;
+}
+
+// Runs |args| (args[0] looked up in PATH) in the Wine environment and waits
+// for it. Returns its exit status, or -1 when it could not start or was
+// killed. Its output goes through the file |log| to our stderr: Wine's helper
+// processes (services.exe, explorer.exe) outlive the run and inherit these
+// descriptors, and CTest would wait for them if they held its pipe.
+int spawn_and_wait(const std::vector<std::string>& args, const std::string& log) {
+  std::vector<std::string> env = wine_environment();
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid;
+  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    fprintf(stderr, "cannot start %s\n", argv[0]);
+    return -1;
+  }
+  int status = 0;
+  pid_t waited = waitpid(pid, &status, 0);
+  std::string output = read_file(log);
+  if (output != "<missing>") fputs(output.c_str(), stderr);
+  unlink(log.c_str());
+  if (waited != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Makes |dir| an existing, empty folder.
+void empty_folder(const std::string& dir) {
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+  fs::create_directories(dir);
+}
+
+// Reads the decimal length and ":" at |*pos| and the bytes after them.
+int parse_field(const std::string& record, size_t* pos, std::string* field) {
+  size_t length = 0;
+  size_t digits = 0;
+  while (*pos < record.size() && record[*pos] >= '0' && record[*pos] <= '9') {
+    length = length * 10 + (size_t)(record[*pos] - '0');
+    ++*pos;
+    ++digits;
+  }
+  if (digits == 0 || *pos >= record.size() || record[*pos] != ':') return 0;
+  ++*pos;
+  if (record.size() - *pos < length) return 0;
+  field->assign(record, *pos, length);
+  *pos += length;
+  return 1;
+}
+
+}  // namespace
+
+bool operator==(const Message& a, const Message& b) {
+  return a.caption == b.caption && a.text == b.text;
+}
+
+void PrintTo(const Message& message, std::ostream* out) {
+  *out << "{caption " << ::testing::PrintToString(message.caption) << ", text "
+       << ::testing::PrintToString(message.text) << "}";
+}
+
+std::string windows_bin() { return kWindowsBin; }
+
+std::string windows_path(const std::string& unix_path) {
+  std::string path = "Z:" + unix_path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+std::string command_line(const std::string& exe, const std::string& arguments) {
+  std::string line = "\"" + windows_path(exe) + "\"";
+  if (!arguments.empty()) line += " " + arguments;
+  return line;
+}
+
+int parse_record(const std::string& record, std::vector<Message>* messages) {
+  messages->clear();
+  size_t pos = 0;
+  while (pos < record.size()) {
+    Message message;
+    if (!parse_field(record, &pos, &message.caption)) return 0;
+    if (!parse_field(record, &pos, &message.text)) return 0;
+    if (pos >= record.size() || record[pos] != '\n') return 0;
+    ++pos;
+    messages->push_back(message);
+  }
+  return 1;
+}
+
+std::map<std::string, std::string> folder_contents(const std::string& dir) {
+  std::map<std::string, std::string> contents;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+    std::string name = entry.path().lexically_relative(dir).generic_string();
+    if (entry.is_directory() && !entry.is_symlink()) {
+      contents[name + "/"] = "";
+    } else {
+      contents[name] = read_file(entry.path().string());
+    }
+  }
+  return contents;
+}
+
+void WineTest::SetUp() {
+  // Once per test program: create or reuse the prefix (fast when it is set).
+  static int prefix_status = -2;
+  if (prefix_status == -2) {
+    fs::create_directories(kE2eDir);
+    prefix_status =
+        spawn_and_wait({kPrefixScript, "setup", kWinePrefix, favorites_dir(), startup_dir()},
+                       std::string(kE2eDir) + "/setup-" + std::to_string(getpid()) + ".log");
+  }
+  ASSERT_EQ(0, prefix_status) << "cannot set up the Wine prefix " << kWinePrefix;
+
+  for (const char* exe : {"nuvdriver.exe", "nuvprep.exe", "nuvmarks.exe", "nuvlink.exe"}) {
+    ASSERT_TRUE(fs::is_regular_file(tool_path(exe)))
+        << tool_path(exe) << " is missing: build the Windows programs first "
+        << "(cmake --preset windows && cmake --build --preset windows)";
+  }
+
+  empty_folder(favorites_dir());
+  empty_folder(startup_dir());
+
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  work_dir_ = std::string(kE2eDir) + "/" + name;
+  empty_folder(work_dir_);
+}
+
+std::string WineTest::favorites_dir() { return std::string(kE2eDir) + "/favorites"; }
+
+std::string WineTest::startup_dir() { return std::string(kE2eDir) + "/startup"; }
+
+std::string WineTest::tool_path(const char* exe) { return windows_bin() + "/" + exe; }
+
+std::string WineTest::copy_tool(const char* exe, const std::string& folder) {
+  fs::create_directories(folder);
+  std::string copy = folder + "/" + exe;
+  fs::copy_file(tool_path(exe), copy, fs::copy_options::overwrite_existing);
+  return copy;
+}
+
+ToolRun WineTest::run(const std::string& dir, const std::string& line) {
+  // The record lies outside |dir| so that it is not among the files written.
+  static int runs = 0;
+  std::string record_path = std::string(kE2eDir) + "/records/run-" + std::to_string(getpid()) +
+                            "-" + std::to_string(++runs);
+  fs::create_directories(fs::path(record_path).parent_path());
+  fs::remove(record_path);
+
+  ToolRun result;
+  result.exit_code = spawn_and_wait(
+      {kWine, tool_path("nuvdriver.exe"), windows_path(record_path), windows_path(dir), line},
+      record_path + ".log");
+  std::string record = read_file(record_path);
+  if (record == "<missing>") record.clear();
+  fs::remove(record_path);
+  EXPECT_TRUE(parse_record(record, &result.messages))
+      << "malformed record " << ::testing::PrintToString(record);
+  return result;
+}

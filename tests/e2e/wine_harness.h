@@ -1,0 +1,90 @@
+// Runs the shipped Windows programs under Wine through the test driver
+// (nuvdriver.exe) and gives back their exit code and message boxes.
+#ifndef NUV_TESTS_E2E_WINE_HARNESS_H
+#define NUV_TESTS_E2E_WINE_HARNESS_H
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// One message box: caption and text as the program's ANSI code page (CP932)
+// bytes.
+struct Message {
+  std::string caption;
+  std::string text;
+};
+bool operator==(const Message& a, const Message& b);
+void PrintTo(const Message& message, std::ostream* out);
+
+// What one run of a program gave.
+struct ToolRun {
+  int exit_code;  // the program's, or one of the driver's codes (250 and up)
+  std::vector<Message> messages;  // in the order shown
+};
+
+// The driver's own exit codes, apart from the program's.
+enum {
+  kDriverUsage = 250,
+  kDriverRecordFile = 251,
+  kDriverStart = 252,
+  kDriverTimeout = 253,
+};
+
+// The folder with nuvprep.exe, nuvmarks.exe, nuvlink.exe and nuvdriver.exe.
+std::string windows_bin();
+
+// The Windows form of an absolute Unix path: Z: and the path with each "/"
+// turned into a backslash.
+std::string windows_path(const std::string& unix_path);
+
+// The command line that starts the program at |exe| (a Unix path): its
+// Windows path in double quotes, then a space and |arguments| if any.
+std::string command_line(const std::string& exe, const std::string& arguments = "");
+
+// Reads the driver's record file format ("<length>:<caption><length>:<text>"
+// and a LF, per box) into |messages|. Returns 1 on success, 0 when |record|
+// is malformed.
+int parse_record(const std::string& record, std::vector<Message>* messages);
+
+// Every file below |dir|, by its path relative to |dir| ("a/b.txt"), with its
+// bytes; a folder appears as its path and "/" with the empty string.
+std::map<std::string, std::string> folder_contents(const std::string& dir);
+
+// Base fixture of the end-to-end tests. SetUp fails the test when the Wine
+// prefix cannot be set up or a Windows program is missing, empties the
+// Favorites and Startup folders that the prefix points to, and makes a fresh
+// work folder named after the test. Derive one fixture per tool:
+//   class NuvmarksE2e : public WineTest {};
+class WineTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // The test's own folder, empty at the start of the test; kept afterwards
+  // for a look after a failure.
+  const std::string& work_dir() const { return work_dir_; }
+
+  // The folders that the prefix gives as Favorites and Startup folders.
+  static std::string favorites_dir();
+  static std::string startup_dir();
+
+  // The path of |exe| ("nuvprep.exe") in the Windows bin folder.
+  static std::string tool_path(const char* exe);
+
+  // Copies |exe| from the Windows bin folder into |folder| (created if
+  // needed), for programs that work beside themselves; returns the copy's
+  // path.
+  static std::string copy_tool(const char* exe, const std::string& folder);
+
+  // Runs the Windows command line |line| (see command_line()) through the
+  // driver with |dir| as current directory. Every box is recorded and closed
+  // with OK.
+  static ToolRun run(const std::string& dir, const std::string& line);
+
+ private:
+  std::string work_dir_;
+};
+
+#endif  // NUV_TESTS_E2E_WINE_HARNESS_H
