@@ -1,0 +1,222 @@
+// End-to-end tests of nuvprep.exe under Wine, and of the harness they stand on.
+#include <stdio.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "messages.h"
+#include "temp_dir.h"
+#include "version.h"
+#include "wine_harness.h"
+
+namespace {
+
+const char kPrepCaption[] = "nuvprep " NUV_VERSION;
+
+// A nuvprep message: |format| (one of messages.h) filled with |path|.
+Message prep_message(const char* format, const char* path) {
+  char text[1024];
+  snprintf(text, sizeof text, format, path);
+  return Message{kPrepCaption, text};
+}
+
+}  // namespace
+
+TEST(WineHarness, WindowsPathPutsTheUnixRootOnDriveZ) {
+  static const struct {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      {"/", "Z:\\"},
+      {"/work/main/build/e2e/a", "Z:\\work\\main\\build\\e2e\\a"},
+      {"/tmp/a b/\xe8\xa1\xa8", "Z:\\tmp\\a b\\\xe8\xa1\xa8"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.want, windows_path(c.in)) << c.in;
+  }
+}
+
+TEST(WineHarness, ParseRecordReadsCaptionsAndTextsByLength) {
+  std::vector<Message> messages;
+  ASSERT_EQ(1, parse_record("3:cap4:a\n:b\n0:2:\x82\xa0\n", &messages));
+  std::vector<Message> want = {{"cap", "a\n:b"}, {"", "\x82\xa0"}};
+  EXPECT_EQ(want, messages);
+  ASSERT_EQ(1, parse_record("", &messages));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST(WineHarness, ParseRecordRejectsMalformedRecords) {
+  static const char* const cases[] = {
+      "3:cap",           // no text
+      "3:cap5:abc\n",    // text shorter than its length
+      "3:cap1:a",        // no LF after the pair
+      "x:cap1:a\n",      // no length
+      "3cap1:a\n",       // no colon
+      "3:cap1:a\n1:",    // a second box cut short
+  };
+  for (const char* record : cases) {
+    std::vector<Message> messages;
+    EXPECT_EQ(0, parse_record(record, &messages)) << record;
+  }
+}
+
+class NuvprepE2e : public WineTest {
+ protected:
+  // Runs nuvprep.exe from the Windows bin folder in the test's folder.
+  ToolRun run_prep() { return run(work_dir(), command_line(tool_path("nuvprep.exe"))); }
+};
+
+// The bundled example compiles to the reviewed files in tests/e2e/expected,
+// with only the final report, and leaves the sources as they were.
+TEST_F(NuvprepE2e, CompilesTheBundledExample) {
+  const std::string example = std::string(NUV_SOURCE_DIR) + "/examples/nuvconfs";
+  const std::string expected = std::string(NUV_SOURCE_DIR) + "/tests/e2e/expected/nuvconfs";
+  ASSERT_TRUE(std::filesystem::is_directory(example)) << example;
+  ASSERT_TRUE(std::filesystem::is_directory(expected)) << expected;
+
+  std::map<std::string, std::string> want = {{"nuvconfs/", ""}};
+  for (const auto& file : folder_contents(example)) {
+    write_file(work_dir() + "/nuvconfs/" + file.first, file.second);
+    want["nuvconfs/" + file.first] = file.second;
+  }
+  for (const auto& file : folder_contents(expected)) want["nuvconfs/" + file.first] = file.second;
+  ASSERT_EQ(4u, folder_contents(expected).size());
+
+  ToolRun result = run_prep();
+
+  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(std::vector<Message>{prep_message(kMsgFinished, "")}, result.messages);
+  EXPECT_EQ(want, folder_contents(work_dir()));
+}
+
+TEST_F(NuvprepE2e, ReportsEveryOutputWhenNuvconfsIsMissing) {
+  ToolRun result = run_prep();
+
+  EXPECT_EQ(0, result.exit_code);
+  std::vector<Message> want = {
+      prep_message(kMsgCannotWrite, "nuvconfs\\accel.conf"),
+      prep_message(kMsgCannotWrite, "nuvconfs\\menu.conf"),
+      prep_message(kMsgCannotWrite, "nuvconfs\\toolbar.conf"),
+      prep_message(kMsgCannotWrite, "nuvconfs\\addressbar.conf"),
+      prep_message(kMsgFinished, ""),
+  };
+  EXPECT_EQ(want, result.messages);
+  EXPECT_TRUE(folder_contents(work_dir()).empty());
+}
+
+namespace {
+
+// The four compile steps, in the order nuvprep runs them.
+const char* const kSteps[] = {"accel", "menu", "toolbar", "addressbar"};
+enum { kStepCount = 4 };
+
+// Small sources that use every step: the menu shows the accelerator's key
+// label, and the bars give a four-field record (ending in the ID of CMD_GO,
+// 25) and a three-field one (starting with the name as written).
+#define ACCEL_USER "# keys\r\nCMD_NEW_TAB = CTRL+T\r\nCMD_FIND=ctrl+shift+f\r\n"
+#define ACCEL_CONF "1\t^T\r\n11\t^+f\r\n"
+// The menu's label is "file" in Shift-JIS; "\x83" "C" is split so that the
+// C is not read as a hex digit.
+#define FILE_LABEL "\x83t\x83@\x83" "C\x83\x8b"
+#define MENU_USER \
+  FILE_LABEL " {\r\n\tNew tab = CMD_NEW_TAB\r\n\t-\r\n\tQuit=CMD_QUIT\r\n}\r\n"
+#define MENU_CONF "@\t" FILE_LABEL "\r\n>\tNew tab`CTRL+T\t1\r\n-\r\n>\tQuit`\t5\r\n.\r\n"
+#define MENU_CONF_NO_LABELS "@\t" FILE_LABEL "\r\n>\tNew tab`\t1\r\n-\r\n>\tQuit`\t5\r\n.\r\n"
+#define TOOLBAR_USER "toolbar 1\r\nCMD_GO = go.bmp, Go , 0,1\r\n"
+#define TOOLBAR_CONF "toolbar 1\r\n1\tgo.bmp\tGo\t0\t25\r\n"
+#define ADDRESSBAR_USER "address\r\nCMD_STOP = a,b,c\r\n"
+#define ADDRESSBAR_CONF "address\r\nCMD_STOP\ta\tb\tc\r\n"
+
+const struct {
+  const char* in;  // what the row shows
+  const char* sources[kStepCount];  // <step>.user; nullptr: no such file
+  const char* folder;  // a folder made in nuvconfs before the run, or nullptr
+  const char* outputs[kStepCount];  // <step>.conf; nullptr: not written
+  struct {
+    const char* format;
+    const char* path;
+  } failures[2];  // the reports before the final one; format nullptr ends
+} kPrepCases[] = {
+    {"every source present, CR LF on disk",
+     {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
+     nullptr,
+     {ACCEL_CONF, MENU_CONF, TOOLBAR_CONF, ADDRESSBAR_CONF},
+     {}},
+    {"LF line ends, and a last line without one, give CR LF records",
+     {"CMD_NEW_TAB = CTRL+T\n", "File{\nNew tab = CMD_NEW_TAB\n}\n", "h\nCMD_GO = a,b,c,d\n",
+      "h\r\nCMD_GO = a,b,c,d,e"},
+     nullptr,
+     {"1\t^T\r\n", "@\tFile\r\n>\tNew tab`CTRL+T\t1\r\n.\r\n", "h\r\nd\ta\tb\tc\t25\r\n",
+      "h\r\nd\te\ta\tb\tc\t25\r\n"},
+     {}},
+    {"a header without line end is copied without one",
+     {ACCEL_USER, MENU_USER, "toolbar 1", "address"},
+     nullptr,
+     {ACCEL_CONF, MENU_CONF, "toolbar 1", "address"},
+     {}},
+    {"no menu.user: menu.conf empty",
+     {ACCEL_USER, nullptr, TOOLBAR_USER, ADDRESSBAR_USER},
+     nullptr,
+     {ACCEL_CONF, "", TOOLBAR_CONF, ADDRESSBAR_CONF},
+     {{kMsgCannotAccess, "nuvconfs\\menu.user"}}},
+    {"no accel.user and no addressbar.user",
+     {nullptr, MENU_USER, TOOLBAR_USER, nullptr},
+     nullptr,
+     {"", MENU_CONF_NO_LABELS, TOOLBAR_CONF, ""},
+     {{kMsgCannotAccess, "nuvconfs\\accel.user"},
+      {kMsgCannotAccess, "nuvconfs\\addressbar.user"}}},
+    {"empty toolbar.user",
+     {ACCEL_USER, MENU_USER, "", ADDRESSBAR_USER},
+     nullptr,
+     {ACCEL_CONF, MENU_CONF, "", ADDRESSBAR_CONF},
+     {{kMsgNoContent, "nuvconfs\\toolbar.user"}}},
+    {"a folder stands where accel.conf goes: the menu has no key labels",
+     {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
+     "accel.conf",
+     {nullptr, MENU_CONF_NO_LABELS, TOOLBAR_CONF, ADDRESSBAR_CONF},
+     {{kMsgCannotWrite, "nuvconfs\\accel.conf"}}},
+    {"a folder stands where addressbar.conf goes",
+     {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
+     "addressbar.conf",
+     {ACCEL_CONF, MENU_CONF, TOOLBAR_CONF, nullptr},
+     {{kMsgCannotWrite, "nuvconfs\\addressbar.conf"}}},
+};
+
+}  // namespace
+
+// Each row gets a fresh nuvconfs folder; every file afterwards and every
+// message are compared.
+TEST_F(NuvprepE2e, CompilesWhatItCanAndReportsTheRest) {
+  for (const auto& c : kPrepCases) {
+    const std::string dir = work_dir() + "/" + std::to_string(&c - kPrepCases);
+    std::map<std::string, std::string> want = {{"nuvconfs/", ""}};
+    std::filesystem::create_directories(dir + "/nuvconfs");
+    for (int i = 0; i < kStepCount; ++i) {
+      const std::string user = std::string("nuvconfs/") + kSteps[i] + ".user";
+      const std::string conf = std::string("nuvconfs/") + kSteps[i] + ".conf";
+      if (c.sources[i] != nullptr) {
+        write_file(dir + "/" + user, c.sources[i]);
+        want[user] = c.sources[i];
+      }
+      if (c.outputs[i] != nullptr) want[conf] = c.outputs[i];
+    }
+    if (c.folder != nullptr) {
+      std::filesystem::create_directories(dir + "/nuvconfs/" + c.folder);
+      want[std::string("nuvconfs/") + c.folder + "/"] = "";
+    }
+    std::vector<Message> messages;
+    for (const auto& failure : c.failures) {
+      if (failure.format != nullptr) messages.push_back(prep_message(failure.format, failure.path));
+    }
+    // The driver always ends with its final report.
+    messages.push_back(prep_message(kMsgFinished, ""));
+
+    ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")));
+
+    EXPECT_EQ(0, result.exit_code) << c.in;
+    EXPECT_EQ(messages, result.messages) << c.in;
+    EXPECT_EQ(want, folder_contents(dir)) << c.in;
+  }
+}
