@@ -49,12 +49,12 @@ TEST(WineHarness, ParseRecordReadsCaptionsAndTextsByLength) {
 
 TEST(WineHarness, ParseRecordRejectsMalformedRecords) {
   static const char* const cases[] = {
-      "3:cap",           // no text
-      "3:cap5:abc\n",    // text shorter than its length
-      "3:cap1:a",        // no LF after the pair
-      "x:cap1:a\n",      // no length
-      "3cap1:a\n",       // no colon
-      "3:cap1:a\n1:",    // a second box cut short
+      "3:cap",         // no text
+      "3:cap5:abc\n",  // text shorter than its length
+      "3:cap1:a",      // no LF after the pair
+      "x:cap1:a\n",    // no length
+      "3cap1:a\n",     // no colon
+      "3:cap1:a\n1:",  // a second box cut short
   };
   for (const char* record : cases) {
     std::vector<Message> messages;
@@ -117,11 +117,9 @@ enum { kStepCount = 4 };
 // 25) and a three-field one (starting with the name as written).
 #define ACCEL_USER "# keys\r\nCMD_NEW_TAB = CTRL+T\r\nCMD_FIND=ctrl+shift+f\r\n"
 #define ACCEL_CONF "1\t^T\r\n11\t^+f\r\n"
-// The menu's label is "file" in Shift-JIS; "\x83" "C" is split so that the
-// C is not read as a hex digit.
-#define FILE_LABEL "\x83t\x83@\x83" "C\x83\x8b"
-#define MENU_USER \
-  FILE_LABEL " {\r\n\tNew tab = CMD_NEW_TAB\r\n\t-\r\n\tQuit=CMD_QUIT\r\n}\r\n"
+// The menu's label: "file" in Shift-JIS katakana.
+#define FILE_LABEL "\x83t\x83@\x83\x43\x83\x8b"
+#define MENU_USER FILE_LABEL " {\r\n\tNew tab = CMD_NEW_TAB\r\n\t-\r\n\tQuit=CMD_QUIT\r\n}\r\n"
 #define MENU_CONF "@\t" FILE_LABEL "\r\n>\tNew tab`CTRL+T\t1\r\n-\r\n>\tQuit`\t5\r\n.\r\n"
 #define MENU_CONF_NO_LABELS "@\t" FILE_LABEL "\r\n>\tNew tab`\t1\r\n-\r\n>\tQuit`\t5\r\n.\r\n"
 #define TOOLBAR_USER "toolbar 1\r\nCMD_GO = go.bmp, Go , 0,1\r\n"
@@ -130,9 +128,9 @@ enum { kStepCount = 4 };
 #define ADDRESSBAR_CONF "address\r\nCMD_STOP\ta\tb\tc\r\n"
 
 const struct {
-  const char* in;  // what the row shows
+  const char* in;                   // what the row shows
   const char* sources[kStepCount];  // <step>.user; nullptr: no such file
-  const char* folder;  // a folder made in nuvconfs before the run, or nullptr
+  const char* folder;               // a folder made in nuvconfs before the run, or nullptr
   const char* outputs[kStepCount];  // <step>.conf; nullptr: not written
   struct {
     const char* format;
@@ -165,8 +163,7 @@ const struct {
      {nullptr, MENU_USER, TOOLBAR_USER, nullptr},
      nullptr,
      {"", MENU_CONF_NO_LABELS, TOOLBAR_CONF, ""},
-     {{kMsgCannotAccess, "nuvconfs\\accel.user"},
-      {kMsgCannotAccess, "nuvconfs\\addressbar.user"}}},
+     {{kMsgCannotAccess, "nuvconfs\\accel.user"}, {kMsgCannotAccess, "nuvconfs\\addressbar.user"}}},
     {"empty toolbar.user",
      {ACCEL_USER, MENU_USER, "", ADDRESSBAR_USER},
      nullptr,
@@ -210,7 +207,7 @@ TEST_F(NuvprepE2e, CompilesWhatItCanAndReportsTheRest) {
     for (const auto& failure : c.failures) {
       if (failure.format != nullptr) messages.push_back(prep_message(failure.format, failure.path));
     }
-    // The driver always ends with its final report.
+    // nuvprep always ends with its final report.
     messages.push_back(prep_message(kMsgFinished, ""));
 
     ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")));

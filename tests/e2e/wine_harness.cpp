@@ -36,8 +36,8 @@ bool has_name(const char* entry, const char* name) {
 // code page 932 (LC_ALL=ja_JP.UTF-8 makes GetACP() answer 932), no debug
 // output, no Mono or Gecko installer, and no display.
 std::vector<std::string> wine_environment() {
-  static const char* const kReplaced[] = {"WINEPREFIX", "LC_ALL", "WINEDEBUG", "WINEDLLOVERRIDES",
-                                          "DISPLAY", "WAYLAND_DISPLAY"};
+  static const char* const kReplaced[] = {"WINEPREFIX",       "LC_ALL",  "WINEDEBUG",
+                                          "WINEDLLOVERRIDES", "DISPLAY", "WAYLAND_DISPLAY"};
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     bool replaced = false;

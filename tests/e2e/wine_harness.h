@@ -21,7 +21,7 @@ void PrintTo(const Message& message, std::ostream* out);
 
 // What one run of a program gave.
 struct ToolRun {
-  int exit_code;  // the program's, or one of the driver's codes (250 and up)
+  int exit_code;                  // the program's, or one of the driver's codes (250 and up)
   std::vector<Message> messages;  // in the order shown
 };
 

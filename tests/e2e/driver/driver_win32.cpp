@@ -6,7 +6,9 @@
 // The record file receives, for each box in the order shown, the caption and
 // the text as the program's ANSI code page bytes, each written as
 // "<decimal length>:<bytes>", and a LF after the pair.
+// windows.h first: shellapi.h needs its types.
 #include <windows.h>
+
 #include <shellapi.h>
 #include <stdio.h>
 #include <string.h>
@@ -78,8 +80,8 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
   memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process;
-  BOOL started = CreateProcessW(NULL, line, NULL, NULL, FALSE, 0, NULL, work_dir, &startup,
-                                &process);
+  BOOL started =
+      CreateProcessW(NULL, line, NULL, NULL, FALSE, 0, NULL, work_dir, &startup, &process);
   delete[] line;
   if (!started) {
     fwprintf(stderr, L"nuvdriver: cannot start %ls (error %lu)\n", command_line,
