@@ -1,0 +1,126 @@
+// Fuzzes the line and field utilities on arbitrary lines in buffers of
+// exactly their size: split_key_value, split_fields and the trims.
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "fuzz_support.h"
+#include "line_utils.h"
+
+// A zero-terminated copy of |line| in a buffer of exactly its size.
+static char* exact_copy(const std::string& line) {
+  char* copy = (char*)malloc(line.size() + 1);
+  fuzz_check(copy != nullptr, "the copy is had");
+  memcpy(copy, line.c_str(), line.size() + 1);
+  return copy;
+}
+
+// Whether |text| holds nothing but spaces from |from| up to |to|.
+static bool only_spaces(const std::string& text, size_t from, size_t to) {
+  if (from > to) return false;
+  for (size_t i = from; i < to; ++i) {
+    if (text[i] != ' ') return false;
+  }
+  return true;
+}
+
+static void check_split_key_value(const std::string& line, char separator) {
+  char* text = exact_copy(line);
+  // Each output in a buffer exactly as large as the line.
+  char* key = exact_copy(std::string(line.size(), 'K'));
+  char* value = exact_copy(std::string(line.size(), 'V'));
+  int split = split_key_value(text, separator, key, value);
+
+  std::string stripped = line;
+  while (!stripped.empty() && (stripped.back() == '\r' || stripped.back() == '\n')) {
+    stripped.pop_back();
+  }
+  size_t at = stripped.find(separator);
+  bool want = line.size() < kSplitBufferSize && at != std::string::npos && at > 0 &&
+              at + 1 < stripped.size();
+  fuzz_check(split == (want ? 1 : 0), "the line splits exactly when it has a key and a value");
+  fuzz_check(strcmp(text, line.c_str()) == 0, "the line is left as it was");
+  if (split) {
+    std::string k = key, v = value;
+    fuzz_check(k.size() <= line.size() && v.size() <= line.size(), "outputs fit the line");
+    fuzz_check(k.empty() || k.back() != ' ', "the key has no trailing space");
+    fuzz_check(v.empty() || v[0] != ' ', "the value has no leading space");
+    fuzz_check(stripped.compare(0, k.size(), k) == 0, "the key begins the line");
+    fuzz_check(only_spaces(stripped, k.size(), at), "only spaces follow the key");
+    fuzz_check(stripped.size() >= v.size() &&
+                   stripped.compare(stripped.size() - v.size(), v.size(), v) == 0,
+               "the value ends the line");
+    fuzz_check(only_spaces(stripped, at + 1, stripped.size() - v.size()),
+               "only spaces come between the separator and the value");
+  } else {
+    fuzz_check(line.empty() || (key[0] == 'K' && value[0] == 'V'),
+               "a line that does not split writes nothing");
+  }
+  free(text);
+  free(key);
+  free(value);
+}
+
+static void check_split_fields(const std::string& line, int limit, char separator) {
+  char* text = exact_copy(line);
+  char** fields = (char**)malloc(limit * sizeof *fields);
+  fuzz_check(fields != nullptr, "the field array is had");
+  const char separator_text[2] = {separator, '\0'};
+  int count = split_fields(text, fields, limit, separator_text);
+  fuzz_check(count >= 0 && count <= limit, "at most |limit| fields");
+  fuzz_check((count == 0) == line.empty(), "no fields only for the empty line");
+  std::string joined;
+  for (int i = 0; i < count; ++i) {
+    fuzz_check(fields[i] >= text && fields[i] <= text + line.size(), "fields lie in the line");
+    fuzz_check(i == 0 || fields[i] > fields[i - 1], "fields come in order");
+    fuzz_check(strchr(fields[i], separator) == nullptr, "no field holds the separator");
+    if (i > 0) joined += separator;
+    joined += fields[i];
+  }
+  if (count < limit) {
+    fuzz_check(joined == line, "fewer fields than the limit are the whole line");
+  } else {
+    fuzz_check(line.compare(0, joined.size(), joined) == 0 &&
+                   (joined.size() == line.size() || line[joined.size()] == separator),
+               "the fields up to the limit begin the line");
+  }
+  free(fields);
+  free(text);
+}
+
+static void check_trim(const std::string& line, int (*trim)(char*), bool at_start,
+                       const char* removable) {
+  char* text = exact_copy(line);
+  int changed = trim(text);
+  std::string rest = text;
+  std::string want = line;
+  if (at_start) {
+    size_t first = want.find_first_not_of(removable);
+    want = first == std::string::npos ? std::string() : want.substr(first);
+  } else {
+    size_t last = want.find_last_not_of(removable);
+    want = last == std::string::npos ? std::string() : want.substr(0, last + 1);
+  }
+  fuzz_check(rest == want, "the trim removes exactly its characters at its end");
+  fuzz_check(changed == (rest != line ? 1 : 0), "the trim says whether it removed any");
+  free(text);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  // The first byte steers; the rest, up to a zero byte, is the line.
+  unsigned char steer = data[0];
+  std::string line((const char*)data + 1, size - 1);
+  line = line.c_str();
+  static const char kSeparators[] = {'=', ',', '+', ' ', '\t', '\r', '\n', '\x5c'};
+  check_split_key_value(line, '=');
+  check_split_key_value(line, kSeparators[steer % sizeof kSeparators]);
+  check_split_fields(line, steer % 8 + 1, ",+"[(steer >> 3) & 1]);
+  check_trim(line, strip_line_end, false, "\r\n");
+  check_trim(line, trim_trailing_spaces, false, " ");
+  check_trim(line, trim_trailing_blanks, false, " \t");
+  check_trim(line, trim_leading_blanks, true, " \t");
+  return 0;
+}

@@ -1,0 +1,79 @@
+// Fuzzes the UTF-8 conversion: decoding arbitrary bytes that end exactly at
+// the end of their buffer, the counting and storing passes, and the whole
+// conversion of a file.
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <vector>
+
+#include "fake_platform.h"
+#include "fuzz_support.h"
+#include "utf8_file.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  enter_private_folder();
+  return 0;
+}
+
+// The characters up to the first of value 0, decoded one by one.
+static std::vector<unsigned short> decode_one_by_one(const unsigned char* text,
+                                                     const unsigned char* end) {
+  std::vector<unsigned short> characters;
+  const unsigned char* at = text;
+  for (;;) {
+    unsigned short value = 1;
+    size_t length = decode_utf8_char(at, end, &value);
+    if (at == end) {
+      fuzz_check(length == 0 && value == 0, "the end decodes as 0 of length 0");
+      break;
+    }
+    fuzz_check(length >= 1 && length <= 6, "a sequence is one to six bytes");
+    fuzz_check(length <= (size_t)(end - at), "a sequence never reaches past the end");
+    if (at[0] < 0x80) fuzz_check(length == 1 && value == at[0], "ASCII stands for itself");
+    if (value == 0) break;
+    characters.push_back(value);
+    at += length;
+  }
+  return characters;
+}
+
+// Stores the text with room for |capacity| characters in a buffer of exactly
+// that size and checks it against |want|.
+static void check_stored(const unsigned char* text, const unsigned char* end, size_t capacity,
+                         const std::vector<unsigned short>& want) {
+  unsigned short* wide = (unsigned short*)malloc((capacity + 1) * sizeof *wide);
+  fuzz_check(wide != nullptr, "the wide buffer is had");
+  size_t count = utf8_to_wide(wide, text, end, capacity);
+  fuzz_check(count == want.size(), "the storing pass counts every character");
+  size_t stored = count < capacity ? count : capacity;
+  for (size_t i = 0; i < stored; ++i) {
+    fuzz_check(wide[i] == want[i], "the fast path decodes as one by one");
+  }
+  fuzz_check(wide[stored] == 0, "the terminator follows the stored characters");
+  free(wide);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Exactly sized, so that a read past the end is a finding.
+  unsigned char* text = (unsigned char*)malloc(size == 0 ? 1 : size);
+  fuzz_check(text != nullptr, "the copy is had");
+  if (size > 0) memcpy(text, data, size);
+  const unsigned char* end = text + size;
+
+  std::vector<unsigned short> want = decode_one_by_one(text, end);
+  fuzz_check(utf8_to_wide(nullptr, text, end, 0) == want.size(),
+             "the counting pass counts every character");
+  check_stored(text, end, want.size(), want);
+  check_stored(text, end, want.size() / 2, want);
+  free(text);
+
+  // The whole conversion shows exactly one report.
+  put_file("in.txt", data, size);
+  remove("bookmark.html");
+  fake_reset();
+  convert_utf8_file("in.txt", "bookmark.html");
+  fuzz_check(fake_messages().size() == 1, "the conversion shows one report");
+  return 0;
+}
