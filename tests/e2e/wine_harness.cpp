@@ -155,7 +155,10 @@ std::map<std::string, std::string> folder_contents(const std::string& dir) {
   std::map<std::string, std::string> contents;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
     std::string name = entry.path().lexically_relative(dir).generic_string();
-    if (entry.is_directory() && !entry.is_symlink()) {
+    if (entry.is_symlink()) {
+      // Not followed: a link to /dev/full, say, would never end.
+      contents[name] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
       contents[name + "/"] = "";
     } else {
       contents[name] = read_file(entry.path().string());

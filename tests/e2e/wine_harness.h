@@ -50,7 +50,8 @@ std::string command_line(const std::string& exe, const std::string& arguments = 
 int parse_record(const std::string& record, std::vector<Message>* messages);
 
 // Every file below |dir|, by its path relative to |dir| ("a/b.txt"), with its
-// bytes; a folder appears as its path and "/" with the empty string.
+// bytes; a folder appears as its path and "/" with the empty string, a
+// symbolic link as "-> " and its target.
 std::map<std::string, std::string> folder_contents(const std::string& dir);
 
 // Base fixture of the end-to-end tests. SetUp fails the test when the Wine
