@@ -48,18 +48,22 @@ TEST(CommandTable, MapHoldsEachNameOnceWithTheEmptyNameLast) {
   EXPECT_EQ(46, CommandIdMap.at(""));
 }
 
-TEST(CommandTable, UnknownNameIsAddedWithIdZero) {
+TEST(CommandTable, UnknownNameYieldsZeroAndIsNotStored) {
   fill_command_id_map();
-  EXPECT_EQ(0u, CommandIdMap.count("CMD_NEW_WINDOW"));
-  EXPECT_EQ(0, lookup_command_id("CMD_NEW_WINDOW"));
-  EXPECT_EQ(39u, CommandIdMap.size());
-  EXPECT_EQ(0, CommandIdMap.at("CMD_NEW_WINDOW"));
-  EXPECT_EQ(0, lookup_command_id("CMD_NEW_WINDOW"));
-  EXPECT_EQ(39u, CommandIdMap.size());
+  static const char* const names[] = {"CMD_NEW_WINDOW", "CMD_NEW_TA", "CMD_NEW_TABS", "CMD_",
+                                      "CMD_NEW_BROWSER\x82\xa0"};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const char* name : names) {
+      EXPECT_EQ(0, lookup_command_id(name)) << "\"" << name << "\"";
+      EXPECT_EQ(0u, CommandIdMap.count(name)) << "\"" << name << "\"";
+    }
+  }
+  EXPECT_EQ(38u, CommandIdMap.size());
 
   // A new fill starts from the table alone, as a new run does.
   fill_command_id_map();
   EXPECT_EQ(38u, CommandIdMap.size());
+  EXPECT_EQ(1, lookup_command_id("CMD_NEW_TAB"));
 }
 
 TEST(CommandTable, ClearKeyLabelsEmptiesEverySlot) {
