@@ -55,6 +55,7 @@ static void compile_bindings(FILE* output, FILE* source) {
   char line[kLineBufferSize];
   char key[kLineBufferSize];
   char value[kLineBufferSize];
+  Record record;
   while (read_line(line, source)) {
     if (line[0] == '#') continue;
     strip_line_end(line);
@@ -70,7 +71,12 @@ static void compile_bindings(FILE* output, FILE* source) {
     char symbols[kKeyTextSize];
     if (!symbol_form(value, symbols)) continue;
     strcpy(KeyLabelTable[id], label);
-    fprintf(output, "%d\t%s\n", id, symbols);
+    record_start(&record);
+    record_id(&record, id);
+    record_char(&record, '\t');
+    record_text(&record, symbols);
+    record_char(&record, '\n');
+    record_write(&record, output);
   }
 }
 

@@ -13,6 +13,7 @@ static void compile_buttons(FILE* output, FILE* source) {
   char line[kLineBufferSize];
   char key[kLineBufferSize];
   char value[kLineBufferSize];
+  Record record;
   while (read_line(line, source)) {
     if (line[0] == '#') continue;
     strip_line_end(line);
@@ -27,14 +28,27 @@ static void compile_buttons(FILE* output, FILE* source) {
       trim_leading_blanks(fields[i]);
       trim_trailing_blanks(fields[i]);
     }
+    // Three fields: key, 1, 2, 3. Four: 4, 1, 2, 3, ID. Five: 4, 5, 1, 2, 3, ID.
+    record_start(&record);
     if (count == 3) {
-      fprintf(output, "%s\t%s\t%s\t%s\n", key, fields[0], fields[1], fields[2]);
-    } else if (count == 4) {
-      fprintf(output, "%s\t%s\t%s\t%s\t%d\n", fields[3], fields[0], fields[1], fields[2], id);
+      record_text(&record, key);
     } else {
-      fprintf(output, "%s\t%s\t%s\t%s\t%s\t%d\n", fields[3], fields[4], fields[0], fields[1],
-              fields[2], id);
+      record_text(&record, fields[3]);
+      if (count == 5) {
+        record_char(&record, '\t');
+        record_text(&record, fields[4]);
+      }
     }
+    for (int i = 0; i < 3; ++i) {
+      record_char(&record, '\t');
+      record_text(&record, fields[i]);
+    }
+    if (count > 3) {
+      record_char(&record, '\t');
+      record_id(&record, id);
+    }
+    record_char(&record, '\n');
+    record_write(&record, output);
   }
 }
 

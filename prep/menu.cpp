@@ -21,6 +21,7 @@ void compile_menu_block(FILE* output, FILE* source) {
   char line[kLineBufferSize];
   char key[kLineBufferSize];
   char value[kLineBufferSize];
+  Record record;
   // Each open block needs nothing but its place in the count: its lines are
   // done when they are read, and a block end only returns to the block above.
   unsigned long long open_blocks = 0;
@@ -36,7 +37,11 @@ void compile_menu_block(FILE* output, FILE* source) {
     if (last_byte(line) == '{') {
       cut_last_byte(line);
       trim_trailing_blanks(line);
-      fprintf(output, "@\t%s\n", line);
+      record_start(&record);
+      record_text(&record, "@\t");
+      record_text(&record, line);
+      record_char(&record, '\n');
+      record_write(&record, output);
       ++open_blocks;
       continue;
     }
@@ -57,11 +62,25 @@ void compile_menu_block(FILE* output, FILE* source) {
     if (last_byte(key) == '{' && last_byte(value) == '}') {
       cut_last_byte(key);
       cut_last_byte(value);
-      fprintf(output, "@\t%s\t%s\n", key, value);
+      record_start(&record);
+      record_text(&record, "@\t");
+      record_text(&record, key);
+      record_char(&record, '\t');
+      record_text(&record, value);
+      record_char(&record, '\n');
+      record_write(&record, output);
       continue;
     }
     int id = lookup_command_id(value);
-    fprintf(output, ">\t%s`%s\t%d\n", key, KeyLabelTable[id], id);
+    record_start(&record);
+    record_text(&record, ">\t");
+    record_text(&record, key);
+    record_char(&record, '`');
+    record_text(&record, KeyLabelTable[id]);
+    record_char(&record, '\t');
+    record_id(&record, id);
+    record_char(&record, '\n');
+    record_write(&record, output);
   }
 }
 
