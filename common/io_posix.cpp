@@ -164,45 +164,68 @@ struct TextStream {
   bool ended;  // a 0x1A byte was met
 };
 
+// The buffer of a text stream: the tools read and write whole files line by
+// line, and a larger buffer takes fewer calls through the cookie.
+enum { kTextBufferSize = 65536 };
+
 static ssize_t text_read(void* cookie, char* buffer, size_t size) {
   TextStream* stream = static_cast<TextStream*>(cookie);
   if (stream->ended || size == 0) return 0;
   size_t count = fread(buffer, 1, size, stream->raw);
   if (count == 0) return ferror(stream->raw) ? -1 : 0;
+  // memchr finds the few bytes that change; the runs between them move whole.
+  const char* stop = static_cast<const char*>(memchr(buffer, '\x1a', count));
+  if (stop != nullptr) {
+    count = (size_t)(stop - buffer);
+    stream->ended = true;
+  }
   size_t out = 0;
-  for (size_t i = 0; i < count; ++i) {
-    char c = buffer[i];
-    if (c == '\x1a') {
-      stream->ended = true;
-      break;
-    }
-    if (c == '\r') {
-      if (i + 1 < count) {
-        if (buffer[i + 1] == '\n') continue;  // the LF follows
+  size_t at = 0;
+  for (;;) {
+    const char* cr = static_cast<const char*>(memchr(buffer + at, '\r', count - at));
+    size_t run_end = cr == nullptr ? count : (size_t)(cr - buffer);
+    if (out != at) memmove(buffer + out, buffer + at, run_end - at);
+    out += run_end - at;
+    if (cr == nullptr) break;
+    at = run_end + 1;
+    if (at < count) {
+      if (buffer[at] != '\n') buffer[out++] = '\r';  // before an LF the CR goes
+    } else if (stop != nullptr) {
+      buffer[out++] = '\r';  // the 0x1A byte follows
+    } else {
+      int next = getc(stream->raw);
+      if (next == '\n') {
+        buffer[out++] = '\n';
       } else {
-        int next = getc(stream->raw);
-        if (next == '\n') {
-          c = '\n';
-        } else if (next != EOF) {
-          ungetc(next, stream->raw);
-        }
+        if (next != EOF) ungetc(next, stream->raw);
+        buffer[out++] = '\r';
       }
     }
-    buffer[out++] = c;
   }
   return (ssize_t)out;
 }
 
 static ssize_t text_write(void* cookie, const char* buffer, size_t size) {
   TextStream* stream = static_cast<TextStream*>(cookie);
-  char translated[8192];
+  char translated[kTextBufferSize + 2];
   size_t done = 0;
   while (done < size) {
     size_t used = 0;
     size_t start = done;
-    while (done < size && used < sizeof translated - 1) {
-      if (buffer[done] == '\n') translated[used++] = '\r';
-      translated[used++] = buffer[done++];
+    // Each run ends at an LF or where the buffer is full; one LF always fits.
+    while (done < size && used < kTextBufferSize) {
+      size_t room = kTextBufferSize - used;
+      size_t left = size - done < room ? size - done : room;
+      const char* lf = static_cast<const char*>(memchr(buffer + done, '\n', left));
+      size_t run = lf == nullptr ? left : (size_t)(lf - (buffer + done));
+      memcpy(translated + used, buffer + done, run);
+      used += run;
+      done += run;
+      if (lf != nullptr) {
+        translated[used++] = '\r';
+        translated[used++] = '\n';
+        ++done;
+      }
     }
     if (fwrite(translated, 1, used, stream->raw) != used) return start;
   }
@@ -247,7 +270,9 @@ FILE* open_file(const char* path, const char* mode) {
   if (file == nullptr) {
     fclose(raw);
     free(stream);
+    return nullptr;
   }
+  setvbuf(file, nullptr, _IOFBF, kTextBufferSize);
   return file;
 }
 
