@@ -37,6 +37,12 @@ TEST(IoPosix, TextModeReadsAsTheWindowsRuntime) {
       {std::string(4095, 'x') + "\r\n" + "y", std::string(4095, 'x') + "\ny"},
       {std::string(4096, 'x') + "\r\n" + "y", std::string(4096, 'x') + "\ny"},
       {std::string(4096, 'x') + "\r", std::string(4096, 'x') + "\r"},
+      // The stream reads 65536 bytes at a time: a CR can end one piece.
+      {std::string(65535, 'x') + "\r\ny", std::string(65535, 'x') + "\ny"},
+      {std::string(65535, 'x') + "\r\ry", std::string(65535, 'x') + "\r\ry"},
+      {std::string(65535, 'x') + "\r\x1a\n", std::string(65535, 'x') + "\r"},
+      {std::string(65534, 'x') + "\r\x1a\n", std::string(65534, 'x') + "\r"},
+      {"a\r\n\r\n\r\rb\r\n", "a\n\n\r\rb\n"},
       {"", ""},
   };
   ScopedTempDir dir;
