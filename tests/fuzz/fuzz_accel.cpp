@@ -44,6 +44,7 @@ static size_t accepted_lines() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("nuvconfs/accel.user", data, size);
+  check_text_reading("nuvconfs/accel.user", data, size, 1 + size % 61);
   clear_key_labels();
   fill_command_id_map();  // forgets the names the last input added
   StepFailure failure;

@@ -46,6 +46,7 @@ static size_t count_of(const std::string& text, char c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("nuvconfs/toolbar.user", data, size);
+  check_text_reading("nuvconfs/toolbar.user", data, size, 1 + size % 61);
   clear_key_labels();
   fill_command_id_map();  // forgets the names the last input added
   StepFailure failure;
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              "the header is copied as read");
   std::string records = conf.substr(written_header.size());
   fuzz_check(count_of(records, '\n') == accepted, "one record per accepted line");
-  fuzz_check(records.empty() || (records.size() >= 2 && records.compare(records.size() - 2, 2, "\r\n") == 0),
+  fuzz_check(records.empty() ||
+                 (records.size() >= 2 && records.compare(records.size() - 2, 2, "\r\n") == 0),
              "the last record ends in CR LF");
   return 0;
 }

@@ -49,10 +49,11 @@ static size_t accepted_lines() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("nuvconfs/menu.user", data, size);
+  check_text_reading("nuvconfs/menu.user", data, size, 1 + size % 61);
   clear_key_labels();
   strcpy(KeyLabelTable[1], "CTRL+T");
   strcpy(KeyLabelTable[4], "\x83\x4c\x81\x5b");  // a Shift-JIS label
-  fill_command_id_map();  // forgets the names the last input added
+  fill_command_id_map();                         // forgets the names the last input added
   StepFailure failure;
   fuzz_check(compile_menu(&failure) == 1, "the step succeeds on a readable source");
 

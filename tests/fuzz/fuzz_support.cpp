@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "platform.h"
 #include "temp_dir.h"
 
 static ScopedTempDir* private_folder = nullptr;
@@ -47,4 +48,22 @@ void fuzz_check(bool condition, const char* what) {
   if (condition) return;
   fprintf(stderr, "fuzz check failed: %s\n", what);
   abort();
+}
+
+void check_text_reading(const char* path, const unsigned char* data, size_t size,
+                        size_t buffer_size) {
+  std::string want;
+  for (size_t i = 0; i < size && data[i] != 0x1A; ++i) {
+    if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') continue;
+    want += (char)data[i];
+  }
+  FILE* file = open_file(path, "r");
+  fuzz_check(file != nullptr, "the source opens in text mode");
+  fuzz_check(setvbuf(file, nullptr, _IOFBF, buffer_size) == 0, "the stream takes a buffer");
+  std::string got;
+  char chunk[97];  // reads of an odd size, neither the buffer's nor a line's
+  size_t count;
+  while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) got.append(chunk, count);
+  close_file(file);
+  fuzz_check(got == want, "text mode reads CR LF as LF and stops at 0x1A");
 }

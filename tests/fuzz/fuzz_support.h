@@ -19,6 +19,14 @@ void put_file(const char* path, const unsigned char* data, size_t size);
 // The whole content of the file at |path|, "" when there is none.
 std::string get_file(const char* path);
 
+// Reads the file at |path| whole through open_file's text mode, with a
+// stream buffer of |buffer_size| bytes so that CR LF pairs fall across its
+// edges, and checks it against the Windows runtime's rule applied to the
+// file's |size| bytes at |data|: each CR LF reads as LF, a 0x1A byte ends the
+// text, everything else passes.
+void check_text_reading(const char* path, const unsigned char* data, size_t size,
+                        size_t buffer_size);
+
 // Aborts with |what| when |condition| is false, so that libFuzzer keeps the
 // input as a crash.
 void fuzz_check(bool condition, const char* what);
