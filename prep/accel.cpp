@@ -24,6 +24,8 @@ int modifier_symbol(const char* word, char* symbol) {
     const char* symbol;
   } modifiers[] = {{"CTRL", "^"}, {"SHIFT", "+"}, {"ALT", "%"}};
   for (const auto& modifier : modifiers) {
+    // The first letter, folded, rules out the other words at once.
+    if ((word[0] & ~0x20) != modifier.word[0]) continue;
     if (equals_ignoring_case(word, modifier.word)) {
       strcpy(symbol, modifier.symbol);
       return 1;
@@ -38,15 +40,15 @@ static int symbol_form(char* value, char* symbols) {
   char* words[4];
   int count = split_fields(value, words, 4, "+");
   if (count == 0) return 0;
-  symbols[0] = '\0';
+  size_t length = 0;
   for (int i = 0; i < count - 1; ++i) {
     char symbol[2];
     if (!modifier_symbol(words[i], symbol)) return 0;
-    strcat(symbols, symbol);
+    symbols[length++] = symbol[0];
   }
   // Each modifier word of three or more bytes became one byte, so the form
   // is never longer than the combination it came from.
-  strcat(symbols, words[count - 1]);
+  strcpy(symbols + length, words[count - 1]);
   return 1;
 }
 
@@ -55,8 +57,11 @@ static void compile_bindings(FILE* output, FILE* source) {
   char line[kLineBufferSize];
   char key[kLineBufferSize];
   char value[kLineBufferSize];
-  Record record;
-  while (read_line(line, source)) {
+  LineReader reader;
+  RecordWriter writer;
+  reader_start(&reader, source);
+  writer_start(&writer, output);
+  while (reader_line(&reader, line)) {
     if (line[0] == '#') continue;
     strip_line_end(line);
     key[0] = '\0';
@@ -64,20 +69,20 @@ static void compile_bindings(FILE* output, FILE* source) {
     if (!split_key_value(line, '=', key, value)) continue;
     if (key[0] == '\0' || value[0] == '\0') continue;
     // A combination that does not fit the label buffer is dropped whole.
-    if (strlen(value) >= kKeyTextSize) continue;
+    size_t length = strlen(value);
+    if (length >= kKeyTextSize) continue;
     int id = lookup_command_id(key);
     char label[kKeyTextSize];
-    strcpy(label, value);
+    memcpy(label, value, length + 1);
     char symbols[kKeyTextSize];
     if (!symbol_form(value, symbols)) continue;
-    strcpy(KeyLabelTable[id], label);
-    record_start(&record);
-    record_id(&record, id);
-    record_char(&record, '\t');
-    record_text(&record, symbols);
-    record_char(&record, '\n');
-    record_write(&record, output);
+    memcpy(KeyLabelTable[id], label, length + 1);
+    record_id(&writer, id);
+    record_char(&writer, '\t');
+    record_text(&writer, symbols);
+    record_char(&writer, '\n');
   }
+  writer_flush(&writer);
 }
 
 int compile_accel(StepFailure* failure) {

@@ -8,13 +8,12 @@
 #include "messages.h"
 #include "platform.h"
 
-// Compiles the lines after the header of |source| into |output|.
-static void compile_buttons(FILE* output, FILE* source) {
+// Compiles the lines after the header from |reader| into |writer|.
+static void compile_buttons(RecordWriter* writer, LineReader* reader) {
   char line[kLineBufferSize];
   char key[kLineBufferSize];
   char value[kLineBufferSize];
-  Record record;
-  while (read_line(line, source)) {
+  while (reader_line(reader, line)) {
     if (line[0] == '#') continue;
     strip_line_end(line);
     key[0] = '\0';
@@ -29,26 +28,24 @@ static void compile_buttons(FILE* output, FILE* source) {
       trim_trailing_blanks(fields[i]);
     }
     // Three fields: key, 1, 2, 3. Four: 4, 1, 2, 3, ID. Five: 4, 5, 1, 2, 3, ID.
-    record_start(&record);
     if (count == 3) {
-      record_text(&record, key);
+      record_text(writer, key);
     } else {
-      record_text(&record, fields[3]);
+      record_text(writer, fields[3]);
       if (count == 5) {
-        record_char(&record, '\t');
-        record_text(&record, fields[4]);
+        record_char(writer, '\t');
+        record_text(writer, fields[4]);
       }
     }
     for (int i = 0; i < 3; ++i) {
-      record_char(&record, '\t');
-      record_text(&record, fields[i]);
+      record_char(writer, '\t');
+      record_text(writer, fields[i]);
     }
     if (count > 3) {
-      record_char(&record, '\t');
-      record_id(&record, id);
+      record_char(writer, '\t');
+      record_id(writer, id);
     }
-    record_char(&record, '\n');
-    record_write(&record, output);
+    record_char(writer, '\n');
   }
 }
 
@@ -68,15 +65,20 @@ int compile_bar(const char* bar_name, StepFailure* failure) {
     close_file(output);
     return fail_step(failure, kMsgCannotAccess, source_path);
   }
+  LineReader reader;
+  reader_start(&reader, source);
   char header[kLineBufferSize];
-  if (!read_line(header, source)) {
+  if (!reader_line(&reader, header)) {
     close_file(output);
     close_file(source);
     return fail_step(failure, kMsgNoContent, source_path);
   }
+  RecordWriter writer;
+  writer_start(&writer, output);
   // The header is for the browser alone: copied as read, line end and all.
-  fputs(header, output);
-  compile_buttons(output, source);
+  record_text(&writer, header);
+  compile_buttons(&writer, &reader);
+  writer_flush(&writer);
   int written = close_file(output);
   close_file(source);
   if (!written) return fail_step(failure, kMsgCannotWrite, output_path);

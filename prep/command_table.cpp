@@ -57,7 +57,7 @@ void clear_key_labels() {
 // Lookups outnumber the commands by far, so they go through an index of the
 // map's names, hashed, which answers without building a string. It points
 // into the map's keys and is rebuilt with the map.
-enum { kIndexSize = 128 };  // a power of two, over twice the names
+enum { kIndexSize = 256 };  // a power of two, several times the names
 struct IndexSlot {
   const char* name;  // null: free
   size_t length;
@@ -65,13 +65,19 @@ struct IndexSlot {
 };
 static IndexSlot CommandIndex[kIndexSize];
 
-// FNV-1a over the bytes of |name|; its length goes to |*length|.
-static unsigned hash_name(const char* name, size_t* length) {
-  unsigned hash = 2166136261u;
-  const unsigned char* at = (const unsigned char*)name;
-  for (; *at != '\0'; ++at) hash = (hash ^ *at) * 16777619u;
-  *length = (size_t)(at - (const unsigned char*)name);
-  return hash;
+// The slot where the search for |name| starts; its length goes to |*length|.
+// The names share their "CMD_" and differ in length and in their last bytes,
+// so those few bytes make the hash.
+static unsigned index_slot(const char* name, size_t* length) {
+  size_t n = strlen(name);
+  *length = n;
+  unsigned hash = (unsigned)n * 0x9E3779B1u;
+  if (n > 0) hash ^= (unsigned char)name[n - 1] * 0x85EBCA6Bu;
+  if (n > 1) hash ^= (unsigned char)name[n - 2] * 0xC2B2AE35u;
+  if (n > 4) hash ^= (unsigned char)name[4] * 0x27D4EB2Fu;
+  if (n > 5) hash ^= (unsigned char)name[5] * 0x165667B1u;
+  hash ^= hash >> 15;
+  return hash & (kIndexSize - 1);
 }
 
 void fill_command_id_map() {
@@ -80,7 +86,7 @@ void fill_command_id_map() {
   memset(CommandIndex, 0, sizeof CommandIndex);
   for (const auto& entry : CommandIdMap) {
     size_t length;
-    unsigned slot = hash_name(entry.first.c_str(), &length) & (kIndexSize - 1);
+    unsigned slot = index_slot(entry.first.c_str(), &length);
     while (CommandIndex[slot].name != NULL) slot = (slot + 1) & (kIndexSize - 1);
     CommandIndex[slot].name = entry.first.c_str();
     CommandIndex[slot].length = length;
@@ -94,7 +100,7 @@ void fill_command_id_map() {
 // otherwise grow the map without bound.
 int lookup_command_id(const char* name) {
   size_t length;
-  unsigned slot = hash_name(name, &length) & (kIndexSize - 1);
+  unsigned slot = index_slot(name, &length);
   for (; CommandIndex[slot].name != NULL; slot = (slot + 1) & (kIndexSize - 1)) {
     const IndexSlot& candidate = CommandIndex[slot];
     if (candidate.length == length && memcmp(candidate.name, name, length) == 0) {
@@ -113,21 +119,59 @@ int fail_step(StepFailure* failure, const char* format, const char* path) {
   return 0;
 }
 
-void record_start(Record* record) { record->length = 0; }
-
-void record_text(Record* record, const char* text) {
-  size_t length = strlen(text);
-  size_t room = sizeof record->text - record->length;
-  if (length > room) length = room;
-  memcpy(record->text + record->length, text, length);
-  record->length += length;
+void reader_start(LineReader* reader, FILE* file) {
+  reader->file = file;
+  reader->start = 0;
+  reader->end = 0;
 }
 
-void record_char(Record* record, char c) {
-  if (record->length < sizeof record->text) record->text[record->length++] = c;
+int reader_line(LineReader* reader, char* line) {
+  size_t copied = 0;
+  while (copied < kLineLimit - 1) {
+    if (reader->start == reader->end) {
+      reader->start = 0;
+      reader->end = fread(reader->data, 1, sizeof reader->data, reader->file);
+      if (reader->end == 0) break;
+    }
+    const char* from = reader->data + reader->start;
+    size_t left = reader->end - reader->start;
+    size_t want = kLineLimit - 1 - copied;
+    if (left > want) left = want;
+    const char* lf = static_cast<const char*>(memchr(from, '\n', left));
+    size_t take = lf == NULL ? left : (size_t)(lf - from) + 1;
+    memcpy(line + copied, from, take);
+    copied += take;
+    reader->start += take;
+    if (lf != NULL) break;
+  }
+  line[copied] = '\0';
+  return copied > 0;
 }
 
-void record_id(Record* record, int id) {
+void writer_start(RecordWriter* writer, FILE* file) {
+  writer->file = file;
+  writer->length = 0;
+}
+
+void writer_flush(RecordWriter* writer) {
+  if (writer->length > 0) fwrite(writer->data, 1, writer->length, writer->file);
+  writer->length = 0;
+}
+
+void record_bytes(RecordWriter* writer, const char* text, size_t length) {
+  while (length > sizeof writer->data - writer->length) {
+    size_t part = sizeof writer->data - writer->length;
+    memcpy(writer->data + writer->length, text, part);
+    writer->length += part;
+    text += part;
+    length -= part;
+    writer_flush(writer);
+  }
+  memcpy(writer->data + writer->length, text, length);
+  writer->length += length;
+}
+
+void record_id(RecordWriter* writer, int id) {
   char digits[12];
   int count = 0;
   unsigned value = id < 0 ? 0u - (unsigned)id : (unsigned)id;
@@ -135,10 +179,6 @@ void record_id(Record* record, int id) {
     digits[count++] = (char)('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  if (id < 0) record_char(record, '-');
-  while (count > 0) record_char(record, digits[--count]);
-}
-
-void record_write(const Record* record, FILE* output) {
-  fwrite(record->text, 1, record->length, output);
+  if (id < 0) record_char(writer, '-');
+  while (count > 0) record_char(writer, digits[--count]);
 }

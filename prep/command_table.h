@@ -4,6 +4,7 @@
 #define NUV_PREP_COMMAND_TABLE_H
 
 #include <stdio.h>
+#include <string.h>
 
 #include <map>
 #include <string>
@@ -50,26 +51,58 @@ struct StepFailure {
 // Fills |failure| with |format| and |path|: 0, the result of a failed step.
 int fail_step(StepFailure* failure, const char* format, const char* path);
 
-// One record of a compiled file, put together in memory and written with one
-// call: formatting each record through the stream costs more than the rest of
-// the compile step. The largest record (a key or value of a whole line, a key
-// label and an ID) fits with room to spare.
-enum { kRecordSize = 2 * kLineBufferSize + kKeyLabelSize };
-struct Record {
-  size_t length;
-  char text[kRecordSize];
+// The compile steps read their sources and write their records through
+// buffers of their own: one stream call per line or per record costs more
+// than the rest of a step's work.
+enum { kStepBufferSize = 65536 };
+
+// A source read in large pieces. reader_line gives exactly the lines that
+// read_line would: at most kLineLimit - 1 bytes, the LF included when it
+// fits. The reader takes bytes from the stream ahead of the line it gives.
+struct LineReader {
+  FILE* file;
+  size_t start;  // the unread bytes are data[start] to data[end - 1]
+  size_t end;
+  char data[kStepBufferSize];
 };
 
-// Empties |record|.
-void record_start(Record* record);
-// Appends |text|, or the part of it that fits.
-void record_text(Record* record, const char* text);
-// Appends the byte |c| if it fits.
-void record_char(Record* record, char c);
+void reader_start(LineReader* reader, FILE* file);
+// Reads the next line into |line| (kLineBufferSize bytes): 1, or 0 at the
+// end of the source.
+int reader_line(LineReader* reader, char* line);
+
+// Records collected and written to the stream in large pieces; the stream's
+// error flag keeps a failed write for close_file to find.
+struct RecordWriter {
+  FILE* file;
+  size_t length;
+  char data[kStepBufferSize];
+};
+
+void writer_start(RecordWriter* writer, FILE* file);
+// Hands everything appended so far to the stream.
+void writer_flush(RecordWriter* writer);
+// Appends the |length| bytes at |text|.
+void record_bytes(RecordWriter* writer, const char* text, size_t length);
 // Appends |id| in decimal.
-void record_id(Record* record, int id);
-// Writes the record to |output|; the stream's error flag keeps a failure.
-void record_write(const Record* record, FILE* output);
+void record_id(RecordWriter* writer, int id);
+
+// Appends the byte |c|. Inline, as record_text: they run for every field.
+inline void record_char(RecordWriter* writer, char c) {
+  if (writer->length == sizeof writer->data) writer_flush(writer);
+  writer->data[writer->length++] = c;
+}
+
+// Appends the zero-terminated |text|.
+inline void record_text(RecordWriter* writer, const char* text) {
+  size_t length = strlen(text);
+  if (length <= sizeof writer->data - writer->length) {
+    memcpy(writer->data + writer->length, text, length);
+    writer->length += length;
+  } else {
+    record_bytes(writer, text, length);
+  }
+}
 
 // The folder, below the current directory, of every file of nuvprep.
 extern const char kConfigFolder[];

@@ -21,11 +21,14 @@ void compile_menu_block(FILE* output, FILE* source) {
   char line[kLineBufferSize];
   char key[kLineBufferSize];
   char value[kLineBufferSize];
-  Record record;
+  LineReader reader;
+  RecordWriter writer;
+  reader_start(&reader, source);
+  writer_start(&writer, output);
   // Each open block needs nothing but its place in the count: its lines are
   // done when they are read, and a block end only returns to the block above.
   unsigned long long open_blocks = 0;
-  while (read_line(line, source)) {
+  while (reader_line(&reader, line)) {
     if (line[0] == '#') continue;
     strip_line_end(line);
     trim_leading_blanks(line);
@@ -37,22 +40,20 @@ void compile_menu_block(FILE* output, FILE* source) {
     if (last_byte(line) == '{') {
       cut_last_byte(line);
       trim_trailing_blanks(line);
-      record_start(&record);
-      record_text(&record, "@\t");
-      record_text(&record, line);
-      record_char(&record, '\n');
-      record_write(&record, output);
+      record_text(&writer, "@\t");
+      record_text(&writer, line);
+      record_char(&writer, '\n');
       ++open_blocks;
       continue;
     }
     if (line[0] == '}') {
-      fputs(".\n", output);
-      if (open_blocks == 0) return;  // the top level ends here
+      record_text(&writer, ".\n");
+      if (open_blocks == 0) break;  // the top level ends here
       --open_blocks;
       continue;
     }
     if (line[0] == '-') {
-      fputs("-\n", output);
+      record_text(&writer, "-\n");
       continue;
     }
 
@@ -62,26 +63,23 @@ void compile_menu_block(FILE* output, FILE* source) {
     if (last_byte(key) == '{' && last_byte(value) == '}') {
       cut_last_byte(key);
       cut_last_byte(value);
-      record_start(&record);
-      record_text(&record, "@\t");
-      record_text(&record, key);
-      record_char(&record, '\t');
-      record_text(&record, value);
-      record_char(&record, '\n');
-      record_write(&record, output);
+      record_text(&writer, "@\t");
+      record_text(&writer, key);
+      record_char(&writer, '\t');
+      record_text(&writer, value);
+      record_char(&writer, '\n');
       continue;
     }
     int id = lookup_command_id(value);
-    record_start(&record);
-    record_text(&record, ">\t");
-    record_text(&record, key);
-    record_char(&record, '`');
-    record_text(&record, KeyLabelTable[id]);
-    record_char(&record, '\t');
-    record_id(&record, id);
-    record_char(&record, '\n');
-    record_write(&record, output);
+    record_text(&writer, ">\t");
+    record_text(&writer, key);
+    record_char(&writer, '`');
+    record_text(&writer, KeyLabelTable[id]);
+    record_char(&writer, '\t');
+    record_id(&writer, id);
+    record_char(&writer, '\n');
   }
+  writer_flush(&writer);
 }
 
 int compile_menu(StepFailure* failure) {
