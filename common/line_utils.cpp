@@ -27,21 +27,25 @@ int trim_leading_blanks(char* text) {
 }
 
 int split_key_value(const char* line, char separator, char* key, char* value) {
-  char copy[kSplitBufferSize];
   size_t length = strlen(line);
-  if (length >= sizeof copy) return 0;  // never reached by lines read with kLineLimit
-  memcpy(copy, line, length + 1);
-  strip_line_end(copy);
+  if (length >= kSplitBufferSize) return 0;  // never reached by lines read with kLineLimit
+  // The line end is left out, as strip_line_end would cut it from a copy;
+  // the line itself stays as it is.
+  while (length > 0 && is_line_end(line[length - 1])) --length;
 
-  char* at = strchr(copy, separator);
-  if (at == NULL || at == copy || at[1] == '\0') return 0;
+  const char* at = static_cast<const char*>(memchr(line, separator, length));
+  if (at == NULL || at == line || at == line + length - 1) return 0;
 
-  *at = '\0';
-  strcpy(key, copy);
-  trim_trailing_spaces(key);
+  size_t key_length = (size_t)(at - line);
+  while (key_length > 0 && is_space(line[key_length - 1])) --key_length;
   const char* rest = at + 1;
-  while (*rest == ' ') ++rest;
-  strcpy(value, rest);
+  const char* end = line + length;
+  while (rest < end && *rest == ' ') ++rest;
+  // memmove and this order: an output that is the line itself still works.
+  memmove(key, line, key_length);
+  key[key_length] = '\0';
+  memmove(value, rest, (size_t)(end - rest));
+  value[end - rest] = '\0';
   return 1;
 }
 
