@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <string>
+
+#include "line_utils.h"
+#include "platform.h"
+#include "temp_dir.h"
+
 namespace {
 
 TEST(CommandTable, LookupYieldsTheBrowsersIds) {
@@ -77,6 +83,73 @@ TEST(CommandTable, FailStepKeepsMessageAndPath) {
   EXPECT_EQ(0, fail_step(&failure, "%s\n!", "nuvconfs/menu.user"));
   EXPECT_STREQ("%s\n!", failure.format);
   EXPECT_STREQ("nuvconfs/menu.user", failure.path);
+}
+
+// Every line of the file at |path| as |read| gives them, each followed by "|".
+template <typename Read>
+std::string lines_of(const char* path, Read read) {
+  FILE* file = open_file(path, "r");
+  if (file == nullptr) return "<cannot open>";
+  std::string lines;
+  char line[kLineBufferSize];
+  while (read(file, line)) lines += std::string(line) + "|";
+  close_file(file);
+  return lines;
+}
+
+TEST(CommandTable, ReaderGivesTheLinesOfReadLine) {
+  static const struct {
+    std::string in;
+  } cases[] = {
+      {""},
+      {"a\r\nb\r\n"},
+      {"a\r\nb"},
+      {"\n\n\r\n"},
+      {std::string("a\0b\r\nc\r\n", 8)},
+      {std::string(8190, 'x') + "\r\n" + "y\r\n"},
+      {std::string(8191, 'x') + "\r\n" + "y"},
+      {std::string(8192, 'x')},
+      {std::string(20000, 'x') + "\r\n"},
+      {std::string(65535, 'x') + "\r\n" + std::string(70000, 'z') + "\r\nend"},
+  };
+  ScopedTempDir dir;
+  for (const auto& c : cases) {
+    write_file("in.txt", c.in);
+    std::string want =
+        lines_of("in.txt", [](FILE* file, char* line) { return read_line(line, file); });
+    LineReader reader;
+    bool started = false;
+    std::string got = lines_of("in.txt", [&](FILE* file, char* line) {
+      if (!started) reader_start(&reader, file);
+      started = true;
+      return reader_line(&reader, line);
+    });
+    EXPECT_EQ(want, got) << c.in.substr(0, 20) << " (" << c.in.size() << " bytes)";
+  }
+}
+
+TEST(CommandTable, WriterWritesWhatItWasGivenInOrder) {
+  ScopedTempDir dir;
+  std::string want;
+  FILE* file = open_file("out.bin", "wb");
+  ASSERT_NE(nullptr, file);
+  RecordWriter writer;
+  writer_start(&writer, file);
+  static const int ids[] = {0, 7, 46, 50, 1234567, -3};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(round % 97, (char)('a' + round % 26));
+    record_text(&writer, text.c_str());
+    record_char(&writer, '\t');
+    record_id(&writer, ids[round % 6]);
+    record_char(&writer, '\n');
+    want += text + "\t" + std::to_string(ids[round % 6]) + "\n";
+  }
+  std::string big(150000, 'q');
+  record_text(&writer, big.c_str());
+  want += big;
+  writer_flush(&writer);
+  ASSERT_EQ(1, close_file(file));
+  EXPECT_EQ(want, read_file("out.bin"));
 }
 
 }  // namespace
