@@ -16,6 +16,51 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+static char fold(char c) { return c >= 'a' && c <= 'z' ? (char)(c - 'a' + 'A') : c; }
+
+static bool begins_ignoring_case(const std::string& text, const char* prefix) {
+  size_t n = strlen(prefix);
+  if (text.size() < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (fold(text[i]) != fold(prefix[i])) return false;
+  }
+  return true;
+}
+
+// The URL that the file's bytes give by the reader's rules, written from them
+// afresh: lines of at most kLineLimit - 1 bytes (LF included), each seen up to
+// a zero byte; a header begins with "[InternetShortcut]"; the line after it
+// is a URL line when, without its line end, it splits at its first "=" (not
+// the first or last character) and the key, less its trailing spaces, begins
+// with "URL"; the value loses the spaces after the "=". False for no URL.
+static bool expected_url(const uint8_t* data, size_t size, std::string* url) {
+  std::string file((const char*)data, size);
+  size_t at = 0;
+  bool after_header = false;
+  while (at < size) {
+    size_t piece = file.find('\n', at);
+    piece = piece == std::string::npos ? size - at : piece + 1 - at;
+    if (piece > kLineLimit - 1) piece = kLineLimit - 1;
+    std::string line = file.substr(at, piece).c_str();
+    at += piece;
+    if (!after_header) {
+      after_header = begins_ignoring_case(line, "[InternetShortcut]");
+      continue;
+    }
+    after_header = false;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    size_t equals = line.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == line.size()) continue;
+    std::string key = line.substr(0, equals);
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    if (!begins_ignoring_case(key, "URL")) continue;
+    size_t value = line.find_first_not_of(' ', equals + 1);
+    *url = value == std::string::npos ? std::string() : line.substr(value);
+    return true;
+  }
+  return false;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("site.url", data, size);
   char name[] = "\x83\x54\x83\x43\x83\x67.URL";  // サイト.URL
@@ -29,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   free(text);
 
   fuzz_check(strcmp(name, "\x83\x54\x83\x43\x83\x67") == 0, "the name is cut at its full stop");
+  std::string want_url;
+  bool want = expected_url(data, size, &want_url);
+  fuzz_check(found == (want ? 1 : 0), "a link exactly when the file has a URL line");
   if (!found) {
     fuzz_check(line.empty(), "a file without a URL line writes nothing");
     return 0;
@@ -45,7 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_check(url.size() < kLineLimit, "the URL comes from one line");
   fuzz_check(url.find('\n') == std::string::npos && url.find('\0') == std::string::npos,
              "the URL holds no line end and no zero byte");
-  std::string file((const char*)data, size);
-  fuzz_check(file.find(url) != std::string::npos, "the URL is in the file");
+  fuzz_check(url == want_url, "the URL is the value of the URL line");
   return 0;
 }
