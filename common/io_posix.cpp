@@ -2,6 +2,7 @@
 // CP932, and text-mode streams behave as the Windows C runtime's do, so both
 // builds write the same bytes from the same sources.
 #include <errno.h>
+#include <fcntl.h>
 #include <iconv.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -9,6 +10,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "platform.h"
 #include "posix_names.h"
@@ -61,16 +63,37 @@ static int put_cp932(uint32_t unit, char* out, int room) {
 }
 
 int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
+  // Each unit of a surrogate pair becomes a "?" of its own, as Wine has it.
+  // The loops run for every character of a whole file, in text where one-
+  // and two-byte characters alternate at random: they count and store
+  // without a branch on the width.
+  const uint16_t* table = cp932_table();
   long long total = 0;
+  if (size == 0) {
+    for (const unsigned short* p = wide;; ++p) {
+      uint16_t bytes = table[*p];
+      total += 1 + ((bytes > 0xFF) & (bytes != kUnmapped));
+      if (*p == 0) break;
+    }
+    return total > 0x7FFFFFFF ? 0 : (int)total;
+  }
   for (const unsigned short* p = wide;; ++p) {
-    // Each unit of a surrogate pair becomes a "?" of its own, as Wine has it.
-    uint32_t unit = *p;
-    int room = size == 0 ? 0 : (int)(size - total);
-    int length = put_cp932(unit, size == 0 ? nullptr : ansi + total, room);
-    if (size != 0 && length > room) return 0;
-    total += length;
-    if (total > 0x7FFFFFFF) return 0;
-    if (unit == 0) break;
+    uint16_t bytes = table[*p];
+    if (bytes == kUnmapped) bytes = '?';
+    int two = bytes > 0xFF;
+    if (*p == 0 || total + 2 > size) {
+      if (total + 1 + two > size) return 0;
+      if (two) ansi[total++] = (char)(bytes >> 8);
+      ansi[total++] = (char)bytes;
+      if (*p == 0) break;
+      continue;
+    }
+    // Both bytes are stored; after a one-byte character the second store is
+    // overwritten by the next character's first.
+    unsigned single = 0xFFu & (unsigned)(two - 1);  // 0xFF for one byte, else 0
+    ansi[total] = (char)((bytes >> 8) | (bytes & single));
+    ansi[total + 1] = (char)bytes;
+    total += 1 + two;
   }
   return (int)total;
 }
@@ -148,9 +171,15 @@ int ansi_from_unix(const char* unix_name, char* ansi, size_t size) {
 
 int unix_from_ansi(const char* ansi, char* unix_name, size_t size) {
   if (size == 0) return 0;
-  int length = iconv_string("UTF-8", "CP932", ansi, strlen(ansi), unix_name, size - 1);
-  if (length < 0) return 0;
-  unix_name[length] = '\0';
+  // Every file opened passes through here: the converter is opened once.
+  static iconv_t converter = iconv_open("UTF-8", "CP932");
+  if (converter == (iconv_t)-1) return 0;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  char* in_at = const_cast<char*>(ansi);
+  char* out_at = unix_name;
+  size_t in_left = strlen(ansi), out_left = size - 1;
+  if (iconv(converter, &in_at, &in_left, &out_at, &out_left) == (size_t)-1) return 0;
+  unix_name[size - 1 - out_left] = '\0';
   return 1;
 }
 
@@ -159,14 +188,15 @@ int unix_from_ansi(const char* ansi, char* unix_name, size_t size) {
 // A text-mode stream of the Windows C runtime: reading turns each CR LF into
 // LF and stops at a 0x1A byte; writing turns each LF into CR LF. A lone CR
 // passes unchanged both ways.
-struct TextStream {
-  FILE* raw;
-  bool ended;  // a 0x1A byte was met
-};
-
 // The buffer of a text stream: the tools read and write whole files line by
 // line, and a larger buffer takes fewer calls through the cookie.
 enum { kTextBufferSize = 65536 };
+
+struct TextStream {
+  FILE* raw;
+  bool ended;  // a 0x1A byte was met
+  char buffer[kTextBufferSize];  // the cookie stream's, freed with it
+};
 
 static ssize_t text_read(void* cookie, char* buffer, size_t size) {
   TextStream* stream = static_cast<TextStream*>(cookie);
@@ -240,11 +270,50 @@ static int text_close(void* cookie) {
   return ok ? 0 : EOF;
 }
 
+// A binary stream for reading, straight on the descriptor: the C library's
+// own stream would ask for the file's status a second time to size its
+// buffer and seek back when a file it has not read to the end is closed, and
+// the Favorites export opens one small file for every shortcut.
+static ssize_t binary_read(void* cookie, char* buffer, size_t size) {
+  ssize_t count;
+  do {
+    count = read((int)(intptr_t)cookie, buffer, size);
+  } while (count < 0 && errno == EINTR);
+  return count;
+}
+
+static int binary_close(void* cookie) { return close((int)(intptr_t)cookie) == 0 ? 0 : EOF; }
+
+static FILE* open_binary_for_reading(const char* unix_path) {
+  int fd = open(unix_path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat status;
+  // Linux opens a folder for reading; Windows does not.
+  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  FILE* file;
+  if (status.st_size > kTextBufferSize) {
+    // A large file is read whole, which the C library's stream does straight
+    // into the caller's buffer; the cookie stream would copy it in pieces.
+    file = fdopen(fd, "rb");
+  } else {
+    cookie_io_functions_t functions = {};
+    functions.read = binary_read;
+    functions.close = binary_close;
+    file = fopencookie((void*)(intptr_t)fd, "r", functions);
+  }
+  if (file == nullptr) close(fd);
+  return file;
+}
+
 FILE* open_file(const char* path, const char* mode) {
   char unix_path[4096];
   if (!unix_from_ansi(path, unix_path, sizeof unix_path)) return nullptr;
   bool reading = mode[0] == 'r';
   bool binary = strchr(mode, 'b') != nullptr;
+  if (reading && binary) return open_binary_for_reading(unix_path);
   FILE* raw = fopen(unix_path, reading ? "rb" : "wb");
   if (raw == nullptr) return nullptr;
   struct stat status;
@@ -272,7 +341,7 @@ FILE* open_file(const char* path, const char* mode) {
     free(stream);
     return nullptr;
   }
-  setvbuf(file, nullptr, _IOFBF, kTextBufferSize);
+  setvbuf(file, stream->buffer, _IOFBF, sizeof stream->buffer);
   return file;
 }
 

@@ -1,6 +1,7 @@
 // The POSIX streams: Windows text mode, CP932 paths, write failures, and the
 // code-page conversion.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -67,6 +68,33 @@ TEST(IoPosix, TextModeWritesCrLfAndBinaryWritesBytes) {
   fputs("a\nb\r\n\x1a", binary);
   ASSERT_EQ(1, close_file(binary));
   EXPECT_EQ("a\nb\r\n\x1a", read_file("binary.out"));
+}
+
+TEST(IoPosix, BinaryReadingGivesEveryByteOfSmallAndLargeFiles) {
+  static const struct {
+    std::string on_disk;
+  } cases[] = {
+      {""},
+      {"a\r\nb\x1a\r\n"},
+      {std::string("\0\r\n\x1a", 4)},
+      {std::string(65536, 'x') + "\r\n\x1a"},  // beyond the small-file stream
+      {std::string(300000, '\r')},
+  };
+  ScopedTempDir dir;
+  for (const auto& c : cases) {
+    write_file("in.bin", c.on_disk);
+    FILE* file = open_file("in.bin", "rb");
+    ASSERT_NE(nullptr, file);
+    std::string got;
+    char chunk[7];
+    size_t count;
+    while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) got.append(chunk, count);
+    EXPECT_EQ(1, close_file(file));
+    EXPECT_EQ(c.on_disk, got) << c.on_disk.size() << " bytes";
+  }
+  ASSERT_EQ(0, mkdir("folder", 0755));
+  EXPECT_EQ(nullptr, open_file("folder", "rb"));
+  EXPECT_EQ(nullptr, open_file("missing", "rb"));
 }
 
 TEST(IoPosix, LinesLongerThanTheLimitArriveInPieces) {
