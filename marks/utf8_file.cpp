@@ -2,8 +2,10 @@
 #include "utf8_file.h"
 
 #include <limits.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "bookmark_file.h"
 #include "messages.h"
@@ -48,7 +50,19 @@ static size_t decode_text(unsigned short* wide, const unsigned char* text,
                           const unsigned char* end, size_t capacity) {
   size_t count = 0;
   for (;;) {
-    // Runs of ASCII other than the zero byte are the bulk of a bookmark file.
+    // Runs of ASCII other than the zero byte are the bulk of a bookmark file:
+    // eight bytes at a time while none of them is 0 or above 0x7F (a borrow
+    // can only flag more, which the loop below then takes byte by byte).
+    while (end - text >= 8 && (!Store || count + 8 <= capacity)) {
+      uint64_t word;
+      memcpy(&word, text, 8);
+      if (((word - 0x0101010101010101u) | word) & 0x8080808080808080u) break;
+      if (Store) {
+        for (int i = 0; i < 8; ++i) wide[count + i] = text[i];
+      }
+      count += 8;
+      text += 8;
+    }
     while (text < end && (unsigned char)(*text - 1) < 0x7F) {
       if (Store && count < capacity) wide[count] = *text;
       ++count;
