@@ -17,8 +17,20 @@
 
 // --- Code page 932 -------------------------------------------------------------
 
+// Windows' code page 932 has five single-byte characters that glibc's CP932
+// lacks: 0x80 is U+0080, 0xA0 and 0xFD to 0xFF are U+F8F0 to U+F8F3. The
+// Unicode character of |byte|, or 0 when it is none of them.
+static uint16_t windows_only_unit(unsigned char byte) {
+  if (byte == 0x80) return 0x0080;
+  if (byte == 0xA0) return 0xF8F0;
+  return byte >= 0xFD ? (uint16_t)(0xF8F1 + (byte - 0xFD)) : 0;
+}
+
 // For every UTF-16 code unit its CP932 bytes: below 0x100 one byte, else a
 // lead and a trail byte; kUnmapped where CP932 has no such character.
+// Windows maps only the characters whose bytes read back as themselves;
+// glibc also maps a few one way (U+2014 to 0x81 0x5C, which reads as U+2015),
+// where Windows, and Wine, give "?".
 static const uint16_t kUnmapped = 0xFFFF;
 static uint16_t* cp932_table() {
   static uint16_t* table = nullptr;
@@ -26,6 +38,7 @@ static uint16_t* cp932_table() {
   table = static_cast<uint16_t*>(malloc(65536 * sizeof(uint16_t)));
   if (table == nullptr) abort();
   iconv_t cd = iconv_open("CP932", "UTF-16LE");
+  iconv_t back = iconv_open("UTF-16LE", "CP932");
   for (uint32_t unit = 0; unit < 65536; ++unit) {
     table[unit] = kUnmapped;
     if (unit >= 0xD800 && unit <= 0xDFFF) continue;
@@ -34,14 +47,28 @@ static uint16_t* cp932_table() {
     char* in_at = in;
     char* out_at = (char*)out;
     size_t in_left = 2, out_left = sizeof out;
-    if (cd == (iconv_t)-1) continue;
+    if (cd == (iconv_t)-1 || back == (iconv_t)-1) continue;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd, &in_at, &in_left, &out_at, &out_left) == (size_t)-1) continue;
     size_t length = sizeof out - out_left;
+    unsigned char read_back[4];
+    char* back_in = (char*)out;
+    char* back_out = (char*)read_back;
+    size_t back_in_left = length, back_out_left = sizeof read_back;
+    iconv(back, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(back, &back_in, &back_in_left, &back_out, &back_out_left) == (size_t)-1 ||
+        sizeof read_back - back_out_left != 2 || (uint32_t)(read_back[0] | read_back[1] << 8) != unit) {
+      continue;
+    }
     if (length == 1) table[unit] = out[0];
     if (length == 2) table[unit] = (uint16_t)(out[0] << 8 | out[1]);
   }
   if (cd != (iconv_t)-1) iconv_close(cd);
+  if (back != (iconv_t)-1) iconv_close(back);
+  for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+    uint16_t unit = windows_only_unit((unsigned char)byte);
+    if (unit != 0) table[unit] = (uint16_t)byte;
+  }
   return table;
 }
 
@@ -98,17 +125,46 @@ int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
   return (int)total;
 }
 
-static int iconv_string(const char* to, const char* from, const char* in,
-                        size_t in_length, char* out, size_t out_size) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == (iconv_t)-1) return -1;
-  char* in_at = const_cast<char*>(in);
-  char* out_at = out;
-  size_t in_left = in_length, out_left = out_size;
-  size_t done = iconv(cd, &in_at, &in_left, &out_at, &out_left);
-  iconv_close(cd);
-  if (done == (size_t)-1) return -1;
-  return (int)(out_size - out_left);
+// Converts the |length| CP932 bytes at |in| through |converter| (from CP932
+// to UTF-16LE when |utf16|, else to UTF-8) into |out|, |size| bytes, and
+// gives the five characters that glibc lacks (see windows_only_unit) their
+// Windows meaning. The bytes written, or -1 when |in| is not CP932 or the
+// result does not fit.
+static long convert_from_cp932(iconv_t converter, bool utf16, const char* in, size_t length,
+                               char* out, size_t size) {
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  size_t written = 0, run = 0, at = 0;
+  for (;;) {
+    uint16_t unit = 0;
+    while (at < length && (unit = windows_only_unit((unsigned char)in[at])) == 0) {
+      unsigned char byte = (unsigned char)in[at];
+      bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+      at += lead && at + 1 < length ? 2 : 1;  // a trail byte is never one of the five
+    }
+    char* in_at = const_cast<char*>(in + run);
+    char* out_at = out + written;
+    size_t in_left = at - run, out_left = size - written;
+    if (iconv(converter, &in_at, &in_left, &out_at, &out_left) == (size_t)-1) return -1;
+    written = size - out_left;
+    if (at >= length) return (long)written;
+    unsigned char bytes[3];
+    size_t count;
+    if (utf16) {
+      bytes[0] = (unsigned char)(unit & 0xFF), bytes[1] = (unsigned char)(unit >> 8), count = 2;
+    } else if (unit < 0x800) {
+      bytes[0] = (unsigned char)(0xC0 | unit >> 6), bytes[1] = (unsigned char)(0x80 | (unit & 0x3F));
+      count = 2;
+    } else {
+      bytes[0] = (unsigned char)(0xE0 | unit >> 12);
+      bytes[1] = (unsigned char)(0x80 | (unit >> 6 & 0x3F));
+      bytes[2] = (unsigned char)(0x80 | (unit & 0x3F));
+      count = 3;
+    }
+    if (size - written < count) return -1;
+    memcpy(out + written, bytes, count);
+    written += count;
+    run = ++at;
+  }
 }
 
 int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
@@ -116,9 +172,11 @@ int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
   // Every CP932 byte gives at most one code unit.
   unsigned short* units = static_cast<unsigned short*>(malloc(length * sizeof *units));
   if (units == nullptr) return 0;
-  int bytes = iconv_string("UTF-16LE", "CP932", ansi, length, (char*)units,
-                           length * sizeof *units);
-  int count = bytes < 0 ? 0 : bytes / 2;
+  static iconv_t converter = iconv_open("UTF-16LE", "CP932");
+  long bytes = converter == (iconv_t)-1 ? -1
+                                        : convert_from_cp932(converter, true, ansi, length,
+                                                             (char*)units, length * sizeof *units);
+  int count = bytes < 0 ? 0 : (int)(bytes / 2);
   int result = count;
   if (size != 0) {
     if (count > size) {
@@ -169,17 +227,29 @@ int ansi_from_unix(const char* unix_name, char* ansi, size_t size) {
   return 1;
 }
 
+// Whether the CP932 path |ansi| holds a character that Windows refuses in a
+// file name: \\ : * ? " < > |. A Unix name may hold them, and Wine lists such
+// a file or folder, but it opens and lists nothing under that name.
+static bool holds_reserved_character(const char* ansi) {
+  for (const unsigned char* p = (const unsigned char*)ansi; *p != '\0'; ++p) {
+    // "|" (0x7C) and the backslash can be trail bytes; the others lie below 0x40.
+    if (((*p >= 0x81 && *p <= 0x9F) || (*p >= 0xE0 && *p <= 0xFC)) && p[1] != '\0') {
+      ++p;
+    } else if (strchr("\\:*?\"<>|", *p) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
 int unix_from_ansi(const char* ansi, char* unix_name, size_t size) {
-  if (size == 0) return 0;
+  if (size == 0 || holds_reserved_character(ansi)) return 0;
   // Every file opened passes through here: the converter is opened once.
   static iconv_t converter = iconv_open("UTF-8", "CP932");
   if (converter == (iconv_t)-1) return 0;
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  char* in_at = const_cast<char*>(ansi);
-  char* out_at = unix_name;
-  size_t in_left = strlen(ansi), out_left = size - 1;
-  if (iconv(converter, &in_at, &in_left, &out_at, &out_left) == (size_t)-1) return 0;
-  unix_name[size - 1 - out_left] = '\0';
+  long length = convert_from_cp932(converter, false, ansi, strlen(ansi), unix_name, size - 1);
+  if (length < 0) return 0;
+  unix_name[length] = '\0';
   return 1;
 }
 

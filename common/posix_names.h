@@ -11,7 +11,8 @@
 int ansi_from_unix(const char* unix_name, char* ansi, size_t size);
 
 // Converts a CP932 name to UTF-8 for the file system. 1, or 0 when it does
-// not fit |size| or is not valid CP932.
+// not fit |size|, is not valid CP932, or holds a character that Windows
+// refuses in a path (\ : * ? " < > |), which Wine never opens.
 int unix_from_ansi(const char* ansi, char* unix_name, size_t size);
 
 #endif  // NUV_COMMON_POSIX_NAMES_H

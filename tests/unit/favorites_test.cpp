@@ -68,26 +68,27 @@ TEST_F(Favorites, EmptyFolderGivesHeaderAndClosingLine) {
 }
 
 TEST_F(Favorites, EntriesKeepListingOrderDepthAndIndentation) {
-  write_file(favorites_ + "/Example.url", shortcut("http://example.com/?a=1&b=\"2\""));
-  write_file(favorites_ + "/T&<ools/Docs.URL", shortcut("http://docs/"));
-  write_file(favorites_ + "/T&<ools/Deep/a.b.url", "[internetshortcut]\nurl=x\n");
+  // A name that holds "<" cannot be opened under Windows; the URL may hold it.
+  write_file(favorites_ + "/Example.url", shortcut("http://example.com/?a=<1>&b=\"2\""));
+  write_file(favorites_ + "/T&ools/Docs.URL", shortcut("http://docs/"));
+  write_file(favorites_ + "/T&ools/Deep/a.b.url", "[internetshortcut]\nurl=x\n");
   // "." and ".." where the file system puts them first, in the middle, or not
   // at all (the root of a drive).
   fake_set_listing(favorites_, {{kFolder, "."},
                                 {kFolder, ".."},
                                 {kFile, "Example.url"},
-                                {kFolder, "T&<ools"},
+                                {kFolder, "T&ools"},
                                 {kFile, "notes.txt"},
                                 {kFolder, "Empty"}});
-  fake_set_listing(favorites_ + "/T&<ools",
+  fake_set_listing(favorites_ + "/T&ools",
                    {{kFile, "Docs.URL"}, {kFolder, ".."}, {kFolder, "Deep"}, {kFolder, "."}});
-  fake_set_listing(favorites_ + "/T&<ools/Deep", {{kFile, "a.b.url"}});
+  fake_set_listing(favorites_ + "/T&ools/Deep", {{kFile, "a.b.url"}});
   fake_set_listing(favorites_ + "/Empty", {{kFolder, "."}, {kFolder, ".."}});
 
   EXPECT_EQ(success(), export_and_message());
   EXPECT_EQ(header() +
-                "    <dt><a href=\"http://example.com/?a=1&b=\"2\"\">Example</a>\r\n"
-                "    <dt><h3>T&<ools</h3>\r\n"
+                "    <dt><a href=\"http://example.com/?a=<1>&b=\"2\"\">Example</a>\r\n"
+                "    <dt><h3>T&ools</h3>\r\n"
                 "    <dl><p>\r\n"
                 "        <dt><a href=\"http://docs/\">Docs</a>\r\n"
                 "        <dt><h3>Deep</h3>\r\n"
