@@ -1,6 +1,6 @@
 // The shell side of the platform on POSIX: messages on stderr, the module
 // path, special folders below $HOME and folder listings that look as Wine
-// shows them. There are no shell links.
+// shows them, in Wine's order. There are no shell links.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -13,8 +13,13 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
 
+#include <algorithm>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform.h"
 #include "posix_names.h"
@@ -126,8 +131,54 @@ FolderResult get_special_folder(SpecialFolder folder, char* path, size_t size) {
 
 struct Listing {
   DIR* folder;
-  int dots_given;  // how many of "." and ".." have been handed out
+  int dots_given;                  // how many of "." and ".." have been handed out
+  std::vector<std::string> names;  // the other entries, in Wine's order
+  size_t names_given;
 };
+
+// A Unix name as Wine compares it: UTF-16, each unit through |upper| when it
+// is given.
+static std::u16string wine_name(const std::string& name, locale_t upper) {
+  std::u16string units;
+  const unsigned char* p = (const unsigned char*)name.c_str();
+  while (*p != '\0') {
+    uint32_t code = 0xFFFD;
+    int length = 1;
+    if (p[0] < 0x80) {
+      code = p[0];
+    } else if (p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) {
+      code = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu), length = 2;
+    } else if (p[0] >= 0xE0 && p[0] <= 0xEF && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      code = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu), length = 3;
+    } else if (p[0] >= 0xF0 && p[0] <= 0xF4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
+               (p[3] & 0xC0) == 0x80) {
+      code = (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+      length = 4;
+    }
+    p += length;
+    if (code >= 0x10000) {
+      units += (char16_t)(0xD800 + ((code - 0x10000) >> 10));
+      units += (char16_t)(0xDC00 + ((code - 0x10000) & 0x3FF));
+      continue;
+    }
+    if (upper != (locale_t)0) code = (uint32_t)towupper_l((wint_t)code, upper);
+    units += (char16_t)code;
+  }
+  return units;
+}
+
+// Wine sorts a folder's entries, "." and ".." aside, by their UTF-16 names
+// with each unit in upper case, and equal ones by the names as they are; a
+// Windows program sees them in that order whatever readdir gives.
+static void sort_as_wine(std::vector<std::string>* names) {
+  static locale_t upper = newlocale(LC_CTYPE_MASK, "C.UTF-8", (locale_t)0);
+  std::vector<std::pair<std::pair<std::u16string, std::u16string>, std::string>> keyed;
+  for (const std::string& name : *names) {
+    keyed.push_back({{wine_name(name, upper), wine_name(name, (locale_t)0)}, name});
+  }
+  std::sort(keyed.begin(), keyed.end());
+  for (size_t i = 0; i < keyed.size(); ++i) (*names)[i] = keyed[i].second;
+}
 
 // The attributes Wine shows for the entry |name| of the folder |folder_fd|:
 // 1 and |*attributes| set, or 0 when Wine would leave the entry out.
@@ -182,6 +233,13 @@ Listing* find_first(const char* pattern, ListingEntry* entry) {
   }
   listing->folder = folder;
   listing->dots_given = 0;
+  listing->names_given = 0;
+  while (struct dirent* found = readdir(folder)) {
+    if (strcmp(found->d_name, ".") != 0 && strcmp(found->d_name, "..") != 0) {
+      listing->names.push_back(found->d_name);
+    }
+  }
+  sort_as_wine(&listing->names);
   if (!find_next(listing, entry)) {
     find_close(listing);
     return nullptr;
@@ -198,14 +256,13 @@ int find_next(Listing* listing, ListingEntry* entry) {
     ++listing->dots_given;
     if (fill_entry(folder_fd, name, entry)) return 1;
   }
-  for (;;) {
-    struct dirent* found = readdir(listing->folder);
-    if (found == nullptr) return 0;
-    if (strcmp(found->d_name, ".") == 0 || strcmp(found->d_name, "..") == 0) continue;
+  while (listing->names_given < listing->names.size()) {
+    const std::string& name = listing->names[listing->names_given++];
     // Entries that vanished, links that lead nowhere and names longer than
     // 259 CP932 bytes are passed over.
-    if (fill_entry(folder_fd, found->d_name, entry)) return 1;
+    if (fill_entry(folder_fd, name.c_str(), entry)) return 1;
   }
+  return 0;
 }
 
 void find_close(Listing* listing) {

@@ -71,29 +71,21 @@ class ScopedHome {
   std::string old_;
 };
 
-TEST(PlatformPosix, ListingGivesDotEntriesFirstThenReaddirOrder) {
+// Wine sorts what readdir gives: by the UTF-16 names in upper case ("a"
+// before "B", "_x" after "zz"), then by the names as they are.
+TEST(PlatformPosix, ListingGivesDotEntriesFirstThenWineOrder) {
   ScopedTempDir temp;
   make_folder("box");
-  static const char* const names[] = {"b.url", "a", "zz", ".c", "m.txt"};
+  static const char* const names[] = {"b.url", "_x", "a", "zz", ".c", "m.txt", "B", "\xc3\xa9"};
   for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
     write_file(std::string("box/") + names[i], "x");
   }
-
-  std::vector<std::string> want;
-  want.push_back(".");
-  want.push_back("..");
-  DIR* folder = opendir("box");
-  ASSERT_NE(nullptr, folder);
-  for (struct dirent* found; (found = readdir(folder)) != nullptr;) {
-    if (strcmp(found->d_name, ".") == 0 || strcmp(found->d_name, "..") == 0) continue;
-    want.push_back(found->d_name);
-  }
-  closedir(folder);
+  static const char* const want[] = {".", "..", ".c", "a", "B", "b.url", "m.txt", "zz", "_x", "?"};
 
   Entries entries;
   ASSERT_TRUE(list("box/*", &entries));
-  ASSERT_EQ(want.size(), entries.size());
-  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(want[i], entries[i].first) << i;
+  ASSERT_EQ(sizeof want / sizeof want[0], entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(want[i], entries[i].first) << i;
 }
 
 TEST(PlatformPosix, ListingAttributesMatchWineWhenEntriesDiffer) {
