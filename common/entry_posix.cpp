@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry.h"
+#include "posix_names.h"
 
 int main(int argc, char** argv) {
   std::string text;
@@ -10,5 +11,10 @@ int main(int argc, char** argv) {
     if (i > 1) text += ' ';
     text += argv[i];
   }
-  return tool_main(text.c_str());
+  // The arguments are file-system names in UTF-8; the tools read CP932, and
+  // Wine hands a Windows program its command line in CP932 as well, with "?"
+  // for what CP932 lacks. No UTF-8 text is shorter in CP932.
+  std::string ansi(text.size() + 1, '\0');
+  if (!ansi_from_unix(text.c_str(), &ansi[0], ansi.size())) ansi[0] = '\0';
+  return tool_main(ansi.c_str());
 }
