@@ -1,0 +1,300 @@
+// End-to-end tests of the native programs: the real nuvprep and nuvmarks of
+// this build, started in fresh folders, every written byte and every message
+// compared. The messages arrive on stderr as "caption: text" lines in the
+// terminal's character set; the tests run them in UTF-8 locales.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "messages.h"
+#include "native_run.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Set by tests/native/CMakeLists.txt: the programs of this very build, so the
+// sanitizer preset runs its own.
+const char kNuvprep[] = NUV_NATIVE_NUVPREP;
+const char kNuvmarks[] = NUV_NATIVE_NUVMARKS;
+const char kSourceDir[] = NUV_SOURCE_DIR;
+
+// The messages in UTF-8, spelled out, so that the terminal conversion is
+// checked against bytes of its own and not against the same iconv call.
+#define PREP "nuvprep 1.0.0: "
+#define FINISHED "\xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\n"
+#define CANNOT_WRITE \
+  "\n\xe3\x81\xab\xe6\x9b\xb8\xe3\x81\x8d\xe8\xbe\xbc\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"
+#define CANNOT_ACCESS \
+  "\n\xe3\x82\x92\xe5\x8f\x82\xe7\x85\xa7\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"
+#define NO_CONTENT                                                                             \
+  "\n\xe5\x86\x85\xe5\xae\xb9\xe3\x81\x8c\xe3\x81\xaa\xe3\x81\x84\xe5\x8f\xaf\xe8\x83\xbd\xe6\x80" \
+  "\xa7\xe3\x81\x8c\xe9\xab\x98\xe3\x81\x84\xe3\x81\xa7\xe3\x81\x99\n"
+#define MARKS "nuvmarks: "
+#define CONVERTED_HEAD \
+  "\xe5\xa4\x89\xe6\x8f\x9b\xe3\x81\x97\xe3\x81\x9f\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xaf\n"
+#define CONVERTED_TAIL "\n\xe3\x81\xa7\xe3\x81\x99\n"
+#define CANNOT_OPEN "\n\xe3\x82\x92\xe9\x96\x8b\xe3\x81\x91\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"
+#define FAVORITES_FAILED                                                                        \
+  "\xe3\x81\x8a\xe6\xb0\x97\xe3\x81\xab\xe5\x85\xa5\xe3\x82\x8a\xe3\x81\xae\xe5\xa4\x89\xe6\x8f" \
+  "\x9b\xe3\x81\xab\xe5\xa4\xb1\xe6\x95\x97\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\n"
+#define NO_LOCATION                                                                             \
+  "\xe3\x81\x8a\xe6\xb0\x97\xe3\x81\xab\xe5\x85\xa5\xe3\x82\x8a\xe3\x81\xae\xe5\xa0\xb4\xe6\x89" \
+  "\x80\xe3\x82\x92\xe5\x8f\x96\xe5\xbe\x97\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"
+
+// Both UTF-8 locales the tests speak; the messages read the same in each.
+const char* const kLocales[] = {"LC_ALL=C.UTF-8", "LC_ALL=ja_JP.UTF-8"};
+
+NativeRun run_prep(const std::string& dir, const char* locale = kLocales[0]) {
+  return run_native(kNuvprep, {}, dir, {locale});
+}
+
+// The seven header lines of every exported bookmark.html, CP932.
+std::string bookmark_header() {
+  return std::string("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n") + kBookmarkComment + "\r\n" +
+         kBookmarkNotice + "\r\n" + kBookmarkNoEdit + "\r\n" + kBookmarkTitle + "\r\n" +
+         kBookmarkHeading + "\r\n<dl><p>\r\n";
+}
+
+}  // namespace
+
+// The bundled example compiles to the same reviewed files as the Windows
+// program does under Wine, with only the final report.
+TEST(NativeNuvprep, CompilesTheBundledExample) {
+  ScopedTempDir temp;
+  const std::string example = std::string(kSourceDir) + "/examples/nuvconfs";
+  const std::string expected = std::string(kSourceDir) + "/tests/e2e/expected/nuvconfs";
+  std::map<std::string, std::string> want = {{"nuvconfs/", ""}};
+  for (const auto& file : folder_files(example)) {
+    write_file(temp.path() + "/nuvconfs/" + file.first, file.second);
+    want["nuvconfs/" + file.first] = file.second;
+  }
+  ASSERT_EQ(4u, folder_files(expected).size());
+  for (const auto& file : folder_files(expected)) want["nuvconfs/" + file.first] = file.second;
+
+  NativeRun result = run_prep(temp.path());
+
+  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(PREP FINISHED, result.output);
+  EXPECT_EQ(want, folder_files(temp.path()));
+}
+
+// Natively the paths in the messages use the file system's separator.
+TEST(NativeNuvprep, ReportsEveryOutputWhenNuvconfsIsMissing) {
+  for (const char* locale : kLocales) {
+    ScopedTempDir temp;
+
+    NativeRun result = run_prep(temp.path(), locale);
+
+    EXPECT_EQ(0, result.exit_code) << locale;
+    EXPECT_EQ(PREP "nuvconfs/accel.conf" CANNOT_WRITE PREP "nuvconfs/menu.conf" CANNOT_WRITE PREP
+                   "nuvconfs/toolbar.conf" CANNOT_WRITE PREP
+                   "nuvconfs/addressbar.conf" CANNOT_WRITE PREP FINISHED,
+              result.output)
+        << locale;
+    EXPECT_TRUE(folder_files(temp.path()).empty()) << locale;
+  }
+}
+
+namespace {
+
+const char* const kSteps[] = {"accel", "menu", "toolbar", "addressbar"};
+enum { kStepCount = 4 };
+
+// Sources that use every step, with LF, CR LF and a Shift-JIS label.
+#define ACCEL_USER "# keys\r\nCMD_NEW_TAB = CTRL+T\nCMD_FIND=ctrl+shift+f\r\n"
+#define ACCEL_CONF "1\t^T\r\n11\t^+f\r\n"
+#define FILE_LABEL "\x83t\x83@\x83\x43\x83\x8b"
+#define MENU_USER FILE_LABEL " {\r\n\tNew tab = CMD_NEW_TAB\r\n\t-\r\n\tQuit=CMD_QUIT\r\n}\r\n"
+#define MENU_CONF "@\t" FILE_LABEL "\r\n>\tNew tab`CTRL+T\t1\r\n-\r\n>\tQuit`\t5\r\n.\r\n"
+#define MENU_CONF_NO_LABELS "@\t" FILE_LABEL "\r\n>\tNew tab`\t1\r\n-\r\n>\tQuit`\t5\r\n.\r\n"
+#define TOOLBAR_USER "toolbar 1\r\nCMD_GO = go.bmp, Go , 0,1\r\n"
+#define TOOLBAR_CONF "toolbar 1\r\n1\tgo.bmp\tGo\t0\t25\r\n"
+#define ADDRESSBAR_USER "address\nCMD_STOP = a,b,c"
+#define ADDRESSBAR_CONF "address\r\nCMD_STOP\ta\tb\tc\r\n"
+
+const struct {
+  const char* in;
+  const char* sources[kStepCount];  // <step>.user; nullptr: no such file
+  const char* folder;               // a folder made in nuvconfs first, or nullptr
+  const char* outputs[kStepCount];  // <step>.conf; nullptr: not written
+  const char* messages;             // everything on stderr, UTF-8
+} kPrepCases[] = {
+    {"every source present",
+     {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
+     nullptr,
+     {ACCEL_CONF, MENU_CONF, TOOLBAR_CONF, ADDRESSBAR_CONF},
+     PREP FINISHED},
+    {"no menu.user and an empty toolbar.user",
+     {ACCEL_USER, nullptr, "", ADDRESSBAR_USER},
+     nullptr,
+     {ACCEL_CONF, "", "", ADDRESSBAR_CONF},
+     PREP "nuvconfs/menu.user" CANNOT_ACCESS PREP "nuvconfs/toolbar.user" NO_CONTENT PREP FINISHED},
+    {"a folder stands where accel.conf goes: the menu has no key labels",
+     {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
+     "accel.conf",
+     {nullptr, MENU_CONF_NO_LABELS, TOOLBAR_CONF, ADDRESSBAR_CONF},
+     PREP "nuvconfs/accel.conf" CANNOT_WRITE PREP FINISHED},
+};
+
+}  // namespace
+
+TEST(NativeNuvprep, CompilesWhatItCanAndReportsTheRest) {
+  for (const auto& c : kPrepCases) {
+    ScopedTempDir temp;
+    std::map<std::string, std::string> want = {{"nuvconfs/", ""}};
+    fs::create_directories(temp.path() + "/nuvconfs");
+    for (int i = 0; i < kStepCount; ++i) {
+      const std::string user = std::string("nuvconfs/") + kSteps[i] + ".user";
+      if (c.sources[i] != nullptr) {
+        write_file(temp.path() + "/" + user, c.sources[i]);
+        want[user] = c.sources[i];
+      }
+      if (c.outputs[i] != nullptr) want[std::string("nuvconfs/") + kSteps[i] + ".conf"] = c.outputs[i];
+    }
+    if (c.folder != nullptr) {
+      fs::create_directories(temp.path() + "/nuvconfs/" + c.folder);
+      want[std::string("nuvconfs/") + c.folder + "/"] = "";
+    }
+
+    NativeRun result = run_prep(temp.path());
+
+    EXPECT_EQ(0, result.exit_code) << c.in;
+    EXPECT_EQ(c.messages, result.output) << c.in;
+    EXPECT_EQ(want, folder_files(temp.path())) << c.in;
+  }
+}
+
+namespace {
+
+// A Favorites folder with Japanese UTF-8 names, two of them holding 0x5C as
+// their CP932 trail byte (表 0x95 0x5C, ソ 0x83 0x5C).
+#define DISPLAY_UTF8 "\xe8\xa1\xa8\xe7\xa4\xba"   // 表示
+#define DISPLAY_SJIS "\x95\x5c\x8e\xa6"
+#define SOFT_UTF8 "\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88"  // ソフト
+#define SOFT_SJIS "\x83\x5c\x83\x74\x83\x67"
+#define EMPTY_UTF8 "\xe7\xa9\xba"  // 空
+#define EMPTY_SJIS "\x8b\xf3"
+
+class NativeNuvmarks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tool_ = temp_.path() + "/tool";
+    home_ = temp_.path() + "/home";
+    copy_program(kNuvmarks, tool_);
+    fs::create_directories(home_);
+  }
+
+  // Runs the copy of nuvmarks in the temporary folder, with HOME at |home|.
+  NativeRun run_marks(const std::vector<std::string>& args, const std::string& home,
+                      const char* locale = kLocales[0]) {
+    return run_native(tool_ + "/nuvmarks", args, temp_.path(), {"HOME=" + home, locale});
+  }
+
+  std::string bookmark() const { return read_file(tool_ + "/bookmark.html"); }
+  std::string converted_message() const {
+    return MARKS CONVERTED_HEAD + tool_ + "/bookmark.html" CONVERTED_TAIL;
+  }
+
+  ScopedTempDir temp_;
+  std::string tool_;  // the folder of the program's copy, where bookmark.html goes
+  std::string home_;
+};
+
+}  // namespace
+
+TEST_F(NativeNuvmarks, ExportsFavoritesWithJapaneseNamesAsCp932) {
+  const std::string favorites = home_ + "/Favorites";
+  write_file(favorites + "/" DISPLAY_UTF8 "/" SOFT_UTF8 ".url",
+             "[InternetShortcut]\r\nURL=http://example.com/soft?a=1&b=\"2\"\r\n");
+  fs::create_directories(favorites + "/" DISPLAY_UTF8 "/" EMPTY_UTF8);
+  write_file(favorites + "/notes.txt", "[InternetShortcut]\r\nURL=http://example.com/not-a-link\r\n");
+  // Entries come in the file system's order; ask it for the one folder with
+  // two entries that write lines.
+  std::map<std::string, std::string> blocks = {
+      {SOFT_UTF8 ".url",
+       "        <dt><a href=\"http://example.com/soft?a=1&b=\"2\"\">" SOFT_SJIS "</a>\r\n"},
+      {EMPTY_UTF8,
+       "        <dt><h3>" EMPTY_SJIS "</h3>\r\n        <dl><p>\r\n        </dl><p>\r\n"},
+  };
+  std::string inner;
+  for (const fs::directory_entry& entry : fs::directory_iterator(favorites + "/" DISPLAY_UTF8)) {
+    inner += blocks[entry.path().filename().string()];
+  }
+  const std::string want = bookmark_header() + "    <dt><h3>" DISPLAY_SJIS "</h3>\r\n    <dl><p>\r\n" +
+                           inner + "    </dl><p>\r\n</dl><p>\r\n";
+
+  for (const char* locale : kLocales) {
+    NativeRun result = run_marks({}, home_, locale);
+
+    EXPECT_EQ(0, result.exit_code) << locale;
+    EXPECT_EQ(converted_message(), result.output) << locale;
+    EXPECT_EQ(want, bookmark()) << locale;
+  }
+}
+
+TEST_F(NativeNuvmarks, ReportsFailureAndKeepsHeaderWhenFavoritesIsMissing) {
+  NativeRun result = run_marks({}, home_);
+
+  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(MARKS FAVORITES_FAILED, result.output);
+  EXPECT_EQ(bookmark_header(), bookmark());
+}
+
+TEST_F(NativeNuvmarks, ReportsNoLocationAndWritesNothingWithoutHome) {
+  NativeRun result = run_marks({}, "");
+
+  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(MARKS NO_LOCATION, result.output);
+  EXPECT_EQ("<missing>", bookmark());
+}
+
+namespace {
+
+const struct {
+  const char* in;    // what the row shows
+  const char* file;  // the UTF-8 file written beside the program's folder, UTF-8 name
+  const char* bytes;
+  std::vector<std::string> args;  // the program's arguments
+  const char* want;               // bookmark.html, CP932; nullptr: not written
+  const char* shown;              // the file's name as the failure message shows it, or nullptr
+} kConversionCases[] = {
+    {"Japanese text and CR LF", "in.txt", "\xe3\x81\x82\xe8\xa1\xa8\r\n<a>\r\nend", {"in.txt"},
+     "\x82\xa0\x95\x5c\r\n<a>\r\nend", nullptr},
+    {"a quoted name with a blank", "my file.txt", "x\xe3\x82\xbd", {"\"my file.txt\""}, "x\x83\x5c",
+     nullptr},
+    {"a name with a blank, unquoted, taken whole", "my file.txt", "abc", {"my", "file.txt"}, "abc",
+     nullptr},
+    {"a Japanese file name", SOFT_UTF8 ".txt", "\xe3\x81\x82", {SOFT_UTF8 ".txt"}, "\x82\xa0",
+     nullptr},
+    {"a four-byte sequence becomes one question mark", "in.txt", "a\xf0\x9f\x98\x80z", {"in.txt"},
+     "a?z", nullptr},
+    {"no such file", "other.txt", "x", {"in.txt"}, nullptr, "in.txt"},
+};
+
+}  // namespace
+
+TEST_F(NativeNuvmarks, ConvertsUtf8FileGivenAsArgument) {
+  for (const auto& c : kConversionCases) {
+    fs::remove(tool_ + "/bookmark.html");
+    const std::string file = temp_.path() + "/" + c.file;
+    write_file(file, c.bytes);
+
+    NativeRun result = run_marks(c.args, home_);
+
+    EXPECT_EQ(0, result.exit_code) << c.in;
+    if (c.want != nullptr) {
+      EXPECT_EQ(converted_message(), result.output) << c.in;
+      EXPECT_EQ(c.want, bookmark()) << c.in;
+    } else {
+      EXPECT_EQ(std::string(MARKS) + c.shown + CANNOT_OPEN, result.output) << c.in;
+      EXPECT_EQ("<missing>", bookmark()) << c.in;
+    }
+    fs::remove(file);
+  }
+}
