@@ -210,4 +210,53 @@ TEST(IoPosix, NamesConvertBetweenUtf8AndCp932) {
   EXPECT_STREQ("表示", back);
 }
 
+// Windows' code page 932 as Wine converts it: five single bytes that glibc
+// lacks, and "?" where glibc maps a character one way only.
+TEST(IoPosix, CodePageFollowsWindowsWhereGlibcDiffers) {
+  static const struct {
+    unsigned short unit;
+    const char* ansi;
+  } cases[] = {
+      {0x0080, "\x80"},     {0xF8F0, "\xa0"},     {0xF8F3, "\xff"},     {0x2015, "\x81\x5c"},
+      {0xFF5E, "\x81\x60"}, {0x2014, "?"},        {0x301C, "?"},        {0x2212, "?"},
+  };
+  for (const auto& c : cases) {
+    unsigned short wide[2] = {c.unit, 0};
+    char ansi[8];
+    ASSERT_LT(0, wide_to_ansi(wide, ansi, sizeof ansi)) << std::hex << c.unit;
+    EXPECT_STREQ(c.ansi, ansi) << std::hex << c.unit;
+    if (c.ansi[0] == '?') continue;
+    unsigned short back[4];
+    ASSERT_EQ(2, ansi_to_wide(c.ansi, back, 4)) << std::hex << c.unit;
+    EXPECT_EQ(c.unit, back[0]) << std::hex << c.unit;
+  }
+  // 0xA0 after a lead byte is a trail byte: 0x82 0xA0 is U+3042.
+  unsigned short back[4];
+  ASSERT_EQ(3, ansi_to_wide("\x82\xa0\xa0", back, 4));
+  EXPECT_EQ(0x3042, back[0]);
+  EXPECT_EQ(0xF8F0, back[1]);
+  char unix_name[16];
+  ASSERT_EQ(1, unix_from_ansi("\x80\xfd", unix_name, sizeof unix_name));
+  EXPECT_STREQ("\xc2\x80\xef\xa3\xb1", unix_name);
+}
+
+// Wine lists names that hold characters Windows reserves, but opens nothing
+// under them; "|" and the backslash can be trail bytes of CP932 characters.
+TEST(IoPosix, PathsWithReservedCharactersDoNotConvert) {
+  static const char* const refused[] = {"a<b", "a>b", "a:b", "a\"b", "a|b", "a*", "a?", "a\\b"};
+  static const char* const taken[] = {"\x81\x7c", "\x95\x5c/x", "a/b.url"};
+  char unix_name[64];
+  for (const char* ansi : refused) {
+    EXPECT_EQ(0, unix_from_ansi(ansi, unix_name, sizeof unix_name)) << ansi;
+  }
+  for (const char* ansi : taken) {
+    EXPECT_EQ(1, unix_from_ansi(ansi, unix_name, sizeof unix_name)) << ansi;
+  }
+  ScopedTempDir dir;
+  write_file("what?.txt", "x");
+  EXPECT_EQ(nullptr, open_file("what?.txt", "rb"));
+  long long size = 0;
+  EXPECT_EQ(0, get_file_size("what?.txt", &size));
+}
+
 }  // namespace
