@@ -28,24 +28,28 @@ const char kSourceDir[] = NUV_SOURCE_DIR;
 // checked against bytes of its own and not against the same iconv call.
 #define PREP "nuvprep 1.0.0: "
 #define FINISHED "\xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\n"
-#define CANNOT_WRITE \
-  "\n\xe3\x81\xab\xe6\x9b\xb8\xe3\x81\x8d\xe8\xbe\xbc\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"
-#define CANNOT_ACCESS \
-  "\n\xe3\x82\x92\xe5\x8f\x82\xe7\x85\xa7\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"
-#define NO_CONTENT                                                                             \
+#define CANNOT_WRITE                                                                               \
+  "\n\xe3\x81\xab\xe6\x9b\xb8\xe3\x81\x8d\xe8\xbe\xbc\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b\xe3\x82" \
+  "\x93\n"
+#define CANNOT_ACCESS                                                                              \
+  "\n\xe3\x82\x92\xe5\x8f\x82\xe7\x85\xa7\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x9b\xe3\x82" \
+  "\x93\n"
+#define NO_CONTENT                                                                                 \
   "\n\xe5\x86\x85\xe5\xae\xb9\xe3\x81\x8c\xe3\x81\xaa\xe3\x81\x84\xe5\x8f\xaf\xe8\x83\xbd\xe6\x80" \
   "\xa7\xe3\x81\x8c\xe9\xab\x98\xe3\x81\x84\xe3\x81\xa7\xe3\x81\x99\n"
 #define MARKS "nuvmarks: "
-#define CONVERTED_HEAD \
-  "\xe5\xa4\x89\xe6\x8f\x9b\xe3\x81\x97\xe3\x81\x9f\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xaf\n"
+#define CONVERTED_HEAD                                                                           \
+  "\xe5\xa4\x89\xe6\x8f\x9b\xe3\x81\x97\xe3\x81\x9f\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83" \
+  "\xab\xe3\x81\xaf\n"
 #define CONVERTED_TAIL "\n\xe3\x81\xa7\xe3\x81\x99\n"
 #define CANNOT_OPEN "\n\xe3\x82\x92\xe9\x96\x8b\xe3\x81\x91\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"
-#define FAVORITES_FAILED                                                                        \
+#define FAVORITES_FAILED                                                                         \
   "\xe3\x81\x8a\xe6\xb0\x97\xe3\x81\xab\xe5\x85\xa5\xe3\x82\x8a\xe3\x81\xae\xe5\xa4\x89\xe6\x8f" \
   "\x9b\xe3\x81\xab\xe5\xa4\xb1\xe6\x95\x97\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\n"
-#define NO_LOCATION                                                                             \
+#define NO_LOCATION                                                                              \
   "\xe3\x81\x8a\xe6\xb0\x97\xe3\x81\xab\xe5\x85\xa5\xe3\x82\x8a\xe3\x81\xae\xe5\xa0\xb4\xe6\x89" \
-  "\x80\xe3\x82\x92\xe5\x8f\x96\xe5\xbe\x97\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"
+  "\x80\xe3\x82\x92\xe5\x8f\x96\xe5\xbe\x97\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x9b\xe3" \
+  "\x82\x93\n"
 
 // Both UTF-8 locales the tests speak; the messages read the same in each.
 const char* const kLocales[] = {"LC_ALL=C.UTF-8", "LC_ALL=ja_JP.UTF-8"};
@@ -155,7 +159,8 @@ TEST(NativeNuvprep, CompilesWhatItCanAndReportsTheRest) {
         write_file(temp.path() + "/" + user, c.sources[i]);
         want[user] = c.sources[i];
       }
-      if (c.outputs[i] != nullptr) want[std::string("nuvconfs/") + kSteps[i] + ".conf"] = c.outputs[i];
+      if (c.outputs[i] != nullptr)
+        want[std::string("nuvconfs/") + kSteps[i] + ".conf"] = c.outputs[i];
     }
     if (c.folder != nullptr) {
       fs::create_directories(temp.path() + "/nuvconfs/" + c.folder);
@@ -174,7 +179,7 @@ namespace {
 
 // A Favorites folder with Japanese UTF-8 names, two of them holding 0x5C as
 // their CP932 trail byte (表 0x95 0x5C, ソ 0x83 0x5C).
-#define DISPLAY_UTF8 "\xe8\xa1\xa8\xe7\xa4\xba"   // 表示
+#define DISPLAY_UTF8 "\xe8\xa1\xa8\xe7\xa4\xba"  // 表示
 #define DISPLAY_SJIS "\x95\x5c\x8e\xa6"
 #define SOFT_UTF8 "\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88"  // ソフト
 #define SOFT_SJIS "\x83\x5c\x83\x74\x83\x67"
@@ -213,7 +218,8 @@ TEST_F(NativeNuvmarks, ExportsFavoritesWithJapaneseNamesAsCp932) {
   write_file(favorites + "/" DISPLAY_UTF8 "/" SOFT_UTF8 ".url",
              "[InternetShortcut]\r\nURL=http://example.com/soft?a=1&b=\"2\"\r\n");
   fs::create_directories(favorites + "/" DISPLAY_UTF8 "/" EMPTY_UTF8);
-  write_file(favorites + "/notes.txt", "[InternetShortcut]\r\nURL=http://example.com/not-a-link\r\n");
+  write_file(favorites + "/notes.txt",
+             "[InternetShortcut]\r\nURL=http://example.com/not-a-link\r\n");
   // Entries come in the file system's order; ask it for the one folder with
   // two entries that write lines.
   std::map<std::string, std::string> blocks = {
@@ -226,8 +232,9 @@ TEST_F(NativeNuvmarks, ExportsFavoritesWithJapaneseNamesAsCp932) {
   for (const fs::directory_entry& entry : fs::directory_iterator(favorites + "/" DISPLAY_UTF8)) {
     inner += blocks[entry.path().filename().string()];
   }
-  const std::string want = bookmark_header() + "    <dt><h3>" DISPLAY_SJIS "</h3>\r\n    <dl><p>\r\n" +
-                           inner + "    </dl><p>\r\n</dl><p>\r\n";
+  const std::string want = bookmark_header() +
+                           "    <dt><h3>" DISPLAY_SJIS "</h3>\r\n    <dl><p>\r\n" + inner +
+                           "    </dl><p>\r\n</dl><p>\r\n";
 
   for (const char* locale : kLocales) {
     NativeRun result = run_marks({}, home_, locale);
@@ -264,16 +271,36 @@ const struct {
   const char* want;               // bookmark.html, CP932; nullptr: not written
   const char* shown;              // the file's name as the failure message shows it, or nullptr
 } kConversionCases[] = {
-    {"Japanese text and CR LF", "in.txt", "\xe3\x81\x82\xe8\xa1\xa8\r\n<a>\r\nend", {"in.txt"},
-     "\x82\xa0\x95\x5c\r\n<a>\r\nend", nullptr},
-    {"a quoted name with a blank", "my file.txt", "x\xe3\x82\xbd", {"\"my file.txt\""}, "x\x83\x5c",
+    {"Japanese text and CR LF",
+     "in.txt",
+     "\xe3\x81\x82\xe8\xa1\xa8\r\n<a>\r\nend",
+     {"in.txt"},
+     "\x82\xa0\x95\x5c\r\n<a>\r\nend",
      nullptr},
-    {"a name with a blank, unquoted, taken whole", "my file.txt", "abc", {"my", "file.txt"}, "abc",
+    {"a quoted name with a blank",
+     "my file.txt",
+     "x\xe3\x82\xbd",
+     {"\"my file.txt\""},
+     "x\x83\x5c",
      nullptr},
-    {"a Japanese file name", SOFT_UTF8 ".txt", "\xe3\x81\x82", {SOFT_UTF8 ".txt"}, "\x82\xa0",
+    {"a name with a blank, unquoted, taken whole",
+     "my file.txt",
+     "abc",
+     {"my", "file.txt"},
+     "abc",
      nullptr},
-    {"a four-byte sequence becomes one question mark", "in.txt", "a\xf0\x9f\x98\x80z", {"in.txt"},
-     "a?z", nullptr},
+    {"a Japanese file name",
+     SOFT_UTF8 ".txt",
+     "\xe3\x81\x82",
+     {SOFT_UTF8 ".txt"},
+     "\x82\xa0",
+     nullptr},
+    {"a four-byte sequence becomes one question mark",
+     "in.txt",
+     "a\xf0\x9f\x98\x80z",
+     {"in.txt"},
+     "a?z",
+     nullptr},
     {"no such file", "other.txt", "x", {"in.txt"}, nullptr, "in.txt"},
 };
 

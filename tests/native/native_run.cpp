@@ -33,7 +33,8 @@ std::vector<std::string> environment_with(const std::vector<std::string>& replac
     bool keep = true;
     for (const std::string& replacement : replaced) {
       size_t length = name_length(replacement);
-      if (name_length(current) == length && current.compare(0, length, replacement, 0, length) == 0) {
+      if (name_length(current) == length &&
+          current.compare(0, length, replacement, 0, length) == 0) {
         keep = false;
       }
     }
@@ -51,8 +52,8 @@ NativeRun run_native(const std::string& exe, const std::vector<std::string>& arg
   // The messages go to a file outside |dir|, so that they are not among the
   // files the program wrote.
   const char* base = getenv("TMPDIR");
-  std::string log = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                    "/nuv-native-stderr-XXXXXX";
+  std::string log =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/nuv-native-stderr-XXXXXX";
   int log_fd = mkstemp(&log[0]);
   if (log_fd < 0) {
     perror("mkstemp");

@@ -118,8 +118,9 @@ std::vector<PrepInput> quirk_inputs() {
       same_sources("LF", replace_all(mixed, "\r\n", "\n")),
       same_sources("lone CR line ends", replace_all(mixed, "\r\n", "\r")),
       same_sources("CR CR LF", replace_all(mixed, "\r\n", "\r\r\n")),
-      same_sources("lone CR inside lines",
-                   "hdr\r\nCMD_GO = a\rb,c,d\r\nCMD_NEW_TAB = CTRL+\rT\r\nM\r{\r\n\tx = CMD_GO\r\n}\r\n"),
+      same_sources(
+          "lone CR inside lines",
+          "hdr\r\nCMD_GO = a\rb,c,d\r\nCMD_NEW_TAB = CTRL+\rT\r\nM\r{\r\n\tx = CMD_GO\r\n}\r\n"),
       same_sources("CR at the end of the file", mixed + "CMD_QUIT = ALT+X\r"),
       same_sources("0x1A in the middle", half + "\x1a" + mixed.substr(half.size())),
       same_sources("0x1A between CR and LF", "hdr\r\nCMD_GO = a,b,c\r\x1a\nCMD_STOP = d,e,f\r\n"),
@@ -321,7 +322,8 @@ TEST_F(Parity, NuvmarksExportsTheSameFavoritesAlike) {
   build_favorites(home + "/Favorites");
 
   ToolRun wine = run(wine_tool, command_line(wine_tool + "/nuvmarks.exe"));
-  NativeRun native = run_native(native_tool + "/nuvmarks", {}, native_tool, {"HOME=" + home, kLocale});
+  NativeRun native =
+      run_native(native_tool + "/nuvmarks", {}, native_tool, {"HOME=" + home, kLocale});
 
   EXPECT_EQ(0, wine.exit_code);
   EXPECT_EQ(0, native.exit_code);
