@@ -12,8 +12,10 @@
 #include "platform.h"
 #include "report.h"
 
-size_t decode_utf8_char(const unsigned char* at, const unsigned char* end,
-                        unsigned short* value) {
+// decode_utf8_char's work, inline in the loop below: a call for every
+// non-ASCII character cost as much as the decoding itself.
+static inline size_t decode_sequence(const unsigned char* at, const unsigned char* end,
+                                     unsigned short* value) {
   if (at >= end) {
     *value = 0;
     return 0;
@@ -43,6 +45,11 @@ size_t decode_utf8_char(const unsigned char* at, const unsigned char* end,
   return length;
 }
 
+size_t decode_utf8_char(const unsigned char* at, const unsigned char* end,
+                        unsigned short* value) {
+  return decode_sequence(at, end, value);
+}
+
 // One pass over the text; |Store| chooses at compile time whether characters
 // are stored, so that the counting pass does no work for them.
 template <bool Store>
@@ -69,7 +76,7 @@ static size_t decode_text(unsigned short* wide, const unsigned char* text,
       ++text;
     }
     unsigned short value;
-    size_t length = decode_utf8_char(text, end, &value);
+    size_t length = decode_sequence(text, end, &value);
     if (value == 0) break;
     if (Store && count < capacity) wide[count] = value;
     ++count;
@@ -132,7 +139,17 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
   if (wide != NULL) {
     utf8_to_wide(wide, bytes, bytes + read, count);
     int needed = wide_to_ansi(wide, NULL, 0);
-    if (needed > 0) ansi = (char*)malloc((size_t)needed + 1);
+    // Once the UTF-16 text is complete the bytes are no longer needed, and
+    // the ANSI text almost always fits in their buffer (a CP932 character
+    // of two bytes took at least two in UTF-8; only a stray continuation
+    // byte can grow): reusing it spares the page faults of a third buffer
+    // as large as the file, which cost more than either conversion.
+    if (needed > 0 && (size_t)needed <= read + 1) {
+      ansi = (char*)bytes;
+      bytes = NULL;
+    } else if (needed > 0) {
+      ansi = (char*)malloc((size_t)needed + 1);
+    }
     if (ansi != NULL) converted = wide_to_ansi(wide, ansi, needed);
   }
   free(bytes);
