@@ -235,8 +235,9 @@ static bool holds_reserved_character(const char* ansi) {
     // "|" (0x7C) and the backslash can be trail bytes; the others lie below 0x40.
     if (((*p >= 0x81 && *p <= 0x9F) || (*p >= 0xE0 && *p <= 0xFC)) && p[1] != '\0') {
       ++p;
-    } else if (strchr("\\:*?\"<>|", *p) != nullptr) {
-      return true;
+    } else if (*p == '\\' || *p == ':' || *p == '*' || *p == '?' || *p == '"' || *p == '<' ||
+               *p == '>' || *p == '|') {
+      return true;  // tested here, not with strchr: it runs for every byte of every path
     }
   }
   return false;
@@ -247,9 +248,19 @@ int unix_from_ansi(const char* ansi, char* unix_name, size_t size) {
   // Every file opened passes through here: the converter is opened once.
   static iconv_t converter = iconv_open("UTF-8", "CP932");
   if (converter == (iconv_t)-1) return 0;
-  long length = convert_from_cp932(converter, false, ansi, strlen(ansi), unix_name, size - 1);
-  if (length < 0) return 0;
-  unix_name[length] = '\0';
+  // ASCII reads the same in both: the ASCII start of a path (its folders, as
+  // a rule) is copied, and only the rest costs an iconv call.
+  size_t ascii = 0;
+  while (ansi[ascii] != '\0' && (unsigned char)ansi[ascii] < 0x80) ++ascii;
+  if (ascii >= size) return 0;
+  memcpy(unix_name, ansi, ascii);
+  long length = 0;
+  if (ansi[ascii] != '\0') {
+    length = convert_from_cp932(converter, false, ansi + ascii, strlen(ansi + ascii),
+                                unix_name + ascii, size - 1 - ascii);
+    if (length < 0) return 0;
+  }
+  unix_name[ascii + length] = '\0';
   return 1;
 }
 
