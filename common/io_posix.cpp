@@ -354,38 +354,73 @@ static int text_close(void* cookie) {
 // A binary stream for reading, straight on the descriptor: the C library's
 // own stream would ask for the file's status a second time to size its
 // buffer and seek back when a file it has not read to the end is closed, and
-// the Favorites export opens one small file for every shortcut.
-static ssize_t binary_read(void* cookie, char* buffer, size_t size) {
+// the Favorites export opens one small file for every shortcut. The bytes
+// read when the file was opened are handed out first.
+enum { kFirstReadSize = 4096 };
+struct BinaryStream {
+  int fd;
+  size_t start;  // the unread first bytes are first[start] to first[end - 1]
+  size_t end;
+  char first[kFirstReadSize];
+};
+
+static ssize_t read_descriptor(int fd, char* buffer, size_t size) {
   ssize_t count;
   do {
-    count = read((int)(intptr_t)cookie, buffer, size);
+    count = read(fd, buffer, size);
   } while (count < 0 && errno == EINTR);
   return count;
 }
 
-static int binary_close(void* cookie) { return close((int)(intptr_t)cookie) == 0 ? 0 : EOF; }
+static ssize_t binary_read(void* cookie, char* buffer, size_t size) {
+  BinaryStream* stream = static_cast<BinaryStream*>(cookie);
+  if (stream->start == stream->end) return read_descriptor(stream->fd, buffer, size);
+  size_t count = stream->end - stream->start;
+  if (count > size) count = size;
+  memcpy(buffer, stream->first + stream->start, count);
+  stream->start += count;
+  return (ssize_t)count;
+}
+
+static int binary_close(void* cookie) {
+  BinaryStream* stream = static_cast<BinaryStream*>(cookie);
+  int closed = close(stream->fd);
+  free(stream);
+  return closed == 0 ? 0 : EOF;
+}
 
 static FILE* open_binary_for_reading(const char* unix_path) {
   int fd = open(unix_path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  struct stat status;
-  // Linux opens a folder for reading; Windows does not.
-  if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+  BinaryStream* stream = static_cast<BinaryStream*>(malloc(sizeof(BinaryStream)));
+  // Linux opens a folder for reading; Windows does not. The first read fails
+  // on a folder, so it tells them apart without a status query of its own.
+  ssize_t count = stream == nullptr ? -1 : read_descriptor(fd, stream->first, sizeof stream->first);
+  if (count < 0) {
+    free(stream);
     close(fd);
     return nullptr;
   }
   FILE* file;
-  if (status.st_size > kTextBufferSize) {
+  if ((size_t)count == sizeof stream->first && lseek(fd, 0, SEEK_SET) == 0) {
     // A large file is read whole, which the C library's stream does straight
     // into the caller's buffer; the cookie stream would copy it in pieces.
+    free(stream);
     file = fdopen(fd, "rb");
-  } else {
-    cookie_io_functions_t functions = {};
-    functions.read = binary_read;
-    functions.close = binary_close;
-    file = fopencookie((void*)(intptr_t)fd, "r", functions);
+    if (file == nullptr) close(fd);
+    return file;
   }
-  if (file == nullptr) close(fd);
+  stream->fd = fd;
+  stream->start = 0;
+  stream->end = (size_t)count;
+  cookie_io_functions_t functions = {};
+  functions.read = binary_read;
+  functions.close = binary_close;
+  file = fopencookie(stream, "r", functions);
+  if (file == nullptr) {
+    free(stream);
+    close(fd);
+  }
   return file;
 }
 
