@@ -75,12 +75,17 @@ static size_t decode_text(unsigned short* wide, const unsigned char* text,
       ++count;
       ++text;
     }
+    // Japanese text comes in runs of multi-byte sequences: a run is decoded
+    // to its end before the ASCII tests above are tried again.
     unsigned short value;
-    size_t length = decode_sequence(text, end, &value);
+    do {
+      size_t length = decode_sequence(text, end, &value);
+      if (value == 0) break;
+      if (Store && count < capacity) wide[count] = value;
+      ++count;
+      text += length;
+    } while (text < end && *text >= 0x80);
     if (value == 0) break;
-    if (Store && count < capacity) wide[count] = value;
-    ++count;
-    text += length;
   }
   if (Store) wide[count < capacity ? count : capacity] = 0;
   return count;
@@ -138,19 +143,23 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
   int converted = 0;
   if (wide != NULL) {
     utf8_to_wide(wide, bytes, bytes + read, count);
-    int needed = wide_to_ansi(wide, NULL, 0);
     // Once the UTF-16 text is complete the bytes are no longer needed, and
     // the ANSI text almost always fits in their buffer (a CP932 character
     // of two bytes took at least two in UTF-8; only a stray continuation
-    // byte can grow): reusing it spares the page faults of a third buffer
-    // as large as the file, which cost more than either conversion.
-    if (needed > 0 && (size_t)needed <= read + 1) {
-      ansi = (char*)bytes;
-      bytes = NULL;
-    } else if (needed > 0) {
-      ansi = (char*)malloc((size_t)needed + 1);
+    // byte can grow). Converting straight into it spares a third buffer as
+    // large as the file, whose page faults cost more than either
+    // conversion, and the measuring pass: a text that does not fit answers
+    // 0, and only then is the size asked for and a buffer of it reserved.
+    ansi = (char*)bytes;
+    bytes = NULL;
+    converted = wide_to_ansi(wide, ansi, (int)(read + 1));
+    if (converted == 0) {
+      free(ansi);
+      ansi = NULL;
+      int needed = wide_to_ansi(wide, NULL, 0);
+      if (needed > 0) ansi = (char*)malloc((size_t)needed + 1);
+      if (ansi != NULL) converted = wide_to_ansi(wide, ansi, needed);
     }
-    if (ansi != NULL) converted = wide_to_ansi(wide, ansi, needed);
   }
   free(bytes);
   free(wide);
