@@ -35,8 +35,9 @@ int modifier_symbol(const char* word, char* symbol) {
 }
 
 // Turns the key combination |value| (cut in place) into |symbols|
-// (kKeyTextSize bytes): 1, or 0 when a word before the key is no modifier.
-static int symbol_form(char* value, char* symbols) {
+// (kKeyTextSize bytes) and its length into |*symbols_length|: 1, or 0 when a
+// word before the key is no modifier.
+static int symbol_form(char* value, char* symbols, size_t* symbols_length) {
   char* words[4];
   int count = split_fields(value, words, 4, "+");
   if (count == 0) return 0;
@@ -48,7 +49,9 @@ static int symbol_form(char* value, char* symbols) {
   }
   // Each modifier word of three or more bytes became one byte, so the form
   // is never longer than the combination it came from.
-  strcpy(symbols + length, words[count - 1]);
+  size_t key_length = strlen(words[count - 1]);
+  memcpy(symbols + length, words[count - 1], key_length + 1);
+  *symbols_length = length + key_length;
   return 1;
 }
 
@@ -75,11 +78,12 @@ static void compile_bindings(FILE* output, FILE* source) {
     char label[kKeyTextSize];
     memcpy(label, value, length + 1);
     char symbols[kKeyTextSize];
-    if (!symbol_form(value, symbols)) continue;
+    size_t symbols_length;
+    if (!symbol_form(value, symbols, &symbols_length)) continue;
     memcpy(KeyLabelTable[id], label, length + 1);
     record_id(&writer, id);
     record_char(&writer, '\t');
-    record_text(&writer, symbols);
+    record_bytes(&writer, symbols, symbols_length);
     record_char(&writer, '\n');
   }
   writer_flush(&writer);

@@ -65,12 +65,10 @@ struct IndexSlot {
 };
 static IndexSlot CommandIndex[kIndexSize];
 
-// The slot where the search for |name| starts; its length goes to |*length|.
-// The names share their "CMD_" and differ in length and in their last bytes,
-// so those few bytes make the hash.
-static unsigned index_slot(const char* name, size_t* length) {
-  size_t n = strlen(name);
-  *length = n;
+// The slot where the search for the |n| bytes at |name| starts. The names
+// share their "CMD_" and differ in length and in their last bytes, so those
+// few bytes make the hash.
+static unsigned index_slot(const char* name, size_t n) {
   unsigned hash = (unsigned)n * 0x9E3779B1u;
   if (n > 0) hash ^= (unsigned char)name[n - 1] * 0x85EBCA6Bu;
   if (n > 1) hash ^= (unsigned char)name[n - 2] * 0xC2B2AE35u;
@@ -85,8 +83,8 @@ void fill_command_id_map() {
   for (int id = 0; id < kCommandCount; ++id) CommandIdMap[CommandTable[id]] = id;
   memset(CommandIndex, 0, sizeof CommandIndex);
   for (const auto& entry : CommandIdMap) {
-    size_t length;
-    unsigned slot = index_slot(entry.first.c_str(), &length);
+    size_t length = entry.first.size();
+    unsigned slot = index_slot(entry.first.c_str(), length);
     while (CommandIndex[slot].name != NULL) slot = (slot + 1) & (kIndexSize - 1);
     CommandIndex[slot].name = entry.first.c_str();
     CommandIndex[slot].length = length;
@@ -98,9 +96,10 @@ void fill_command_id_map() {
 // name would answer 0 at every later lookup too, so no output can tell the
 // difference, and a source of millions of distinct unknown names would
 // otherwise grow the map without bound.
-int lookup_command_id(const char* name) {
-  size_t length;
-  unsigned slot = index_slot(name, &length);
+int lookup_command_id(const char* name) { return lookup_command_name(name, strlen(name)); }
+
+int lookup_command_name(const char* name, size_t length) {
+  unsigned slot = index_slot(name, length);
   for (; CommandIndex[slot].name != NULL; slot = (slot + 1) & (kIndexSize - 1)) {
     const IndexSlot& candidate = CommandIndex[slot];
     if (candidate.length == length && memcmp(candidate.name, name, length) == 0) {
@@ -158,7 +157,7 @@ void writer_flush(RecordWriter* writer) {
   writer->length = 0;
 }
 
-void record_bytes(RecordWriter* writer, const char* text, size_t length) {
+void record_in_pieces(RecordWriter* writer, const char* text, size_t length) {
   while (length > sizeof writer->data - writer->length) {
     size_t part = sizeof writer->data - writer->length;
     memcpy(writer->data + writer->length, text, part);

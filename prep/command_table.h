@@ -41,6 +41,10 @@ void fill_command_id_map();
 // for a name it does not hold, which is not added to it.
 int lookup_command_id(const char* name);
 
+// lookup_command_id for the |length| bytes at |name|, for a caller that
+// knows the length already.
+int lookup_command_name(const char* name, size_t length);
+
 // Why a compile step failed: the message (a format with one "%s") and the
 // path of the file it names. The driver shows it; the steps never report.
 struct StepFailure {
@@ -82,26 +86,31 @@ struct RecordWriter {
 void writer_start(RecordWriter* writer, FILE* file);
 // Hands everything appended so far to the stream.
 void writer_flush(RecordWriter* writer);
-// Appends the |length| bytes at |text|.
-void record_bytes(RecordWriter* writer, const char* text, size_t length);
+// Appends the |length| bytes at |text| where they do not fit what is left
+// of the buffer.
+void record_in_pieces(RecordWriter* writer, const char* text, size_t length);
 // Appends |id| in decimal.
 void record_id(RecordWriter* writer, int id);
 
-// Appends the byte |c|. Inline, as record_text: they run for every field.
+// Appends the byte |c|. Inline, as record_bytes: they run for every field.
 inline void record_char(RecordWriter* writer, char c) {
   if (writer->length == sizeof writer->data) writer_flush(writer);
   writer->data[writer->length++] = c;
 }
 
-// Appends the zero-terminated |text|.
-inline void record_text(RecordWriter* writer, const char* text) {
-  size_t length = strlen(text);
+// Appends the |length| bytes at |text|.
+inline void record_bytes(RecordWriter* writer, const char* text, size_t length) {
   if (length <= sizeof writer->data - writer->length) {
     memcpy(writer->data + writer->length, text, length);
     writer->length += length;
   } else {
-    record_bytes(writer, text, length);
+    record_in_pieces(writer, text, length);
   }
+}
+
+// Appends the zero-terminated |text|.
+inline void record_text(RecordWriter* writer, const char* text) {
+  record_bytes(writer, text, strlen(text));
 }
 
 // The folder, below the current directory, of every file of nuvprep.

@@ -7,16 +7,6 @@
 #include "messages.h"
 #include "platform.h"
 
-static char last_byte(const char* text) {
-  size_t length = strlen(text);
-  return length == 0 ? '\0' : text[length - 1];
-}
-
-static void cut_last_byte(char* text) {
-  size_t length = strlen(text);
-  if (length > 0) text[length - 1] = '\0';
-}
-
 void compile_menu_block(FILE* output, FILE* source) {
   char line[kLineBufferSize];
   char key[kLineBufferSize];
@@ -35,10 +25,15 @@ void compile_menu_block(FILE* output, FILE* source) {
     trim_trailing_blanks(line);
     if (line[0] == '\0') continue;
 
+    // The cleaned line's length, and below those of the key and the value,
+    // are taken once: the tests look at their last bytes and the records
+    // copy them, and every further pass over them showed in the run time.
+    size_t length = strlen(line);
+
     // Bytes are tested one by one: the Shift-JIS ボ and マ end in the bytes
     // of "{" and "}", and a line or key that ends in them counts as a brace.
-    if (last_byte(line) == '{') {
-      cut_last_byte(line);
+    if (line[length - 1] == '{') {
+      line[length - 1] = '\0';
       trim_trailing_blanks(line);
       record_text(&writer, "@\t");
       record_text(&writer, line);
@@ -60,19 +55,20 @@ void compile_menu_block(FILE* output, FILE* source) {
     key[0] = '\0';
     value[0] = '\0';
     if (!split_key_value(line, '=', key, value)) continue;
-    if (last_byte(key) == '{' && last_byte(value) == '}') {
-      cut_last_byte(key);
-      cut_last_byte(value);
+    size_t key_length = strlen(key);
+    size_t value_length = strlen(value);
+    if (key_length > 0 && key[key_length - 1] == '{' && value_length > 0 &&
+        value[value_length - 1] == '}') {
       record_text(&writer, "@\t");
-      record_text(&writer, key);
+      record_bytes(&writer, key, key_length - 1);
       record_char(&writer, '\t');
-      record_text(&writer, value);
+      record_bytes(&writer, value, value_length - 1);
       record_char(&writer, '\n');
       continue;
     }
-    int id = lookup_command_id(value);
+    int id = lookup_command_name(value, value_length);
     record_text(&writer, ">\t");
-    record_text(&writer, key);
+    record_bytes(&writer, key, key_length);
     record_char(&writer, '`');
     record_text(&writer, KeyLabelTable[id]);
     record_char(&writer, '\t');
