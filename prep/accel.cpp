@@ -5,8 +5,6 @@
 #include <string.h>
 
 #include "line_utils.h"
-#include "messages.h"
-#include "platform.h"
 
 // Only A to Z fold: other bytes, Shift-JIS ones included, must match exactly.
 static int equals_ignoring_case(const char* a, const char* b) {
@@ -55,8 +53,8 @@ static int symbol_form(char* value, char* symbols, size_t* symbols_length) {
   return 1;
 }
 
-// Compiles the lines of |source| into |output|.
-static void compile_bindings(FILE* output, FILE* source) {
+// Compiles the lines of |source| into |output|; always 1.
+static int compile_bindings(FILE* output, FILE* source) {
   char line[kLineBufferSize];
   char key[kLineBufferSize];
   char value[kLineBufferSize];
@@ -87,24 +85,9 @@ static void compile_bindings(FILE* output, FILE* source) {
     record_char(&writer, '\n');
   }
   writer_flush(&writer);
+  return 1;
 }
 
 int compile_accel(StepFailure* failure) {
-  char source_path[kPathBufferSize];
-  char output_path[kPathBufferSize];
-  compose_path(source_path, "%s%caccel.user", kConfigFolder, kPathSeparator);
-  compose_path(output_path, "%s%caccel.conf", kConfigFolder, kPathSeparator);
-
-  FILE* output = open_file(output_path, "w");
-  if (output == NULL) return fail_step(failure, kMsgCannotWrite, output_path);
-  FILE* source = open_file(source_path, "r");
-  if (source == NULL) {
-    close_file(output);
-    return fail_step(failure, kMsgCannotAccess, source_path);
-  }
-  compile_bindings(output, source);
-  int written = close_file(output);
-  close_file(source);
-  if (!written) return fail_step(failure, kMsgCannotWrite, output_path);
-  return 1;
+  return run_compile_step("accel", compile_bindings, failure);
 }

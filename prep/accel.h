@@ -3,6 +3,7 @@
 #define NUV_PREP_ACCEL_H
 
 #include "command_table.h"
+#include "compile_step.h"
 
 // Symbol forms and key labels hold at most kKeyTextSize - 1 bytes.
 enum { kKeyTextSize = 100 };

@@ -5,8 +5,6 @@
 #include <string.h>
 
 #include "line_utils.h"
-#include "messages.h"
-#include "platform.h"
 
 // Compiles the lines after the header from |reader| into |writer|.
 static void compile_buttons(RecordWriter* writer, LineReader* reader) {
@@ -49,38 +47,20 @@ static void compile_buttons(RecordWriter* writer, LineReader* reader) {
   }
 }
 
-int compile_bar(const char* bar_name, StepFailure* failure) {
-  char source_path[kPathBufferSize];
-  char output_path[kPathBufferSize];
-  if (!compose_path(source_path, "%s%c%s.user", kConfigFolder, kPathSeparator, bar_name) ||
-      !compose_path(output_path, "%s%c%s.conf", kConfigFolder, kPathSeparator, bar_name)) {
-    // A name too long for a path buffer names no file that could be opened.
-    return fail_step(failure, kMsgCannotWrite, bar_name);
-  }
-
-  FILE* output = open_file(output_path, "w");
-  if (output == NULL) return fail_step(failure, kMsgCannotWrite, output_path);
-  FILE* source = open_file(source_path, "r");
-  if (source == NULL) {
-    close_file(output);
-    return fail_step(failure, kMsgCannotAccess, source_path);
-  }
+// The header is for the browser alone: copied as read, line end and all.
+static int compile_bar_file(FILE* output, FILE* source) {
   LineReader reader;
   reader_start(&reader, source);
   char header[kLineBufferSize];
-  if (!reader_line(&reader, header)) {
-    close_file(output);
-    close_file(source);
-    return fail_step(failure, kMsgNoContent, source_path);
-  }
+  if (!reader_line(&reader, header)) return 0;
   RecordWriter writer;
   writer_start(&writer, output);
-  // The header is for the browser alone: copied as read, line end and all.
   record_text(&writer, header);
   compile_buttons(&writer, &reader);
   writer_flush(&writer);
-  int written = close_file(output);
-  close_file(source);
-  if (!written) return fail_step(failure, kMsgCannotWrite, output_path);
   return 1;
+}
+
+int compile_bar(const char* bar_name, StepFailure* failure) {
+  return run_compile_step(bar_name, compile_bar_file, failure);
 }

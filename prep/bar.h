@@ -3,6 +3,7 @@
 #define NUV_PREP_BAR_H
 
 #include "command_table.h"
+#include "compile_step.h"
 
 // Compiles nuvconfs/<bar_name>.user (Shift-JIS, text mode) into
 // <bar_name>.conf: the header line as read, then for each line

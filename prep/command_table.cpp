@@ -48,8 +48,6 @@ std::map<std::string, int> CommandIdMap;
 
 char KeyLabelTable[kCommandCount][kKeyLabelSize];
 
-const char kConfigFolder[] = "nuvconfs";
-
 void clear_key_labels() {
   for (int id = 0; id < kCommandCount; ++id) KeyLabelTable[id][0] = '\0';
 }
@@ -107,77 +105,4 @@ int lookup_command_name(const char* name, size_t length) {
     }
   }
   return 0;
-}
-
-int fail_step(StepFailure* failure, const char* format, const char* path) {
-  failure->format = format;
-  size_t length = strlen(path);
-  if (length >= sizeof failure->path) length = sizeof failure->path - 1;
-  memcpy(failure->path, path, length);
-  failure->path[length] = '\0';
-  return 0;
-}
-
-void reader_start(LineReader* reader, FILE* file) {
-  reader->file = file;
-  reader->start = 0;
-  reader->end = 0;
-}
-
-int reader_line(LineReader* reader, char* line) {
-  size_t copied = 0;
-  while (copied < kLineLimit - 1) {
-    if (reader->start == reader->end) {
-      reader->start = 0;
-      reader->end = fread(reader->data, 1, sizeof reader->data, reader->file);
-      if (reader->end == 0) break;
-    }
-    const char* from = reader->data + reader->start;
-    size_t left = reader->end - reader->start;
-    size_t want = kLineLimit - 1 - copied;
-    if (left > want) left = want;
-    const char* lf = static_cast<const char*>(memchr(from, '\n', left));
-    size_t take = lf == NULL ? left : (size_t)(lf - from) + 1;
-    memcpy(line + copied, from, take);
-    copied += take;
-    reader->start += take;
-    if (lf != NULL) break;
-  }
-  line[copied] = '\0';
-  return copied > 0;
-}
-
-void writer_start(RecordWriter* writer, FILE* file) {
-  writer->file = file;
-  writer->length = 0;
-}
-
-void writer_flush(RecordWriter* writer) {
-  if (writer->length > 0) fwrite(writer->data, 1, writer->length, writer->file);
-  writer->length = 0;
-}
-
-void record_in_pieces(RecordWriter* writer, const char* text, size_t length) {
-  while (length > sizeof writer->data - writer->length) {
-    size_t part = sizeof writer->data - writer->length;
-    memcpy(writer->data + writer->length, text, part);
-    writer->length += part;
-    text += part;
-    length -= part;
-    writer_flush(writer);
-  }
-  memcpy(writer->data + writer->length, text, length);
-  writer->length += length;
-}
-
-void record_id(RecordWriter* writer, int id) {
-  char digits[12];
-  int count = 0;
-  unsigned value = id < 0 ? 0u - (unsigned)id : (unsigned)id;
-  do {
-    digits[count++] = (char)('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  if (id < 0) record_char(writer, '-');
-  while (count > 0) record_char(writer, digits[--count]);
 }

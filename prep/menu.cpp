@@ -4,8 +4,6 @@
 #include <string.h>
 
 #include "line_utils.h"
-#include "messages.h"
-#include "platform.h"
 
 void compile_menu_block(FILE* output, FILE* source) {
   char line[kLineBufferSize];
@@ -78,22 +76,11 @@ void compile_menu_block(FILE* output, FILE* source) {
   writer_flush(&writer);
 }
 
-int compile_menu(StepFailure* failure) {
-  char source_path[kPathBufferSize];
-  char output_path[kPathBufferSize];
-  compose_path(source_path, "%s%cmenu.user", kConfigFolder, kPathSeparator);
-  compose_path(output_path, "%s%cmenu.conf", kConfigFolder, kPathSeparator);
-
-  FILE* output = open_file(output_path, "w");
-  if (output == NULL) return fail_step(failure, kMsgCannotWrite, output_path);
-  FILE* source = open_file(source_path, "r");
-  if (source == NULL) {
-    close_file(output);
-    return fail_step(failure, kMsgCannotAccess, source_path);
-  }
+static int compile_menu_file(FILE* output, FILE* source) {
   compile_menu_block(output, source);
-  int written = close_file(output);
-  close_file(source);
-  if (!written) return fail_step(failure, kMsgCannotWrite, output_path);
   return 1;
+}
+
+int compile_menu(StepFailure* failure) {
+  return run_compile_step("menu", compile_menu_file, failure);
 }

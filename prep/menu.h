@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "command_table.h"
+#include "compile_step.h"
 
 // Compiles nuvconfs/menu.user (Shift-JIS, text mode) into menu.conf with
 // compile_menu_block, reading the key labels that the accelerator step left

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "compile_step.h"
 #include "line_utils.h"
 #include "platform.h"
 #include "temp_dir.h"

@@ -1,0 +1,98 @@
+// How a compile step of nuvprep runs: its two files in nuvconfs, opened and
+// closed in the order the browser's users rely on, and the buffered reader
+// and writer its lines and records go through.
+#ifndef NUV_PREP_COMPILE_STEP_H
+#define NUV_PREP_COMPILE_STEP_H
+
+#include <stdio.h>
+#include <string.h>
+
+#include "line_utils.h"
+#include "tool_directory.h"
+
+// The folder, below the current directory, of every file of nuvprep.
+extern const char kConfigFolder[];
+
+// Why a compile step failed: the message (a format with one "%s") and the
+// path of the file it names. The driver shows it; the steps never report.
+struct StepFailure {
+  const char* format;
+  char path[kPathBufferSize];
+};
+
+// Fills |failure| with |format| and |path|: 0, the result of a failed step.
+int fail_step(StepFailure* failure, const char* format, const char* path);
+
+// The compile steps read their sources and write their records through
+// buffers of their own: one stream call per line or per record costs more
+// than the rest of a step's work.
+enum { kStepBufferSize = 65536 };
+
+// A source read in large pieces. reader_line gives exactly the lines that
+// read_line would: at most kLineLimit - 1 bytes, the LF included when it
+// fits. The reader takes bytes from the stream ahead of the line it gives.
+struct LineReader {
+  FILE* file;
+  size_t start;  // the unread bytes are data[start] to data[end - 1]
+  size_t end;
+  char data[kStepBufferSize];
+};
+
+void reader_start(LineReader* reader, FILE* file);
+// Reads the next line into |line| (kLineBufferSize bytes): 1, or 0 at the
+// end of the source.
+int reader_line(LineReader* reader, char* line);
+
+// Records collected and written to the stream in large pieces; the stream's
+// error flag keeps a failed write for close_file to find.
+struct RecordWriter {
+  FILE* file;
+  size_t length;
+  char data[kStepBufferSize];
+};
+
+void writer_start(RecordWriter* writer, FILE* file);
+// Hands everything appended so far to the stream.
+void writer_flush(RecordWriter* writer);
+// Appends the |length| bytes at |text| where they do not fit what is left
+// of the buffer.
+void record_in_pieces(RecordWriter* writer, const char* text, size_t length);
+// Appends |id| in decimal.
+void record_id(RecordWriter* writer, int id);
+
+// Appends the byte |c|. Inline, as record_bytes: they run for every field.
+inline void record_char(RecordWriter* writer, char c) {
+  if (writer->length == sizeof writer->data) writer_flush(writer);
+  writer->data[writer->length++] = c;
+}
+
+// Appends the |length| bytes at |text|.
+inline void record_bytes(RecordWriter* writer, const char* text, size_t length) {
+  if (length <= sizeof writer->data - writer->length) {
+    memcpy(writer->data + writer->length, text, length);
+    writer->length += length;
+  } else {
+    record_in_pieces(writer, text, length);
+  }
+}
+
+// Appends the zero-terminated |text|.
+inline void record_text(RecordWriter* writer, const char* text) {
+  record_bytes(writer, text, strlen(text));
+}
+
+// The work of one step on its open files: compiles |source| into |output|.
+// 1, or 0 when the source holds no line at all and the step reports that
+// (the bars do; the other steps answer 1).
+typedef int (*CompileBody)(FILE* output, FILE* source);
+
+// Runs the step |name|: opens nuvconfs/<name>.conf for writing (text mode),
+// then nuvconfs/<name>.user for reading, runs |body|, and closes the output,
+// then the source. Returns 1 when the output was written in full; 0 with
+// |failure| filled when the output cannot be opened (kMsgCannotWrite; the
+// source is then not opened), the source cannot be opened (kMsgCannotAccess;
+// the output is left empty), |body| found no line (kMsgNoContent), or
+// writing or closing the output failed (kMsgCannotWrite).
+int run_compile_step(const char* name, CompileBody body, StepFailure* failure);
+
+#endif  // NUV_PREP_COMPILE_STEP_H
