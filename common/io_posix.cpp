@@ -195,30 +195,39 @@ static int put_unmapped(char* ansi, size_t size, size_t* used) {
   return 1;
 }
 
+int decode_unix_char(const unsigned char* p, uint32_t* code) {
+  if (p[0] < 0x80) {
+    *code = p[0];
+    return 1;
+  }
+  if (p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) {
+    *code = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+    return 2;
+  }
+  if (p[0] >= 0xE0 && p[0] <= 0xEF && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+    *code = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    if (*code >= 0x800) return 3;
+  } else if (p[0] >= 0xF0 && p[0] <= 0xF4 && (p[1] & 0xC0) == 0x80 &&
+             (p[2] & 0xC0) == 0x80 && (p[3] & 0xC0) == 0x80) {
+    *code = (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+    return 4;
+  }
+  *code = 0xFFFD;
+  return 1;
+}
+
 int ansi_from_unix(const char* unix_name, char* ansi, size_t size) {
   const unsigned char* p = (const unsigned char*)unix_name;
   size_t used = 0;
   while (*p != '\0') {
-    uint32_t unit;
-    int length;
-    if (p[0] < 0x80) {
-      unit = p[0], length = 1;
-    } else if (p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) {
-      unit = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu), length = 2;
-    } else if (p[0] >= 0xE0 && p[0] <= 0xEF && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-      unit = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu), length = 3;
-      if (unit < 0x800) unit = 0x10000;
-    } else if (p[0] >= 0xF0 && p[0] <= 0xF4 && (p[1] & 0xC0) == 0x80 &&
-               (p[2] & 0xC0) == 0x80 && (p[3] & 0xC0) == 0x80) {
+    uint32_t code;
+    p += decode_unix_char(p, &code);
+    if (code >= 0x10000) {
       // Beyond 16 bits: Wine shows the two UTF-16 units as "??".
       if (!put_unmapped(ansi, size, &used)) return 0;
-      unit = 0x10000, length = 4;
-    } else {
-      unit = 0x10000, length = 1;  // not UTF-8
     }
-    p += length;
     int room = size - used > 2 ? 2 : (int)(size - used);
-    int written = put_cp932(unit, ansi + used, room);
+    int written = put_cp932(code, ansi + used, room);
     if (written > room) return 0;
     used += written;
   }

@@ -141,20 +141,8 @@ static std::u16string wine_name(const std::string& name) {
   std::u16string units;
   const unsigned char* p = (const unsigned char*)name.c_str();
   while (*p != '\0') {
-    uint32_t code = 0xFFFD;
-    int length = 1;
-    if (p[0] < 0x80) {
-      code = p[0];
-    } else if (p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) {
-      code = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu), length = 2;
-    } else if (p[0] >= 0xE0 && p[0] <= 0xEF && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-      code = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu), length = 3;
-    } else if (p[0] >= 0xF0 && p[0] <= 0xF4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
-               (p[3] & 0xC0) == 0x80) {
-      code = (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
-      length = 4;
-    }
-    p += length;
+    uint32_t code;
+    p += decode_unix_char(p, &code);
     if (code >= 0x10000) {
       units += (char16_t)(0xD800 + ((code - 0x10000) >> 10));
       units += (char16_t)(0xDC00 + ((code - 0x10000) & 0x3FF));
