@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   }
   // The arguments are file-system names in UTF-8; the tools read CP932, and
   // Wine hands a Windows program its command line in CP932 as well, with "?"
-  // for what CP932 lacks. No UTF-8 text is shorter in CP932.
+  // for what CP932 lacks. No text is longer in CP932 than in UTF-8.
   std::string ansi(text.size() + 1, '\0');
   if (!ansi_from_unix(text.c_str(), &ansi[0], ansi.size())) ansi[0] = '\0';
   return tool_main(ansi.c_str());
