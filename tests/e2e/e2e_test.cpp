@@ -1,5 +1,6 @@
 // End-to-end tests of nuvprep.exe under Wine, and of the harness they stand on.
 #include <stdio.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -216,4 +217,30 @@ TEST_F(NuvprepE2e, CompilesWhatItCanAndReportsTheRest) {
     EXPECT_EQ(messages, result.messages) << c.in;
     EXPECT_EQ(want, folder_contents(dir)) << c.in;
   }
+}
+
+// A full disk under accel.conf: the write fails at the close, which is
+// reported, and the key labels the step found still reach the menu.
+TEST_F(NuvprepE2e, ReportsAnOutputThatCannotBeWritten) {
+  const std::string dir = work_dir();
+  const char* const sources[kStepCount] = {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER};
+  std::map<std::string, std::string> want = {{"nuvconfs/", ""}};
+  for (int i = 0; i < kStepCount; ++i) {
+    const std::string user = std::string("nuvconfs/") + kSteps[i] + ".user";
+    write_file(dir + "/" + user, sources[i]);
+    want[user] = sources[i];
+  }
+  ASSERT_EQ(0, symlink("/dev/full", (dir + "/nuvconfs/accel.conf").c_str()));
+  want["nuvconfs/accel.conf"] = "-> /dev/full";
+  want["nuvconfs/menu.conf"] = MENU_CONF;
+  want["nuvconfs/toolbar.conf"] = TOOLBAR_CONF;
+  want["nuvconfs/addressbar.conf"] = ADDRESSBAR_CONF;
+
+  ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")));
+
+  EXPECT_EQ(0, result.exit_code);
+  std::vector<Message> messages = {prep_message(kMsgCannotWrite, "nuvconfs\\accel.conf"),
+                                   prep_message(kMsgFinished, "")};
+  EXPECT_EQ(messages, result.messages);
+  EXPECT_EQ(want, folder_contents(dir));
 }
