@@ -1,10 +1,16 @@
 // The Windows entry point: a GUI-subsystem program that opens no window.
 #include <windows.h>
 
-#include "entry.h"
+#include <string>
 
-// The text is taken from GetCommandLineA rather than from WinMain's argument,
-// whose computation differs between C runtimes.
+#include "entry.h"
+#include "wide_win32.h"
+
+// The text is taken from GetCommandLineW, the process's own UTF-16 command
+// line: WinMain's argument and GetCommandLineA are in the ANSI code page,
+// which loses every character it lacks.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  return tool_main(command_text_after_program(GetCommandLineA()));
+  const wchar_t* line = GetCommandLineW();
+  std::string text = utf8_from_wide(line, wcslen(line));
+  return tool_main(command_text_after_program(text.c_str()));
 }

@@ -1,6 +1,7 @@
-// Streams and code pages on POSIX: the file system speaks UTF-8, the tools
-// CP932, and text-mode streams behave as the Windows C runtime's do, so both
-// builds write the same bytes from the same sources.
+// Streams and code pages on POSIX: paths go to the system as they are,
+// code page 932 is the one Windows has, and text-mode streams behave as the
+// Windows C runtime's do, so both builds write the same bytes from the same
+// sources.
 #include <errno.h>
 #include <fcntl.h>
 #include <iconv.h>
@@ -13,7 +14,6 @@
 #include <unistd.h>
 
 #include "platform.h"
-#include "posix_names.h"
 
 // --- Code page 932 -------------------------------------------------------------
 
@@ -57,7 +57,8 @@ static uint16_t* cp932_table() {
     size_t back_in_left = length, back_out_left = sizeof read_back;
     iconv(back, nullptr, nullptr, nullptr, nullptr);
     if (iconv(back, &back_in, &back_in_left, &back_out, &back_out_left) == (size_t)-1 ||
-        sizeof read_back - back_out_left != 2 || (uint32_t)(read_back[0] | read_back[1] << 8) != unit) {
+        sizeof read_back - back_out_left != 2 ||
+        (uint32_t)(read_back[0] | read_back[1] << 8) != unit) {
       continue;
     }
     if (length == 1) table[unit] = out[0];
@@ -70,23 +71,6 @@ static uint16_t* cp932_table() {
     if (unit != 0) table[unit] = (uint16_t)byte;
   }
   return table;
-}
-
-// Appends the CP932 form of |unit| ("?" when there is none) at |out|, which
-// has room for |room| bytes; returns the bytes it takes (written only if they
-// fit).
-static int put_cp932(uint32_t unit, char* out, int room) {
-  uint16_t bytes = unit < 65536 ? cp932_table()[unit] : kUnmapped;
-  if (bytes == kUnmapped) bytes = '?';
-  if (bytes < 0x100) {
-    if (room >= 1) out[0] = (char)bytes;
-    return 1;
-  }
-  if (room >= 2) {
-    out[0] = (char)(bytes >> 8);
-    out[1] = (char)(bytes & 0xFF);
-  }
-  return 2;
 }
 
 int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
@@ -125,13 +109,12 @@ int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
   return (int)total;
 }
 
-// Converts the |length| CP932 bytes at |in| through |converter| (from CP932
-// to UTF-16LE when |utf16|, else to UTF-8) into |out|, |size| bytes, and
-// gives the five characters that glibc lacks (see windows_only_unit) their
-// Windows meaning. The bytes written, or -1 when |in| is not CP932 or the
-// result does not fit.
-static long convert_from_cp932(iconv_t converter, bool utf16, const char* in, size_t length,
-                               char* out, size_t size) {
+// Converts the |length| CP932 bytes at |in| through |converter| (CP932 to
+// UTF-16LE) into |out|, |size| bytes, and gives the five characters that
+// glibc lacks (see windows_only_unit) their Windows meaning. The bytes
+// written, or -1 when |in| is not CP932 or the result does not fit.
+static long convert_from_cp932(iconv_t converter, const char* in, size_t length, char* out,
+                               size_t size) {
   iconv(converter, nullptr, nullptr, nullptr, nullptr);
   size_t written = 0, run = 0, at = 0;
   for (;;) {
@@ -147,22 +130,9 @@ static long convert_from_cp932(iconv_t converter, bool utf16, const char* in, si
     if (iconv(converter, &in_at, &in_left, &out_at, &out_left) == (size_t)-1) return -1;
     written = size - out_left;
     if (at >= length) return (long)written;
-    unsigned char bytes[3];
-    size_t count;
-    if (utf16) {
-      bytes[0] = (unsigned char)(unit & 0xFF), bytes[1] = (unsigned char)(unit >> 8), count = 2;
-    } else if (unit < 0x800) {
-      bytes[0] = (unsigned char)(0xC0 | unit >> 6), bytes[1] = (unsigned char)(0x80 | (unit & 0x3F));
-      count = 2;
-    } else {
-      bytes[0] = (unsigned char)(0xE0 | unit >> 12);
-      bytes[1] = (unsigned char)(0x80 | (unit >> 6 & 0x3F));
-      bytes[2] = (unsigned char)(0x80 | (unit & 0x3F));
-      count = 3;
-    }
-    if (size - written < count) return -1;
-    memcpy(out + written, bytes, count);
-    written += count;
+    if (size - written < 2) return -1;
+    out[written++] = (char)(unit & 0xFF);
+    out[written++] = (char)(unit >> 8);
     run = ++at;
   }
 }
@@ -174,8 +144,8 @@ int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
   if (units == nullptr) return 0;
   static iconv_t converter = iconv_open("UTF-16LE", "CP932");
   long bytes = converter == (iconv_t)-1 ? -1
-                                        : convert_from_cp932(converter, true, ansi, length,
-                                                             (char*)units, length * sizeof *units);
+                                        : convert_from_cp932(converter, ansi, length, (char*)units,
+                                                             length * sizeof *units);
   int count = bytes < 0 ? 0 : (int)(bytes / 2);
   int result = count;
   if (size != 0) {
@@ -189,90 +159,6 @@ int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
   return result;
 }
 
-static int put_unmapped(char* ansi, size_t size, size_t* used) {
-  if (*used >= size) return 0;
-  ansi[(*used)++] = '?';
-  return 1;
-}
-
-int decode_unix_char(const unsigned char* p, uint32_t* code) {
-  if (p[0] < 0x80) {
-    *code = p[0];
-    return 1;
-  }
-  if (p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) {
-    *code = (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
-    return 2;
-  }
-  if (p[0] >= 0xE0 && p[0] <= 0xEF && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-    *code = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-    if (*code >= 0x800) return 3;
-  } else if (p[0] >= 0xF0 && p[0] <= 0xF4 && (p[1] & 0xC0) == 0x80 &&
-             (p[2] & 0xC0) == 0x80 && (p[3] & 0xC0) == 0x80) {
-    *code = (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
-    return 4;
-  }
-  *code = 0xFFFD;
-  return 1;
-}
-
-int ansi_from_unix(const char* unix_name, char* ansi, size_t size) {
-  const unsigned char* p = (const unsigned char*)unix_name;
-  size_t used = 0;
-  while (*p != '\0') {
-    uint32_t code;
-    p += decode_unix_char(p, &code);
-    if (code >= 0x10000) {
-      // Beyond 16 bits: Wine shows the two UTF-16 units as "??".
-      if (!put_unmapped(ansi, size, &used)) return 0;
-    }
-    int room = size - used > 2 ? 2 : (int)(size - used);
-    int written = put_cp932(code, ansi + used, room);
-    if (written > room) return 0;
-    used += written;
-  }
-  if (used >= size) return 0;
-  ansi[used] = '\0';
-  return 1;
-}
-
-// Whether the CP932 path |ansi| holds a character that Windows refuses in a
-// file name: \\ : * ? " < > |. A Unix name may hold them, and Wine lists such
-// a file or folder, but it opens and lists nothing under that name.
-static bool holds_reserved_character(const char* ansi) {
-  for (const unsigned char* p = (const unsigned char*)ansi; *p != '\0'; ++p) {
-    // "|" (0x7C) and the backslash can be trail bytes; the others lie below 0x40.
-    if (((*p >= 0x81 && *p <= 0x9F) || (*p >= 0xE0 && *p <= 0xFC)) && p[1] != '\0') {
-      ++p;
-    } else if (*p == '\\' || *p == ':' || *p == '*' || *p == '?' || *p == '"' || *p == '<' ||
-               *p == '>' || *p == '|') {
-      return true;  // tested here, not with strchr: it runs for every byte of every path
-    }
-  }
-  return false;
-}
-
-int unix_from_ansi(const char* ansi, char* unix_name, size_t size) {
-  if (size == 0 || holds_reserved_character(ansi)) return 0;
-  // Every file opened passes through here: the converter is opened once.
-  static iconv_t converter = iconv_open("UTF-8", "CP932");
-  if (converter == (iconv_t)-1) return 0;
-  // ASCII reads the same in both: the ASCII start of a path (its folders, as
-  // a rule) is copied, and only the rest costs an iconv call.
-  size_t ascii = 0;
-  while (ansi[ascii] != '\0' && (unsigned char)ansi[ascii] < 0x80) ++ascii;
-  if (ascii >= size) return 0;
-  memcpy(unix_name, ansi, ascii);
-  long length = 0;
-  if (ansi[ascii] != '\0') {
-    length = convert_from_cp932(converter, false, ansi + ascii, strlen(ansi + ascii),
-                                unix_name + ascii, size - 1 - ascii);
-    if (length < 0) return 0;
-  }
-  unix_name[ascii + length] = '\0';
-  return 1;
-}
-
 // --- Text-mode streams -----------------------------------------------------------
 
 // A text-mode stream of the Windows C runtime: reading turns each CR LF into
@@ -284,7 +170,7 @@ enum { kTextBufferSize = 65536 };
 
 struct TextStream {
   FILE* raw;
-  bool ended;  // a 0x1A byte was met
+  bool ended;                    // a 0x1A byte was met
   char buffer[kTextBufferSize];  // the cookie stream's, freed with it
 };
 
@@ -398,8 +284,8 @@ static int binary_close(void* cookie) {
   return closed == 0 ? 0 : EOF;
 }
 
-static FILE* open_binary_for_reading(const char* unix_path) {
-  int fd = open(unix_path, O_RDONLY | O_CLOEXEC);
+static FILE* open_binary_for_reading(const char* path) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   BinaryStream* stream = static_cast<BinaryStream*>(malloc(sizeof(BinaryStream)));
   // Linux opens a folder for reading; Windows does not. The first read fails
@@ -434,12 +320,10 @@ static FILE* open_binary_for_reading(const char* unix_path) {
 }
 
 FILE* open_file(const char* path, const char* mode) {
-  char unix_path[4096];
-  if (!unix_from_ansi(path, unix_path, sizeof unix_path)) return nullptr;
   bool reading = mode[0] == 'r';
   bool binary = strchr(mode, 'b') != nullptr;
-  if (reading && binary) return open_binary_for_reading(unix_path);
-  FILE* raw = fopen(unix_path, reading ? "rb" : "wb");
+  if (reading && binary) return open_binary_for_reading(path);
+  FILE* raw = fopen(path, reading ? "rb" : "wb");
   if (raw == nullptr) return nullptr;
   struct stat status;
   // Linux opens a folder for reading; Windows does not.
@@ -477,11 +361,8 @@ int close_file(FILE* file) {
 }
 
 int get_file_size(const char* path, long long* size) {
-  char unix_path[4096];
   struct stat status;
-  if (!unix_from_ansi(path, unix_path, sizeof unix_path) || stat(unix_path, &status) != 0) {
-    return 0;
-  }
+  if (stat(path, &status) != 0) return 0;
   *size = (long long)status.st_size;
   return 1;
 }

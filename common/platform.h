@@ -1,13 +1,20 @@
 // The operating-system services the tools use. One implementation per platform
 // (platform_win32.cpp, platform_posix.cpp for the shell side; io_win32.cpp,
-// io_posix.cpp for streams and code pages), chosen by CMake. Every text that
-// crosses this interface is in the ANSI code page (CP932); the POSIX files
-// convert to and from the file system's UTF-8 at their boundary.
+// io_posix.cpp for streams and code pages), chosen by CMake.
+//
+// Every path, name and message that crosses this interface is UTF-8 (WTF-8 on
+// Windows, see unicode.h). The Windows files hand it to the system's wide
+// (UTF-16) calls and never to an ANSI one, whose look-alike mappings would
+// turn a ¥ into a separator or café into cafe; the POSIX files hand the
+// bytes to the system as they are. Shift-JIS appears only in the code-page
+// conversion at the end.
 #ifndef NUV_COMMON_PLATFORM_H
 #define NUV_COMMON_PLATFORM_H
 
 #include <stddef.h>
 #include <stdio.h>
+
+#include <string>
 
 // The byte that separates path components: '\\' (92) on Windows, '/' on POSIX.
 extern const char kPathSeparator;
@@ -18,22 +25,21 @@ extern const char kPathSeparator;
 // icon, and returns when the user has dismissed it.
 void show_message(const char* caption, const char* text);
 
-// Writes the full path of the running executable into |path| (|size| bytes).
-// 1 when the whole path fit with its terminator; 0 when it could not be had
-// in full, |path| then being the empty string.
-int get_module_path(char* path, size_t size);
+// Writes the full path of the running executable into |*path|: 1, or 0 when
+// it could not be had (|*path| then empty).
+int get_module_path(std::string* path);
 
 enum SpecialFolder { kFavoritesFolder, kStartupFolder };
 
 enum FolderResult {
-  kFolderFound,       // |path| holds the folder's path
+  kFolderFound,       // |*path| holds the folder's path
   kFolderNoLocation,  // the shell gave no location for the folder
-  kFolderNoPath       // the location could not be turned into a path that fits
+  kFolderNoPath       // the location could not be turned into a path
 };
 
-// Asks the shell for the user's |folder| and writes its path into |path|
-// (|size| bytes, empty unless kFolderFound).
-FolderResult get_special_folder(SpecialFolder folder, char* path, size_t size);
+// Asks the shell for the user's |folder| and writes its path into |*path|
+// (empty unless kFolderFound).
+FolderResult get_special_folder(SpecialFolder folder, std::string* path);
 
 // File attribute bits as the Windows listing reports them.
 enum {
@@ -44,17 +50,22 @@ enum {
   kAttrReparsePoint = 1024
 };
 
+// A listed name holds at most 259 UTF-16 units, each at most three bytes of
+// UTF-8 (a surrogate pair takes four for two).
+enum { kListingNameSize = 3 * 259 + 1 };
+
 struct ListingEntry {
   unsigned long attributes;
-  char name[260];  // at most 259 bytes and the terminator
+  char name[kListingNameSize];  // UTF-8, zero-terminated
 };
 
 struct Listing;  // an open folder listing
 
 // Starts listing the folder that |pattern| (folder path, separator, "*")
 // names and fills |entry| with its first entry. Returns the open listing, or
-// null when the folder cannot be listed. The entries come in the file
-// system's order, "." and ".." included where the file system has them.
+// null when the folder cannot be listed. The entries come in the order in
+// which Windows lists them, "." and ".." included where the file system has
+// them.
 Listing* find_first(const char* pattern, ListingEntry* entry);
 
 // Fills |entry| with the next entry: 1, or 0 when there is none left.
@@ -79,8 +90,8 @@ int link_set_arguments(ShellLink* link, const char* arguments);
 int link_set_working_directory(ShellLink* link, const char* directory);
 // Asks the link for its persist interface into |*persist|: 1, or 0.
 int link_query_persist(ShellLink* link, PersistFile** persist);
-// Saves the link to |path| (UTF-16, zero-terminated), remembering the name.
-int persist_save(PersistFile* persist, const unsigned short* path);
+// Saves the link to |path|, remembering the name.
+int persist_save(PersistFile* persist, const char* path);
 void persist_release(PersistFile* persist);
 void link_release(ShellLink* link);
 
@@ -101,15 +112,17 @@ int close_file(FILE* file);
 // 1, or 0 when |path| names nothing that can be queried.
 int get_file_size(const char* path, long long* size);
 
-// Converts the zero-terminated UTF-16 |wide| to the ANSI code page, as
-// WideCharToMultiByte(CP_ACP, 0, wide, -1, ansi, size, NULL, NULL) does: with
-// |size| 0 it returns the bytes needed, terminator included; otherwise it
-// writes at most |size| bytes and returns the count written, or 0 when they
-// do not fit. A character the code page lacks becomes its default, "?".
+// Converts the zero-terminated UTF-16 |wide| to Shift-JIS, code page 932
+// itself whatever the system's ANSI code page, as
+// WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, -1, ansi, size, "?",
+// NULL) does: a unit without an exact mapping becomes "?", never a look-alike.
+// With |size| 0 it returns the bytes needed, terminator included; otherwise
+// it writes at most |size| bytes and returns the count written, or 0 when
+// they do not fit.
 int wide_to_ansi(const unsigned short* wide, char* ansi, int size);
 
-// Converts the zero-terminated ANSI |ansi| to UTF-16 as
-// MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide, size) does: with |size| 0 it
+// Converts the zero-terminated Shift-JIS |ansi| to UTF-16 as
+// MultiByteToWideChar(932, 0, ansi, -1, wide, size) does: with |size| 0 it
 // returns the code units needed, terminator included; otherwise the count
 // written, or 0 when they do not fit.
 int ansi_to_wide(const char* ansi, unsigned short* wide, int size);

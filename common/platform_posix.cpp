@@ -1,6 +1,8 @@
 // The shell side of the platform on POSIX: messages on stderr, the module
-// path, special folders below $HOME and folder listings that look as Wine
-// shows them, in Wine's order. There are no shell links.
+// path, special folders below $HOME and folder listings with the attributes
+// and in the order that Wine gives a Windows program. Paths and names are
+// the file system's bytes, handed over as they are. There are no shell
+// links.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -22,7 +24,7 @@
 #include <vector>
 
 #include "platform.h"
-#include "posix_names.h"
+#include "unicode.h"
 
 const char kPathSeparator = '/';
 
@@ -41,17 +43,8 @@ static const char* terminal_codeset() {
   return codeset;
 }
 
-// The bytes of the CP932 character at |text| (|left| bytes remain): 2 for a
-// lead byte with its trail byte, else 1.
-static size_t cp932_char_length(const char* text, size_t left) {
-  unsigned char lead = (unsigned char)text[0];
-  if (left < 2 || !((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC))) return 1;
-  unsigned char trail = (unsigned char)text[1];
-  return trail >= 0x40 && trail <= 0xFC && trail != 0x7F ? 2 : 1;
-}
-
-// Writes the CP932 |text| to stderr through |converter|; a character the
-// terminal cannot show, or bytes that are not CP932, come out as "?".
+// Writes the UTF-8 |text| to stderr through |converter|; a character the
+// terminal cannot show, or a byte that is not UTF-8, comes out as "?".
 static void write_converted(iconv_t converter, const char* text) {
   char* in = const_cast<char*>(text);
   size_t in_left = strlen(text);
@@ -64,15 +57,17 @@ static void write_converted(iconv_t converter, const char* text) {
     fwrite(out, 1, sizeof out - out_left, stderr);
     if (done != (size_t)-1 || error == E2BIG) continue;
     fputc('?', stderr);
-    size_t skip = cp932_char_length(in, in_left);
+    if (error == EINVAL) break;  // a character cut short by the end
+    uint32_t code;
+    size_t skip = decode_utf8((const unsigned char*)in, in_left, &code);
     in += skip;
     in_left -= skip;
   }
 }
 
 void show_message(const char* caption, const char* text) {
-  iconv_t converter = iconv_open(terminal_codeset(), "CP932");
-  if (converter == (iconv_t)-1) converter = iconv_open("ASCII", "CP932");
+  iconv_t converter = iconv_open(terminal_codeset(), "UTF-8");
+  if (converter == (iconv_t)-1) converter = iconv_open("ASCII", "UTF-8");
   if (converter == (iconv_t)-1) {
     fprintf(stderr, "%s: %s\n", caption, text);
     return;
@@ -94,36 +89,24 @@ void show_message(const char* caption, const char* text) {
 
 // --- Module path and special folders -----------------------------------------
 
-int get_module_path(char* path, size_t size) {
-  if (size == 0) return 0;
-  char unix_path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", unix_path, sizeof unix_path);
+int get_module_path(std::string* path) {
+  path->clear();
+  char found[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", found, sizeof found);
   // readlink cuts silently: a result that fills the buffer may have been cut.
-  if (length <= 0 || (size_t)length >= sizeof unix_path) {
-    path[0] = '\0';
-    return 0;
-  }
-  unix_path[length] = '\0';
-  if (!ansi_from_unix(unix_path, path, size)) {
-    path[0] = '\0';
-    return 0;
-  }
+  if (length <= 0 || (size_t)length >= sizeof found) return 0;
+  path->assign(found, (size_t)length);
   return 1;
 }
 
-FolderResult get_special_folder(SpecialFolder folder, char* path, size_t size) {
-  if (size > 0) path[0] = '\0';
+FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
+  path->clear();
   const char* home = getenv("HOME");
   if (home == nullptr || home[0] == '\0') return kFolderNoLocation;
   const char* below = folder == kFavoritesFolder ? "Favorites" : ".config/autostart";
-  const char* separator = home[strlen(home) - 1] == '/' ? "" : "/";
-  char unix_path[PATH_MAX];
-  int length = snprintf(unix_path, sizeof unix_path, "%s%s%s", home, separator, below);
-  if (length < 0 || (size_t)length >= sizeof unix_path) return kFolderNoPath;
-  if (!ansi_from_unix(unix_path, path, size)) {
-    if (size > 0) path[0] = '\0';
-    return kFolderNoPath;
-  }
+  *path = home;
+  if (path->back() != '/') *path += '/';
+  *path += below;
   return kFolderFound;
 }
 
@@ -135,23 +118,6 @@ struct Listing {
   std::vector<std::string> names;  // the other entries, in Wine's order
   size_t names_given;
 };
-
-// A Unix name as Wine compares it: UTF-16.
-static std::u16string wine_name(const std::string& name) {
-  std::u16string units;
-  const unsigned char* p = (const unsigned char*)name.c_str();
-  while (*p != '\0') {
-    uint32_t code;
-    p += decode_unix_char(p, &code);
-    if (code >= 0x10000) {
-      units += (char16_t)(0xD800 + ((code - 0x10000) >> 10));
-      units += (char16_t)(0xDC00 + ((code - 0x10000) & 0x3FF));
-      continue;
-    }
-    units += (char16_t)code;
-  }
-  return units;
-}
 
 // The unit |unit| in upper case as Wine compares names; a surrogate has no
 // case. ASCII, most of every name, is mapped here without the library call.
@@ -172,7 +138,8 @@ static void sort_as_wine(std::vector<std::string>* names) {
   // two decodings, and the library call for every ASCII unit, took a fifth
   // of the Favorites export's own time.
   for (std::string& name : *names) {
-    std::u16string units = wine_name(name);
+    std::u16string units;
+    append_utf16(name.data(), name.size(), &units);
     std::u16string upper_units(units.size(), u'\0');
     for (size_t i = 0; i < units.size(); ++i) upper_units[i] = wine_upper(units[i], upper);
     keyed.push_back({{std::move(upper_units), std::move(units)}, std::move(name)});
@@ -204,28 +171,19 @@ static int wine_attributes(int folder_fd, const char* name, unsigned long* attri
 
 static int fill_entry(int folder_fd, const char* name, ListingEntry* entry) {
   unsigned long attributes;
-  if (!wine_attributes(folder_fd, name, &attributes)) return 0;
-  if (!ansi_from_unix(name, entry->name, sizeof entry->name)) return 0;
+  size_t length = strlen(name);
+  if (length >= sizeof entry->name || !wine_attributes(folder_fd, name, &attributes)) return 0;
+  memcpy(entry->name, name, length + 1);
   entry->attributes = attributes;
   return 1;
 }
 
 Listing* find_first(const char* pattern, ListingEntry* entry) {
-  // The pattern is the folder, "/" and "*"; neither byte can be the trail
-  // byte of a CP932 character.
   size_t length = strlen(pattern);
   if (length < 2 || strcmp(pattern + length - 2, "/*") != 0) return nullptr;
-  char ansi_folder[PATH_MAX];
-  if (length - 2 >= sizeof ansi_folder) return nullptr;
-  memcpy(ansi_folder, pattern, length - 2);
-  ansi_folder[length - 2] = '\0';
-  char unix_folder[PATH_MAX];
-  if (ansi_folder[0] == '\0') {
-    strcpy(unix_folder, "/");
-  } else if (!unix_from_ansi(ansi_folder, unix_folder, sizeof unix_folder)) {
-    return nullptr;
-  }
-  DIR* folder = opendir(unix_folder);
+  std::string folder_path(pattern, length - 2);
+  if (folder_path.empty()) folder_path = "/";
+  DIR* folder = opendir(folder_path.c_str());
   if (folder == nullptr) return nullptr;
   Listing* listing = new (std::nothrow) Listing;
   if (listing == nullptr) {
@@ -259,8 +217,7 @@ int find_next(Listing* listing, ListingEntry* entry) {
   }
   while (listing->names_given < listing->names.size()) {
     const std::string& name = listing->names[listing->names_given++];
-    // Entries that vanished, links that lead nowhere and names longer than
-    // 259 CP932 bytes are passed over.
+    // Entries that vanished and links that lead nowhere are passed over.
     if (fill_entry(folder_fd, name.c_str(), entry)) return 1;
   }
   return 0;
@@ -295,7 +252,7 @@ int link_query_persist(ShellLink*, PersistFile** persist) {
   return 0;
 }
 
-int persist_save(PersistFile*, const unsigned short*) { return 0; }
+int persist_save(PersistFile*, const char*) { return 0; }
 
 void persist_release(PersistFile*) {}
 

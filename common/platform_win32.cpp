@@ -1,34 +1,44 @@
 // The shell side of the platform on Windows: message box, module path,
-// special folders, folder listing and the shell link object.
+// special folders, folder listing and the shell link object, each through
+// the system's UTF-16 calls.
+// windows.h first: the shell headers need its types.
 #include <windows.h>
-#include <shlobj.h>
+
 #include <shlguid.h>
+#include <shlobj.h>
 #include <string.h>
 
 #include <new>
 
 #include "platform.h"
+#include "wide_win32.h"
 
 const char kPathSeparator = '\\';
 
 void show_message(const char* caption, const char* text) {
-  MessageBoxA(NULL, text, caption, MB_OK);
+  MessageBoxW(NULL, wide_from_utf8(text).c_str(), wide_from_utf8(caption).c_str(), MB_OK);
 }
 
-int get_module_path(char* path, size_t size) {
-  if (size == 0) return 0;
-  // A path that fills the whole buffer was cut (and, before Windows Vista,
-  // left without its terminator).
-  DWORD length = GetModuleFileNameA(NULL, path, (DWORD)size);
-  if (length == 0 || length >= size) {
-    path[0] = '\0';
-    return 0;
+int get_module_path(std::string* path) {
+  path->clear();
+  // A path that fills the whole buffer may have been cut: the buffer grows
+  // until it holds the path with room to spare, up to the longest path
+  // Windows has.
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = GetModuleFileNameW(NULL, &buffer[0], (DWORD)buffer.size());
+    if (length == 0) return 0;
+    if (length < buffer.size()) {
+      *path = utf8_from_wide(buffer.data(), length);
+      return 1;
+    }
+    if (buffer.size() > 32768) return 0;
+    buffer.resize(buffer.size() * 2);
   }
-  return 1;
 }
 
-FolderResult get_special_folder(SpecialFolder folder, char* path, size_t size) {
-  if (size > 0) path[0] = '\0';
+FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
+  path->clear();
   int csidl = folder == kFavoritesFolder ? CSIDL_FAVORITES : CSIDL_STARTUP;
   LPITEMIDLIST items = NULL;
   HRESULT located = SHGetSpecialFolderLocation(GetDesktopWindow(), csidl, &items);
@@ -36,14 +46,12 @@ FolderResult get_special_folder(SpecialFolder folder, char* path, size_t size) {
     CoTaskMemFree(items);
     return kFolderNoLocation;
   }
-  // SHGetPathFromIDListA writes up to MAX_PATH bytes whatever the caller has.
-  char found[MAX_PATH] = "";
-  BOOL converted = SHGetPathFromIDListA(items, found);
+  // SHGetPathFromIDListW writes up to MAX_PATH units whatever the caller has.
+  wchar_t found[MAX_PATH] = L"";
+  BOOL converted = SHGetPathFromIDListW(items, found);
   CoTaskMemFree(items);
-  if (converted != TRUE) return kFolderNoPath;
-  size_t length = strlen(found);
-  if (length >= size) return kFolderNoPath;
-  memcpy(path, found, length + 1);
+  if (converted != TRUE || found[0] == L'\0') return kFolderNoPath;
+  *path = utf8_from_wide(found, wcslen(found));
   return kFolderFound;
 }
 
@@ -51,16 +59,16 @@ struct Listing {
   HANDLE handle;
 };
 
-static void fill_entry(const WIN32_FIND_DATAA& data, ListingEntry* entry) {
+static void fill_entry(const WIN32_FIND_DATAW& data, ListingEntry* entry) {
   entry->attributes = data.dwFileAttributes;
-  size_t length = strnlen(data.cFileName, sizeof entry->name - 1);
-  memcpy(entry->name, data.cFileName, length);
-  entry->name[length] = '\0';
+  // cFileName holds at most 259 units, which always fit the entry's name.
+  std::string name = utf8_from_wide(data.cFileName, wcsnlen(data.cFileName, MAX_PATH - 1));
+  memcpy(entry->name, name.c_str(), name.size() + 1);
 }
 
 Listing* find_first(const char* pattern, ListingEntry* entry) {
-  WIN32_FIND_DATAA data;
-  HANDLE handle = FindFirstFileA(pattern, &data);
+  WIN32_FIND_DATAW data;
+  HANDLE handle = FindFirstFileW(wide_path(pattern).c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   Listing* listing = new (std::nothrow) Listing;
   if (listing == nullptr) {
@@ -73,8 +81,8 @@ Listing* find_first(const char* pattern, ListingEntry* entry) {
 }
 
 int find_next(Listing* listing, ListingEntry* entry) {
-  WIN32_FIND_DATAA data;
-  if (!FindNextFileA(listing->handle, &data)) return 0;
+  WIN32_FIND_DATAW data;
+  if (!FindNextFileW(listing->handle, &data)) return 0;
   fill_entry(data, entry);
   return 1;
 }
@@ -85,9 +93,7 @@ void find_close(Listing* listing) {
 }
 
 // ShellLink and PersistFile stand for the COM interfaces themselves.
-static IShellLinkA* shell_link(ShellLink* link) {
-  return reinterpret_cast<IShellLinkA*>(link);
-}
+static IShellLinkW* shell_link(ShellLink* link) { return reinterpret_cast<IShellLinkW*>(link); }
 
 static IPersistFile* persist_file(PersistFile* persist) {
   return reinterpret_cast<IPersistFile*>(persist);
@@ -102,29 +108,29 @@ void com_uninitialize() { CoUninitialize(); }
 
 int create_shell_link(ShellLink** link) {
   void* object = nullptr;
-  HRESULT result = CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER,
-                                    IID_IShellLinkA, &object);
+  HRESULT result =
+      CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW, &object);
   if (result != S_OK) {
     if (object != nullptr) static_cast<IUnknown*>(object)->Release();
     *link = nullptr;
     return 0;
   }
-  *link = reinterpret_cast<ShellLink*>(static_cast<IShellLinkA*>(object));
+  *link = reinterpret_cast<ShellLink*>(static_cast<IShellLinkW*>(object));
   return 1;
 }
 
 // Wine's SetPath answers S_FALSE for a target that does not exist; that,
 // like every other code but S_OK, is a failure here.
 int link_set_path(ShellLink* link, const char* path) {
-  return shell_link(link)->SetPath(path) == S_OK;
+  return shell_link(link)->SetPath(wide_from_utf8(path).c_str()) == S_OK;
 }
 
 int link_set_arguments(ShellLink* link, const char* arguments) {
-  return shell_link(link)->SetArguments(arguments) == S_OK;
+  return shell_link(link)->SetArguments(wide_from_utf8(arguments).c_str()) == S_OK;
 }
 
 int link_set_working_directory(ShellLink* link, const char* directory) {
-  return shell_link(link)->SetWorkingDirectory(directory) == S_OK;
+  return shell_link(link)->SetWorkingDirectory(wide_from_utf8(directory).c_str()) == S_OK;
 }
 
 int link_query_persist(ShellLink* link, PersistFile** persist) {
@@ -139,11 +145,8 @@ int link_query_persist(ShellLink* link, PersistFile** persist) {
   return 1;
 }
 
-static_assert(sizeof(wchar_t) == sizeof(unsigned short),
-              "UTF-16 code units are wchar_t on Windows");
-
-int persist_save(PersistFile* persist, const unsigned short* path) {
-  return persist_file(persist)->Save(reinterpret_cast<LPCOLESTR>(path), TRUE) == S_OK;
+int persist_save(PersistFile* persist, const char* path) {
+  return persist_file(persist)->Save(wide_path(path).c_str(), TRUE) == S_OK;
 }
 
 void persist_release(PersistFile* persist) { persist_file(persist)->Release(); }

@@ -8,14 +8,12 @@
 #define NUV_PRINTF(f, a)
 #endif
 
-// The formatted message holds at most this many bytes and its terminator.
-enum { kReportBufferSize = 8196 };
-
-// Formats |format| in the manner of printf and shows it under |caption| with
-// an OK button, returning when the user has closed the box. A message longer
-// than kReportBufferSize - 1 bytes is cut, never in the middle of a
-// double-byte character. Text from files or the command line goes in as an
-// argument of "%s", never as |format|.
-void report(const char* caption, const char* format, ...) NUV_PRINTF(2, 3);
+// Shows |message| (Shift-JIS) under |caption| with an OK button and returns
+// when the user has closed the box. When |path| (UTF-8) is given it stands
+// where the message has its "%s", so that the user reads the real path,
+// characters that Shift-JIS lacks included. Nothing else of the message is
+// formatted: text from files or the command line only ever comes in as
+// |path|.
+void report(const char* caption, const char* message, const char* path = nullptr);
 
 #endif  // NUV_COMMON_REPORT_H

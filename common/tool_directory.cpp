@@ -1,4 +1,4 @@
-// The tool directory and the Shift-JIS aware path cut under it.
+// The tool directory, the path cut under it and path composition.
 #include "tool_directory.h"
 
 #include <stdarg.h>
@@ -7,29 +7,18 @@
 
 #include "platform.h"
 
-int tool_directory(char* directory) {
-  char path[kPathBufferSize] = "";
-  if (!get_module_path(path, kPathBufferSize - 1)) {
-    directory[0] = '\0';
+int tool_directory(std::string* directory) {
+  if (!get_module_path(directory)) {
+    directory->clear();
     return 0;
   }
-  cut_last_component(path, directory, kPathSeparator);
+  cut_last_component(directory, kPathSeparator);
   return 1;
 }
 
-void cut_last_component(const char* path, char* result, char separator) {
-  char copy[kPathBufferSize];
-  snprintf(copy, sizeof copy, "%s", path);
-  for (size_t i = strlen(copy); i > 0; --i) {
-    char* at = copy + i - 1;
-    if (*at != separator) continue;
-    if (sjis_byte_class(copy, at) == 0) {
-      *at = '\0';
-      break;
-    }
-    --i;  // a trail byte: skip its lead byte as well
-  }
-  memcpy(result, copy, strlen(copy) + 1);
+void cut_last_component(std::string* path, char separator) {
+  size_t at = path->rfind(separator);
+  if (at != std::string::npos) path->resize(at);
 }
 
 int sjis_byte_class(const char* text, const char* at) {

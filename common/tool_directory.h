@@ -1,21 +1,23 @@
-// The directory of the running program, found without mistaking the 0x5C
-// trail byte of a Shift-JIS character (表 is 0x95 0x5C) for a separator.
+// The directory of the running program, and path composition.
 #ifndef NUV_COMMON_TOOL_DIRECTORY_H
 #define NUV_COMMON_TOOL_DIRECTORY_H
 
-// Path buffers hold 512 characters and the terminator.
+#include <string>
+
+// Path buffers of nuvprep's own fixed paths hold 512 characters and the
+// terminator.
 enum { kPathBufferSize = 513 };
 
 // Writes the directory of the running executable, without a trailing
-// separator, into |directory| (kPathBufferSize bytes). 1 on success; 0 when
-// the executable's path could not be had in full, |directory| then empty.
-int tool_directory(char* directory);
+// separator, into |*directory| (UTF-8). 1 on success; 0 when the
+// executable's path could not be had, |*directory| then empty.
+int tool_directory(std::string* directory);
 
-// Copies |path| to |result| (both kPathBufferSize bytes; they may be the same
-// buffer), cut at its last |separator| byte that is a character of its own:
-// the separator goes with everything after it. A path without one is copied
-// whole.
-void cut_last_component(const char* path, char* result, char separator);
+// Cuts the UTF-8 |*path| at its last |separator| byte: the separator goes
+// with everything after it. A path without one stays whole. UTF-8 never
+// uses a byte below 0x80 inside a character, so every separator byte is one
+// of its own (in Shift-JIS the trail byte of 表, 0x95 0x5C, is not).
+void cut_last_component(std::string* path, char separator);
 
 // The class of the byte at |at| in the zero-terminated Shift-JIS |text|, read
 // from its start: 1 lead byte, 2 trail byte, 0 single-byte character (and

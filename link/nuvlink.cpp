@@ -2,6 +2,8 @@
 // fill and save a shell link, releasing what was obtained in reverse order.
 #include "nuvlink.h"
 
+#include <string>
+
 #include "messages.h"
 #include "platform.h"
 #include "report.h"
@@ -12,10 +14,6 @@ namespace {
 const char kCaption[] = "nuvlink";
 const char kArguments[] = "-s";
 
-// The shortcut's path goes to the shell in UTF-16, in a buffer of 512 code
-// units with the terminator; a longer path does not convert.
-enum { kWidePathSize = 512 };
-
 // Sets the three settings of |link| and saves it to |shortcut|; the persist
 // interface is released here, |link| by the caller. Returns the message.
 const char* fill_and_save(ShellLink* link, const char* shortcut, const char* target,
@@ -25,8 +23,7 @@ const char* fill_and_save(ShellLink* link, const char* shortcut, const char* tar
   if (!link_set_working_directory(link, directory)) return kMsgLinkFailed[4];
   PersistFile* persist = nullptr;
   if (!link_query_persist(link, &persist)) return kMsgLinkFailed[5];
-  unsigned short wide[kWidePathSize];
-  int saved = ansi_to_wide(shortcut, wide, kWidePathSize) != 0 && persist_save(persist, wide);
+  int saved = persist_save(persist, shortcut);
   persist_release(persist);
   return saved ? kMsgLinkCreated : kMsgLinkFailed[6];
 }
@@ -48,8 +45,8 @@ const char* save_shortcut(const char* shortcut, const char* target, const char* 
 
 // The whole run up to its message.
 const char* create_startup_shortcut() {
-  char startup[kPathBufferSize] = "";
-  switch (get_special_folder(kStartupFolder, startup, sizeof startup)) {
+  std::string startup;
+  switch (get_special_folder(kStartupFolder, &startup)) {
     case kFolderFound:
       break;
     case kFolderNoLocation:
@@ -57,23 +54,18 @@ const char* create_startup_shortcut() {
     case kFolderNoPath:
       return kMsgLinkFailed[1];
   }
-  // A shortcut path that does not fit counts as a Startup folder that gave no
-  // usable path; a target that does not fit (or no tool directory at all) as a
-  // target that cannot be set. Both are found before COM is touched.
-  char shortcut[kPathBufferSize] = "";
-  if (!compose_path(shortcut, "%s%cNUV.lnk", startup, kPathSeparator)) return kMsgLinkFailed[1];
-  char directory[kPathBufferSize] = "";
-  char target[kPathBufferSize] = "";
-  if (!tool_directory(directory) ||
-      !compose_path(target, "%s%cnuv.exe", directory, kPathSeparator)) {
-    return kMsgLinkFailed[3];
-  }
-  return save_shortcut(shortcut, target, directory);
+  // No tool directory at all counts as a target that cannot be set; it is
+  // found before COM is touched.
+  std::string directory;
+  if (!tool_directory(&directory)) return kMsgLinkFailed[3];
+  std::string shortcut = startup + kPathSeparator + "NUV.lnk";
+  std::string target = directory + kPathSeparator + "nuv.exe";
+  return save_shortcut(shortcut.c_str(), target.c_str(), directory.c_str());
 }
 
 }  // namespace
 
 int run_nuvlink() {
-  report(kCaption, "%s", create_startup_shortcut());
+  report(kCaption, create_startup_shortcut());
   return 0;
 }

@@ -3,14 +3,13 @@
 
 #include <string.h>
 
+#include <string>
+
 #include "bookmark_file.h"
 #include "internet_shortcut.h"
 #include "messages.h"
 #include "report.h"
-#include "tool_directory.h"
-
-// The shell gives the Favorites path in a buffer of this size.
-enum { kFavoritesPathSize = 512 };
+#include "unicode.h"
 
 // Links and junctions carry the reparse-point bit beside the directory bit;
 // they are not followed, so that a loop of links cannot walk forever.
@@ -23,9 +22,10 @@ static int is_self_or_parent(const char* name) {
 }
 
 Listing* open_listing(const char* folder, ListingEntry* first) {
-  char pattern[kPathBufferSize];
-  if (!compose_path(pattern, "%s%c*", folder, kPathSeparator)) return NULL;
-  return find_first(pattern, first);
+  std::string pattern = folder;
+  pattern += kPathSeparator;
+  pattern += '*';
+  return find_first(pattern.c_str(), first);
 }
 
 int walk_folder(const char* folder, int depth, FILE* out) {
@@ -33,21 +33,26 @@ int walk_folder(const char* folder, int depth, FILE* out) {
   Listing* listing = open_listing(folder, &entry);
   if (listing == NULL) return 0;
   int result = 1;
+  // Each entry is opened through its real name; only what the browser reads
+  // is Shift-JIS.
+  std::string path = folder;
+  path += kPathSeparator;
+  size_t folder_length = path.size();
   do {
     if (is_self_or_parent(entry.name)) continue;
-    // A path that does not fit is passed over, never cut to another path.
-    char path[kPathBufferSize];
-    int fits = compose_path(path, "%s%c%s", folder, kPathSeparator, entry.name);
+    path.resize(folder_length);
+    path += entry.name;
     if (is_sub_folder(entry.attributes)) {
       write_indent(out, depth);
-      write_line(out, "%s>%s</h3>", "<dt><h3", entry.name);
+      write_line(out, "%s>%s</h3>", "<dt><h3",
+                 sjis_from_utf8(entry.name, strlen(entry.name)).c_str());
       write_indent(out, depth);
       write_line(out, "<dl><p>");
-      if (!fits || !walk_folder(path, depth + 1, out)) result = 0;
+      if (!walk_folder(path.c_str(), depth + 1, out)) result = 0;
       write_indent(out, depth);
       write_line(out, "</dl><p>");
-    } else if (fits) {
-      read_internet_shortcut(path, entry.name, depth, out);
+    } else {
+      read_internet_shortcut(path.c_str(), entry.name, depth, out);
     }
   } while (find_next(listing, &entry));
   find_close(listing);
@@ -65,11 +70,11 @@ static void write_header(FILE* out) {
 }
 
 void export_favorites(const char* output_path) {
-  char favorites[kFavoritesPathSize] = "";
+  std::string favorites;
   // A location without a path would walk the empty path, which lists the
   // root of the current drive: it is reported like a missing location.
-  if (get_special_folder(kFavoritesFolder, favorites, sizeof favorites) != kFolderFound) {
-    report(kMarksCaption, "%s", kMsgNoFavoritesLocation);
+  if (get_special_folder(kFavoritesFolder, &favorites) != kFolderFound) {
+    report(kMarksCaption, kMsgNoFavoritesLocation);
     return;
   }
   FILE* out = open_file(output_path, "wb");
@@ -78,11 +83,11 @@ void export_favorites(const char* output_path) {
     return;
   }
   write_header(out);
-  int walked = walk_folder(favorites, 1, out);
+  int walked = walk_folder(favorites.c_str(), 1, out);
   if (walked) write_line(out, "</dl><p>");
   int written = close_file(out);
   if (!walked) {
-    report(kMarksCaption, "%s", kMsgFavoritesFailed);
+    report(kMarksCaption, kMsgFavoritesFailed);
   } else if (!written) {
     report(kMarksCaption, kMsgCannotWrite, output_path);
   } else {

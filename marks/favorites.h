@@ -7,7 +7,7 @@
 
 #include "platform.h"
 
-// Writes bookmark.html at |output_path|: the header, the Favorites at depth 1
+// Writes bookmark.html at |output_path| (UTF-8): the header, the Favorites at depth 1
 // and the closing line, and shows the one report of the export under the
 // caption "nuvmarks". A Favorites folder without a path, an output that
 // cannot be opened, a folder anywhere in the tree that cannot be listed and
@@ -15,14 +15,16 @@
 // every path that opened it.
 void export_favorites(const char* output_path);
 
-// Starts listing |folder| (CP932) and fills |first| with its first entry,
+// Starts listing |folder| (UTF-8) and fills |first| with its first entry,
 // "." or ".." included where the file system lists them. The open listing,
-// or null when the folder cannot be listed (its pattern too long included).
+// or null when the folder cannot be listed.
 Listing* open_listing(const char* folder, ListingEntry* first);
 
 // Writes the entries of |folder| to |out| at |depth| (four spaces a level),
 // in listing order: sub-folders as a heading and a nested list, every other
-// entry through read_internet_shortcut. 1 when this folder and every folder
+// entry through read_internet_shortcut. Every entry is opened through its
+// real name; the names written are their Shift-JIS form, "?" standing for
+// each character that Shift-JIS lacks. 1 when this folder and every folder
 // below it could be listed; 0 otherwise, the rest still being written.
 int walk_folder(const char* folder, int depth, FILE* out);
 

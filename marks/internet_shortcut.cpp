@@ -6,6 +6,7 @@
 #include "bookmark_file.h"
 #include "line_utils.h"
 #include "platform.h"
+#include "unicode.h"
 
 // Only A to Z are folded: the bytes of a Shift-JIS name or URL stay as they
 // are, whatever the C library's locale thinks of them.
@@ -29,13 +30,19 @@ static int is_section_header(const char* line) {
 }
 
 // Finds the URL in the open |file|: 1 with the URL in |url|, 0 when the file
-// ends first. |line|, |key| and |url| are kLineBufferSize bytes each.
+// ends first. A section runs from its header to the next line that begins
+// with "[", which is looked at as a header in its turn; the URL is the first
+// line of an [InternetShortcut] section whose key begins with "URL", wherever
+// it stands there (Windows writes IDList= and others before it). |line|,
+// |key| and |url| are kLineBufferSize bytes each.
 static int scan_for_url(FILE* file, char* line, char* key, char* url) {
+  int in_section = 0;
   while (read_line(line, file)) {
-    if (!is_section_header(line)) continue;
-    // The line after a header is looked at only as the URL line, never as a
-    // header of its own.
-    if (!read_line(line, file)) return 0;
+    if (line[0] == '[') {
+      in_section = is_section_header(line);
+      continue;
+    }
+    if (!in_section) continue;
     strip_line_end(line);
     key[0] = '\0';
     url[0] = '\0';
@@ -61,6 +68,7 @@ int read_internet_shortcut(const char* path, char* name, int depth, FILE* out) {
   if (!found) return 0;
 
   write_indent(out, depth);
-  write_line(out, "%s%s\">%s</a>", "<dt><a href=\"", url, name);
+  write_line(out, "%s%s\">%s</a>", "<dt><a href=\"", url,
+             sjis_from_utf8(name, strlen(name)).c_str());
   return 1;
 }

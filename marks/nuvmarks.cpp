@@ -1,8 +1,9 @@
 // The bookmark builder's entry: output path, mode and argument.
 #include "nuvmarks.h"
 
-#include <stdlib.h>
 #include <string.h>
+
+#include <string>
 
 #include "bookmark_file.h"
 #include "favorites.h"
@@ -28,28 +29,20 @@ const char* argument_bounds(const char* command_text, size_t* length) {
 }
 
 int run_nuvmarks(const char* command_text) {
-  char directory[kPathBufferSize];
-  char output_path[kPathBufferSize];
-  // A cut or empty directory would put the file somewhere else.
-  if (!tool_directory(directory) ||
-      !compose_path(output_path, "%s%cbookmark.html", directory, kPathSeparator)) {
+  std::string output_path;
+  // Without the directory the file would land somewhere else.
+  if (!tool_directory(&output_path)) {
     report(kMarksCaption, kMsgCannotWrite, "bookmark.html");
     return 0;
   }
+  output_path += kPathSeparator;
+  output_path += "bookmark.html";
   if (command_text[0] == '\0') {
-    export_favorites(output_path);
+    export_favorites(output_path.c_str());
     return 0;
   }
   size_t length;
   const char* start = argument_bounds(command_text, &length);
-  char* argument = (char*)malloc(length + 1);
-  if (argument == NULL) {
-    report(kMarksCaption, "%s", kMsgCannotConvert);
-    return 0;
-  }
-  memcpy(argument, start, length);
-  argument[length] = '\0';
-  convert_utf8_file(argument, output_path);
-  free(argument);
+  convert_utf8_file(std::string(start, length).c_str(), output_path.c_str());
   return 0;
 }

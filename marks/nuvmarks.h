@@ -5,10 +5,10 @@
 
 #include <stddef.h>
 
-// The whole run of nuvmarks for |command_text| (CP932), ending in exactly one
+// The whole run of nuvmarks for |command_text| (UTF-8), ending in exactly one
 // report. Empty text exports the Favorites; any other text is the path of the
 // UTF-8 file to convert (see argument_bounds). Both write bookmark.html in
-// the program's directory; when that path cannot be had in full, nothing is
+// the program's directory; when that directory cannot be had, nothing is
 // written and the report names the bare file. Returns 0.
 int run_nuvmarks(const char* command_text);
 

@@ -7,10 +7,18 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "bookmark_file.h"
 #include "messages.h"
 #include "platform.h"
 #include "report.h"
+
+// A stretch of a text: |length| bytes from |start|.
+struct TextSpan {
+  size_t start;
+  size_t length;
+};
 
 // decode_utf8_char's work, inline in the loop below: a call for every
 // non-ASCII character cost as much as the decoding itself.
@@ -21,8 +29,12 @@ static inline size_t decode_sequence(const unsigned char* at, const unsigned cha
     return 0;
   }
   unsigned char first = at[0];
-  size_t length = first < 0xC0 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3
-                : first < 0xF8 ? 4 : first < 0xFC ? 5 : 6;
+  size_t length = first < 0xC0   ? 1
+                  : first < 0xE0 ? 2
+                  : first < 0xF0 ? 3
+                  : first < 0xF8 ? 4
+                  : first < 0xFC ? 5
+                                 : 6;
   if ((size_t)(end - at) < length) {
     *value = '?';
     return (size_t)(end - at);
@@ -35,8 +47,7 @@ static inline size_t decode_sequence(const unsigned char* at, const unsigned cha
       *value = (unsigned short)(((first & 0x1F) << 6) | (at[1] & 0x3F));
       break;
     case 3:
-      *value = (unsigned short)(((first & 0x0F) << 12) | ((at[1] & 0x3F) << 6) |
-                                (at[2] & 0x3F));
+      *value = (unsigned short)(((first & 0x0F) << 12) | ((at[1] & 0x3F) << 6) | (at[2] & 0x3F));
       break;
     default:
       *value = '?';  // beyond 16 bits: never formed
@@ -45,16 +56,15 @@ static inline size_t decode_sequence(const unsigned char* at, const unsigned cha
   return length;
 }
 
-size_t decode_utf8_char(const unsigned char* at, const unsigned char* end,
-                        unsigned short* value) {
+size_t decode_utf8_char(const unsigned char* at, const unsigned char* end, unsigned short* value) {
   return decode_sequence(at, end, value);
 }
 
 // One pass over the text; |Store| chooses at compile time whether characters
 // are stored, so that the counting pass does no work for them.
 template <bool Store>
-static size_t decode_text(unsigned short* wide, const unsigned char* text,
-                          const unsigned char* end, size_t capacity) {
+static size_t decode_text(unsigned short* wide, const unsigned char* text, const unsigned char* end,
+                          size_t capacity) {
   size_t count = 0;
   for (;;) {
     // Runs of ASCII other than the zero byte are the bulk of a bookmark file:
@@ -91,8 +101,8 @@ static size_t decode_text(unsigned short* wide, const unsigned char* text,
   return count;
 }
 
-size_t utf8_to_wide(unsigned short* wide, const unsigned char* text,
-                    const unsigned char* end, size_t capacity) {
+size_t utf8_to_wide(unsigned short* wide, const unsigned char* text, const unsigned char* end,
+                    size_t capacity) {
   if (wide == NULL) return decode_text<false>(NULL, text, end, 0);
   return decode_text<true>(wide, text, end, capacity);
 }
@@ -101,8 +111,7 @@ size_t utf8_to_wide(unsigned short* wide, const unsigned char* text,
 // of its own with a zero byte after the data, the count read in |*read|.
 // 1; 0 when the buffer cannot be had (|*bytes| null) or the file cannot be
 // opened (|*bytes| released and null, |*read| 0).
-static int read_whole_file(const char* path, long long size, unsigned char** bytes,
-                           size_t* read) {
+static int read_whole_file(const char* path, long long size, unsigned char** bytes, size_t* read) {
   *read = 0;
   *bytes = (unsigned char*)malloc((size_t)size + 1);
   if (*bytes == NULL) return 0;
@@ -118,6 +127,86 @@ static int read_whole_file(const char* path, long long size, unsigned char** byt
   return 1;
 }
 
+static bool is_shift_jis_lead(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+static unsigned char fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+// Whether the |length| bytes at |text| begin with the lower-case ASCII
+// |word|, the letters in any case.
+static bool starts_with_word(const char* text, size_t length, const char* word) {
+  size_t n = strlen(word);
+  if (length < n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (fold((unsigned char)text[i]) != (unsigned char)word[i]) return false;
+  }
+  return true;
+}
+
+// Whether a tag name ends at |at|: nothing of a longer name follows.
+static bool ends_name(const char* at, const char* end) {
+  return at == end || !((*at >= 'a' && *at <= 'z') || (*at >= 'A' && *at <= 'Z') ||
+                        (*at >= '0' && *at <= '9') || *at == '-');
+}
+
+// Collects into |spans| each value utf-8 or utf8 (any case, quoted or not)
+// of a charset= parameter inside a <meta tag before the first <dl tag of the
+// Shift-JIS |text|. The scan steps over double-byte characters whole, so an
+// ASCII byte it matches is a character of its own.
+static void find_charset_values(const char* text, size_t length, std::vector<TextSpan>* spans) {
+  const char* end = text + length;
+  bool in_meta = false;
+  for (const char* p = text; p < end;) {
+    unsigned char c = (unsigned char)*p;
+    if (is_shift_jis_lead(c) && p + 1 < end) {
+      p += 2;
+      continue;
+    }
+    if (c == '<') {
+      if (starts_with_word(p + 1, (size_t)(end - p - 1), "dl") && ends_name(p + 3, end)) return;
+      in_meta = starts_with_word(p + 1, (size_t)(end - p - 1), "meta") && ends_name(p + 5, end);
+    } else if (c == '>') {
+      in_meta = false;
+    } else if (in_meta && starts_with_word(p, (size_t)(end - p), "charset=")) {
+      const char* value = p + 8;
+      if (value < end && (*value == '"' || *value == '\'')) ++value;
+      for (const char* name : {"utf-8", "utf8"}) {
+        size_t n = strlen(name);
+        const char* after = value + n;
+        if (starts_with_word(value, (size_t)(end - value), name) &&
+            (after == end || *after == '"' || *after == '\'' || *after == ';' || *after == ' ' ||
+             *after == '\t' || *after == '\r' || *after == '\n' || *after == '/' ||
+             *after == '>')) {
+          spans->push_back({(size_t)(value - text), n});
+          break;
+        }
+      }
+      p = value;
+      continue;
+    }
+    ++p;
+  }
+}
+
+// Writes the Shift-JIS |text| to |out| with each charset declaration of
+// find_charset_values saying Shift_JIS, which the text now is. 1 when the
+// stream took every byte.
+static int write_converted_text(FILE* out, const char* text, size_t length) {
+  std::vector<TextSpan> spans;
+  find_charset_values(text, length, &spans);
+  static const char kShiftJisName[] = "Shift_JIS";
+  int ok = 1;
+  size_t at = 0;
+  for (const TextSpan& span : spans) {
+    ok = fwrite(text + at, 1, span.start - at, out) == span.start - at && ok;
+    ok = fwrite(kShiftJisName, 1, sizeof kShiftJisName - 1, out) == sizeof kShiftJisName - 1 && ok;
+    at = span.start + span.length;
+  }
+  ok = fwrite(text + at, 1, length - at, out) == length - at && ok;
+  return ok;
+}
+
 void convert_utf8_file(const char* source_path, const char* output_path) {
   long long size = 0;
   if (!get_file_size(source_path, &size)) {
@@ -129,27 +218,28 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
   unsigned char* bytes = NULL;
   size_t read = 0;
   if (size < 0 || size >= INT_MAX / 2 || !read_whole_file(source_path, size, &bytes, &read)) {
-    report(kMarksCaption, "%s", kMsgCannotConvert);
+    report(kMarksCaption, kMsgCannotConvert);
     return;
   }
   if (bytes == NULL) {
-    report(kMarksCaption, "%s", kMsgNoFileSize);
+    report(kMarksCaption, kMsgNoFileSize);
     return;
   }
 
-  size_t count = utf8_to_wide(NULL, bytes, bytes + read, 0);
+  // The byte-order mark of a UTF-8 file says what the file is; it has no
+  // Shift-JIS form and would open the page with "?".
+  size_t skip = read >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+  size_t count = utf8_to_wide(NULL, bytes + skip, bytes + read, 0);
   unsigned short* wide = (unsigned short*)malloc((count + 1) * sizeof *wide);
   char* ansi = NULL;
   int converted = 0;
   if (wide != NULL) {
-    utf8_to_wide(wide, bytes, bytes + read, count);
+    utf8_to_wide(wide, bytes + skip, bytes + read, count);
     // Once the UTF-16 text is complete the bytes are no longer needed, and
-    // the ANSI text almost always fits in their buffer (a CP932 character
-    // of two bytes took at least two in UTF-8; only a stray continuation
-    // byte can grow). Converting straight into it spares a third buffer as
-    // large as the file, whose page faults cost more than either
-    // conversion, and the measuring pass: a text that does not fit answers
-    // 0, and only then is the size asked for and a buffer of it reserved.
+    // the Shift-JIS text almost always fits in their buffer (a character of
+    // two bytes took at least two in UTF-8; only a stray continuation byte
+    // can grow). A text that does not fit answers 0, and only then is the
+    // size asked for and a buffer of it reserved (bench: convert).
     ansi = (char*)bytes;
     bytes = NULL;
     converted = wide_to_ansi(wide, ansi, (int)(read + 1));
@@ -165,7 +255,7 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
   free(wide);
   if (converted <= 0) {
     free(ansi);
-    report(kMarksCaption, "%s", kMsgCannotConvert);
+    report(kMarksCaption, kMsgCannotConvert);
     return;
   }
 
@@ -176,8 +266,7 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
     return;
   }
   // The count includes the terminator, which stays out of the file.
-  size_t length = (size_t)converted - 1;
-  int written = fwrite(ansi, 1, length, out) == length;
+  int written = write_converted_text(out, ansi, (size_t)converted - 1);
   written = close_file(out) && written;
   free(ansi);
   if (written) {

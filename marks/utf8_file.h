@@ -5,11 +5,15 @@
 
 #include <stddef.h>
 
-// Converts the whole text of the file at |source_path| from UTF-8 to the ANSI
-// code page and writes it to |output_path| in binary mode; both paths CP932.
-// Shows exactly one report under the caption "nuvmarks". The output is
-// opened only after both conversions have succeeded, so any failure before
-// that leaves an existing output file as it was.
+// Converts the whole text of the file at |source_path| from UTF-8 to
+// Shift-JIS and writes it to |output_path| in binary mode; both paths UTF-8.
+// A byte-order mark at the very start is dropped, and a charset=utf-8 (or
+// utf8, any case, quoted or not) inside a <meta tag before the first <dl tag
+// becomes charset=Shift_JIS, so that the page says what it now is; nothing
+// else of the text changes. Shows exactly one report under the caption
+// "nuvmarks". The output is opened only after both conversions have
+// succeeded, so any failure before that leaves an existing output file as
+// it was.
 void convert_utf8_file(const char* source_path, const char* output_path);
 
 // Decodes the sequence that starts at |at| (before |end|) by its first byte
@@ -19,14 +23,13 @@ void convert_utf8_file(const char* source_path, const char* output_path);
 // |*value| and returns the sequence's length in bytes. At |end| the value is
 // 0 and the length 0; a sequence that |end| cuts short is "?" and its length
 // reaches exactly to |end|.
-size_t decode_utf8_char(const unsigned char* at, const unsigned char* end,
-                        unsigned short* value);
+size_t decode_utf8_char(const unsigned char* at, const unsigned char* end, unsigned short* value);
 
 // Decodes the UTF-8 text from |text| up to the first character of value 0
 // or |end|, whichever comes first. Returns the number of characters; when
 // |wide| is given (|capacity| + 1 code units), stores at most |capacity| of
 // them and then the terminator.
-size_t utf8_to_wide(unsigned short* wide, const unsigned char* text,
-                    const unsigned char* end, size_t capacity);
+size_t utf8_to_wide(unsigned short* wide, const unsigned char* text, const unsigned char* end,
+                    size_t capacity);
 
 #endif  // NUV_MARKS_UTF8_FILE_H

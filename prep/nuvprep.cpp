@@ -26,6 +26,6 @@ int run_nuvprep() {
   if (!compile_bar("toolbar", &failure)) report_failure(failure);
   if (!compile_bar("addressbar", &failure)) report_failure(failure);
 
-  report(kPrepCaption, "%s", kMsgFinished);
+  report(kPrepCaption, kMsgFinished);
   return 0;
 }

@@ -41,21 +41,27 @@ TEST(WineHarness, WindowsPathPutsTheUnixRootOnDriveZ) {
 
 TEST(WineHarness, ParseRecordReadsCaptionsAndTextsByLength) {
   std::vector<Message> messages;
-  ASSERT_EQ(1, parse_record("3:cap4:a\n:b\n0:2:\x82\xa0\n", &messages));
+  ASSERT_EQ(1, parse_record("3:cap4:a\n:b4:a\n:b\n0:2:\x82\xa0"
+                            "3:\xe3\x81\x82\n",
+                            &messages));
   std::vector<Message> want = {{"cap", "a\n:b"}, {"", "\x82\xa0"}};
   EXPECT_EQ(want, messages);
+  ASSERT_EQ(2u, messages.size());
+  EXPECT_EQ("a\n:b", messages[0].utf8);
+  EXPECT_EQ("\xe3\x81\x82", messages[1].utf8);
   ASSERT_EQ(1, parse_record("", &messages));
   EXPECT_TRUE(messages.empty());
 }
 
 TEST(WineHarness, ParseRecordRejectsMalformedRecords) {
   static const char* const cases[] = {
-      "3:cap",         // no text
-      "3:cap5:abc\n",  // text shorter than its length
-      "3:cap1:a",      // no LF after the pair
-      "x:cap1:a\n",    // no length
-      "3cap1:a\n",     // no colon
-      "3:cap1:a\n1:",  // a second box cut short
+      "3:cap",            // no text
+      "3:cap1:a\n",       // no UTF-8 text
+      "3:cap1:a5:abc\n",  // UTF-8 text shorter than its length
+      "3:cap1:a1:a",      // no LF after the three
+      "x:cap1:a1:a\n",    // no length
+      "3cap1:a1:a\n",     // no colon
+      "3:cap1:a1:a\n1:",  // a second box cut short
   };
   for (const char* record : cases) {
     std::vector<Message> messages;

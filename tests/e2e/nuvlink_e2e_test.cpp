@@ -34,7 +34,7 @@ class NuvlinkE2e : public WineTest {
   }
 
   // The target, arguments and working directory of the Startup folder's
-  // NUV.lnk, each followed by "\n" (CP932), or "<unreadable>".
+  // NUV.lnk, each followed by "\n" (UTF-8), or "<unreadable>".
   std::string read_shortcut() {
     std::string output = work_dir() + "/shortcut.txt";
     ToolRun reader = run(work_dir(), "\"" + windows_path(tool_path("nuvlinkread.exe")) + "\" \"" +
@@ -47,24 +47,26 @@ class NuvlinkE2e : public WineTest {
 
 const std::vector<Message> kCreated = {{"nuvlink", kMsgLinkCreated}};
 
+// The Startup folder's name holds ü (see startup_dir()); the programs' folders
+// hold 表, whose Shift-JIS form ends in 0x5C, and é, which Shift-JIS lacks and
+// whose look-alike names the folder beside it.
 TEST_F(NuvlinkE2e, SavesShortcutToNuvBesideItWithArgumentS) {
-  static const struct {
-    const char* folder;       // UTF-8, as on the Unix side
-    const char* ansi_folder;  // the same name as Windows shows it in CP932
-  } cases[] = {
-      {"nuv", "nuv"},
-      // 表 ends in the byte 0x5C, which must not be taken for a separator.
-      {"nuv\xe8\xa1\xa8", "nuv\x95\x5c"},
-  };
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    std::string folder = tool_folder(cases[i].folder, true);
+  tool_folder("cafe", true);
+  static const char* const folders[] = {"nuv", "nuv\xe8\xa1\xa8", "caf\xc3\xa9"};
+  for (const char* name : folders) {
+    std::string folder = tool_folder(name, true);
     ToolRun result = run_nuvlink(folder);
-    EXPECT_EQ(0, result.exit_code) << cases[i].folder;
-    EXPECT_EQ(kCreated, result.messages) << cases[i].folder;
-    std::string directory = windows_path(work_dir()) + "\\" + cases[i].ansi_folder;
-    EXPECT_EQ(directory + "\\nuv.exe\n-s\n" + directory + "\n", read_shortcut())
-        << cases[i].folder;
+    EXPECT_EQ(0, result.exit_code) << name;
+    EXPECT_EQ(kCreated, result.messages) << name;
+    std::string directory = windows_path(folder);
+    EXPECT_EQ(directory + "\\nuv.exe\n-s\n" + directory + "\n", read_shortcut()) << name;
+    std::map<std::string, std::string> startup = folder_contents(startup_dir());
+    EXPECT_EQ(1u, startup.size()) << name;
+    EXPECT_EQ(1u, startup.count("NUV.lnk")) << name;
   }
+  // Nothing went to a Startup folder named with a look-alike.
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(startup_dir()).parent_path() / "Startup"));
 }
 
 TEST_F(NuvlinkE2e, SecondRunReplacesShortcutAndSucceeds) {

@@ -224,7 +224,7 @@ const struct {
     {"09 blank before key.url", "[InternetShortcut]\r\n URL=http://example.com/\r\n",
      "09 blank before key", nullptr},
     {"10 other key first.url", "[InternetShortcut]\r\nIconIndex=0\r\nURL=http://example.com/\r\n",
-     "10 other key first", nullptr},
+     "10 other key first", "http://example.com/"},
     {"11 second section.url",
      "[DEFAULT]\r\nBASEURL=http://example.com/base\r\n[InternetShortcut]\r\nIconFile=x\r\n"
      "[InternetShortcut]\r\nURL=http://example.com/second\r\n",
@@ -243,8 +243,10 @@ const struct {
      "http://example.com/rd"},
     {"19 \xe8\xa1\xa8\xe3\x82\xbd.url", "[InternetShortcut]\r\nURL=http://example.com/sjis\r\n",
      "19 \x95\x5c\x83\x5c", "http://example.com/sjis"},
-    // Hangul has no CP932 form: the listed name holds "?" and cannot be opened.
-    {"20 \xed\x95\x9c.url", "[InternetShortcut]\r\nURL=http://example.com/\r\n", "20 ?", nullptr},
+    // Hangul has no CP932 form: the file is opened by its real name, and the
+    // link shows "?" for it.
+    {"20 \xed\x95\x9c.url", "[InternetShortcut]\r\nURL=http://example.com/hangul\r\n", "20 ?",
+     "http://example.com/hangul"},
     {"21 empty.url", "", "21 empty", nullptr},
     {"22 notes.txt", "[InternetShortcut]\r\nURL=http://example.com/\r\n", "22 notes", nullptr},
     {"23 desktop.ini", "[InternetShortcut]\r\nURL=http://example.com/\r\n", "23 desktop", nullptr},
@@ -255,6 +257,33 @@ const struct {
     // it is, but a path with "<" in it names nothing: the file cannot be
     // opened.
     {"27 <b>.url", "[InternetShortcut]\r\nURL=http://example.com/\r\n", "27 <b>", nullptr},
+    // As Internet Explorer 10 and 11 and Edge write them, Bing.url of
+    // Windows 8 and 10 among them.
+    {"28 ie11.url",
+     "[{000214A0-0000-0000-C000-000000000046}]\r\nProp3=19,11\r\n[InternetShortcut]\r\n"
+     "IDList=\r\nURL=https://www.bing.com/\r\nIconFile=https://www.bing.com/favicon.ico\r\n"
+     "IconIndex=1\r\n",
+     "28 ie11", "https://www.bing.com/"},
+    {"29 default first.url",
+     "[DEFAULT]\r\nBASEURL=http://example.com/base\r\n[InternetShortcut]\r\nURL=http://example.com/"
+     "x\r\n",
+     "29 default first", "http://example.com/x"},
+    {"30 after icon.url",
+     "[InternetShortcut]\r\nIconFile=C:\\x.ico\r\nIconIndex=0\r\nHotKey=0\r\nURL=http://"
+     "example.com/i\r\n",
+     "30 after icon", "http://example.com/i"},
+    {"31 other section between.url",
+     "[InternetShortcut]\r\nIconIndex=0\r\n[Other]\r\nURL=http://example.com/no\r\n",
+     "31 other section between", nullptr},
+    // Names Shift-JIS lacks: each UTF-16 unit a "?", the file opened all the same.
+    {"32 x\xc2\xa5y\xc2\xa5.url", "[InternetShortcut]\r\nURL=http://example.com/yen\r\n", "32 x?y?",
+     "http://example.com/yen"},
+    {"33 a\xe2\x80\x94"
+     "b\xc2\xab\xc2\xbb\xe2\x99\xa5\xc2\xa0.url",
+     "[InternetShortcut]\r\nURL=http://example.com/dash\r\n", "33 a?b????",
+     "http://example.com/dash"},
+    {"34 \xf0\x9f\x98\x80.url", "[InternetShortcut]\r\nURL=http://example.com/emoji\r\n", "34 ?\?",
+     "http://example.com/emoji"},
 };
 
 TEST_F(NuvmarksE2e, ShortcutFilesGiveLinksOnlyForAUrlAfterTheHeader) {
@@ -304,9 +333,10 @@ TEST_F(NuvmarksE2e, EmptyFavoritesGiveHeaderAndClosingLine) {
   }
 }
 
-// A folder whose Unix name has no CP932 form is listed with "?" in its name,
-// and that name cannot be listed in turn. Wherever such a folder stands, the
-// export fails: the file keeps every line written and has no closing line.
+// Wine lists a Unix name holding "*" or "<", which Windows never has, but a
+// path with it names nothing, so such a folder cannot be listed. Wherever it
+// stands, the export fails: the file keeps every line written and has no
+// closing line.
 const struct {
   const char* in;
   std::vector<Entry> entries;
@@ -315,20 +345,18 @@ const struct {
     {"the last folder",
      {{"a.url", "[InternetShortcut]\r\nURL=http://example.com/a\r\n"},
       {"b/c.url", "[InternetShortcut]\r\nURL=http://example.com/c\r\n"},
-      {"d\xed\x95\x9c/e.url", "[InternetShortcut]\r\nURL=http://example.com/e\r\n"}},
+      {"d*/e.url", "[InternetShortcut]\r\nURL=http://example.com/e\r\n"}},
      "    <dt><a href=\"http://example.com/a\">a</a>\r\n"
      "    <dt><h3>b</h3>\r\n"
      "    <dl><p>\r\n"
      "        <dt><a href=\"http://example.com/c\">c</a>\r\n"
      "    </dl><p>\r\n"
-     "    <dt><h3>d?</h3>\r\n"
+     "    <dt><h3>d*</h3>\r\n"
      "    <dl><p>\r\n"
      "    </dl><p>\r\n"},
-    // An emoji is a surrogate pair in UTF-16: two question marks.
     {"a folder followed by one that lists",
-     {{"a\xf0\x9f\x98\x80/", ""},
-      {"b/c.url", "[InternetShortcut]\r\nURL=http://example.com/c\r\n"}},
-     "    <dt><h3>a?\?</h3>\r\n"
+     {{"a*/", ""}, {"b/c.url", "[InternetShortcut]\r\nURL=http://example.com/c\r\n"}},
+     "    <dt><h3>a*</h3>\r\n"
      "    <dl><p>\r\n"
      "    </dl><p>\r\n"
      "    <dt><h3>b</h3>\r\n"
@@ -336,12 +364,12 @@ const struct {
      "        <dt><a href=\"http://example.com/c\">c</a>\r\n"
      "    </dl><p>\r\n"},
     {"a folder deep in the tree",
-     {{"a/b/c\xed\x95\x9c/", ""}, {"a/b/d/", ""}, {"z.url", "[InternetShortcut]\nURL=z\n"}},
+     {{"a/b/c*/", ""}, {"a/b/d/", ""}, {"z.url", "[InternetShortcut]\nURL=z\n"}},
      "    <dt><h3>a</h3>\r\n"
      "    <dl><p>\r\n"
      "        <dt><h3>b</h3>\r\n"
      "        <dl><p>\r\n"
-     "            <dt><h3>c?</h3>\r\n"
+     "            <dt><h3>c*</h3>\r\n"
      "            <dl><p>\r\n"
      "            </dl><p>\r\n"
      "            <dt><h3>d</h3>\r\n"
@@ -375,6 +403,96 @@ TEST_F(NuvmarksE2e, FolderThatCannotBeListedFailsTheExport) {
               written_files(folder))
         << c.in;
   }
+}
+
+// Names that Shift-JIS lacks are opened through their real names: a ¥ is
+// no separator, é is not e, and no entry stands for another. Only the names
+// written show "?" for what Shift-JIS lacks.
+TEST_F(NuvmarksE2e, NamesShiftJisLacksNeverNameAnotherEntry) {
+  const std::string outside = std::string(NUV_E2E_DIR) + "/outside";
+  make_entries(outside, {{"evil.url", "[InternetShortcut]\r\nURL=http://example.com/outside\r\n"}});
+  const std::string long_a(120, 'L');
+  const std::string long_b(120, 'M');
+  make_entries(
+      favorites_dir(),
+      {
+          {"01 cafe.url", "[InternetShortcut]\r\nURL=http://example.com/plain\r\n"},
+          {"01 caf\xc3\xa9.url", "[InternetShortcut]\r\nURL=http://example.com/accent\r\n"},
+          {"02 Resume/b.url", "[InternetShortcut]\r\nURL=http://example.com/resume-plain\r\n"},
+          {"02 R\xc3\xa9sum\xc3\xa9/a.url",
+           "[InternetShortcut]\r\nURL=http://example.com/resume-accent\r\n"},
+          {"03 x\xc2\xa5..\xc2\xa5..\xc2\xa5outside/in.url",
+           "[InternetShortcut]\r\nURL=http://example.com/inside\r\n"},
+          {"04 \xe2\x80\x94 dash/\xf0\x9f\x98\x80/deep.url",
+           "[InternetShortcut]\r\nURL=http://example.com/deep\r\n"},
+          // A path of more than 260 characters.
+          {("05 long/" + long_a + "/" + long_b + "/n.url").c_str(),
+           "[InternetShortcut]\r\nURL=http://example.com/long\r\n"},
+      });
+  const std::string folder = tool_folder(work_dir());
+
+  ToolRun result = run_marks(folder);
+  fs::remove_all(outside);
+
+  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
+            result.messages);
+  const std::string want = header() +
+                           "    <dt><a href=\"http://example.com/plain\">01 cafe</a>\r\n"
+                           "    <dt><a href=\"http://example.com/accent\">01 caf?</a>\r\n"
+                           "    <dt><h3>02 Resume</h3>\r\n"
+                           "    <dl><p>\r\n"
+                           "        <dt><a href=\"http://example.com/resume-plain\">b</a>\r\n"
+                           "    </dl><p>\r\n"
+                           "    <dt><h3>02 R?sum?</h3>\r\n"
+                           "    <dl><p>\r\n"
+                           "        <dt><a href=\"http://example.com/resume-accent\">a</a>\r\n"
+                           "    </dl><p>\r\n"
+                           "    <dt><h3>03 x?..?..?outside</h3>\r\n"
+                           "    <dl><p>\r\n"
+                           "        <dt><a href=\"http://example.com/inside\">in</a>\r\n"
+                           "    </dl><p>\r\n"
+                           "    <dt><h3>04 ? dash</h3>\r\n"
+                           "    <dl><p>\r\n"
+                           "        <dt><h3>?\?</h3>\r\n"
+                           "        <dl><p>\r\n"
+                           "            <dt><a href=\"http://example.com/deep\">deep</a>\r\n"
+                           "        </dl><p>\r\n"
+                           "    </dl><p>\r\n"
+                           "    <dt><h3>05 long</h3>\r\n"
+                           "    <dl><p>\r\n"
+                           "        <dt><h3>" +
+                           long_a +
+                           "</h3>\r\n"
+                           "        <dl><p>\r\n"
+                           "            <dt><h3>" +
+                           long_b +
+                           "</h3>\r\n"
+                           "            <dl><p>\r\n"
+                           "                <dt><a href=\"http://example.com/long\">n</a>\r\n"
+                           "            </dl><p>\r\n"
+                           "        </dl><p>\r\n"
+                           "    </dl><p>\r\n" +
+                           kClosing;
+  EXPECT_EQ(want, read_file(folder + "/bookmark.html"));
+}
+
+// A program in café writes café\bookmark.html, never the cafe beside it,
+// and its message names the real path.
+TEST_F(NuvmarksE2e, ToolFolderShiftJisLacksIsWrittenAndNamed) {
+  const std::string cafe = work_dir() + "/cafe";
+  write_file(cafe + "/bookmark.html", "cafe's own");
+  const std::string folder = work_dir() + "/caf\xc3\xa9";
+  copy_tool("nuvmarks.exe", folder);
+
+  ToolRun result = run(work_dir(), command_line(folder + "/nuvmarks.exe"));
+
+  EXPECT_EQ(0, result.exit_code);
+  ASSERT_EQ(1u, result.messages.size());
+  EXPECT_EQ(utf8_message(kMsgConverted, windows_path(folder) + "\\bookmark.html"),
+            result.messages[0].utf8);
+  EXPECT_EQ(header() + kClosing, read_file(folder + "/bookmark.html"));
+  EXPECT_EQ("cafe's own", read_file(cafe + "/bookmark.html"));
 }
 
 // --- Conversion of a UTF-8 file ----------------------------------------------
@@ -468,6 +586,51 @@ TEST_F(NuvmarksE2e, JapaneseTextMatchesIconv) {
   EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
             result.messages);
   EXPECT_EQ(want, read_file(folder + "/bookmark.html"));
+}
+
+// An argument path that Shift-JIS cannot hold, longer than 260 characters,
+// names its file; the exports of the browsers lose their byte-order mark and
+// say Shift_JIS once converted.
+TEST_F(NuvmarksE2e, ConvertsAnExportNamedByAPathShiftJisLacks) {
+  static const struct {
+    const char* in;
+    const char* bytes;
+    const char* want;
+  } cases[] = {
+      {"with a byte-order mark", "\xef\xbb\xbf<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n",
+       "<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"},
+      {"Chrome's META line",
+       "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+       "<TITLE>Bookmarks</TITLE>\n<DL><p>\n<DT><A HREF=\"x\">charset=UTF-8</A>\n",
+       "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">\n"
+       "<TITLE>Bookmarks</TITLE>\n<DL><p>\n<DT><A HREF=\"x\">charset=UTF-8</A>\n"},
+      {"Firefox's META line",
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'\">\n<DL><p>\n",
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\n"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'\">\n<DL><p>\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string parent = work_dir() + "/" + std::to_string(&c - cases);
+    const std::string folder = tool_folder(parent);
+    const std::string source = parent + "/\xc3\xa9t\xc3\xa9 \xe2\x80\x94 \xc2\xa5/" +
+                               std::string(200, 's') + "/bookmarks.html";
+    write_file(source, c.bytes);
+
+    ToolRun result = run_marks(folder, "\"" + windows_path(source) + "\"");
+
+    EXPECT_EQ(0, result.exit_code) << c.in;
+    EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(parent))},
+              result.messages)
+        << c.in;
+    EXPECT_EQ(c.want, read_file(folder + "/bookmark.html")) << c.in;
+  }
+  // A missing file is named as the user wrote it.
+  const std::string folder = tool_folder(work_dir());
+  const std::string missing = work_dir() + "/caf\xc3\xa9 \xf0\x9f\x98\x80.txt";
+  ToolRun result = run_marks(folder, "\"" + windows_path(missing) + "\"");
+  ASSERT_EQ(1u, result.messages.size());
+  EXPECT_EQ(utf8_message(kMsgCannotOpen, windows_path(missing)), result.messages[0].utf8);
 }
 
 // A source on drive C: of the prefix, in quotes.

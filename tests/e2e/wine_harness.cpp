@@ -3,6 +3,7 @@
 #include "wine_harness.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -121,6 +122,31 @@ void PrintTo(const Message& message, std::ostream* out) {
        << ::testing::PrintToString(message.text) << "}";
 }
 
+// |cp932| in UTF-8 by glibc's iconv, or "<iconv failed>".
+static std::string utf8_from_cp932_text(const std::string& cp932) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == (iconv_t)-1) return "<iconv failed>";
+  std::string in = cp932;
+  std::string out(in.size() * 3 + 16, '\0');
+  char* in_at = &in[0];
+  size_t in_left = in.size();
+  char* out_at = &out[0];
+  size_t out_left = out.size();
+  size_t done = iconv(cd, &in_at, &in_left, &out_at, &out_left);
+  iconv_close(cd);
+  if (done == (size_t)-1 || in_left != 0) return "<iconv failed>";
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+std::string utf8_message(const char* format, const std::string& path) {
+  std::string text = format;
+  size_t slot = text.find("%s");
+  if (slot == std::string::npos) return utf8_from_cp932_text(text);
+  return utf8_from_cp932_text(text.substr(0, slot)) + path +
+         utf8_from_cp932_text(text.substr(slot + 2));
+}
+
 std::string windows_bin() { return kWindowsBin; }
 
 std::string windows_path(const std::string& unix_path) {
@@ -144,6 +170,7 @@ int parse_record(const std::string& record, std::vector<Message>* messages) {
     Message message;
     if (!parse_field(record, &pos, &message.caption)) return 0;
     if (!parse_field(record, &pos, &message.text)) return 0;
+    if (!parse_field(record, &pos, &message.utf8)) return 0;
     if (pos >= record.size() || record[pos] != '\n') return 0;
     ++pos;
     messages->push_back(message);
@@ -198,7 +225,9 @@ void WineTest::SetUp() {
 
 std::string WineTest::favorites_dir() { return std::string(kE2eDir) + "/favorites"; }
 
-std::string WineTest::startup_dir() { return std::string(kE2eDir) + "/startup"; }
+// The Startup folder's name holds ü, which code page 932 lacks: a tool that
+// went through the ANSI interfaces would save to a "Startup" of its own.
+std::string WineTest::startup_dir() { return std::string(kE2eDir) + "/Start\xc3\xbcp"; }
 
 std::string WineTest::tool_path(const char* exe) { return windows_bin() + "/" + exe; }
 

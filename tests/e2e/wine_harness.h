@@ -11,10 +11,13 @@
 #include <vector>
 
 // One message box: caption and text as the program's ANSI code page (CP932)
-// bytes.
+// bytes, where Windows maps what CP932 lacks to look-alikes, and the text as
+// the box shows it, in UTF-8. Two messages are equal when their caption and
+// CP932 text are; tests that name paths outside CP932 compare |utf8|.
 struct Message {
   std::string caption;
   std::string text;
+  std::string utf8 = std::string();
 };
 bool operator==(const Message& a, const Message& b);
 void PrintTo(const Message& message, std::ostream* out);
@@ -44,8 +47,12 @@ std::string windows_path(const std::string& unix_path);
 // Windows path in double quotes, then a space and |arguments| if any.
 std::string command_line(const std::string& exe, const std::string& arguments = "");
 
-// Reads the driver's record file format ("<length>:<caption><length>:<text>"
-// and a LF, per box) into |messages|. Returns 1 on success, 0 when |record|
+// The UTF-8 text of a message box: |format| (CP932, one of messages.h) with
+// the UTF-8 |path| where its "%s" stands.
+std::string utf8_message(const char* format, const std::string& path = "");
+
+// Reads the driver's record file format ("<length>:<caption><length>:<text>
+// <length>:<UTF-8 text>" and a LF, per box) into |messages|. Returns 1 on success, 0 when |record|
 // is malformed.
 int parse_record(const std::string& record, std::vector<Message>* messages);
 

@@ -29,25 +29,26 @@ static bool begins_ignoring_case(const std::string& text, const char* prefix) {
 
 // The URL that the file's bytes give by the reader's rules, written from them
 // afresh: lines of at most kLineLimit - 1 bytes (LF included), each seen up to
-// a zero byte; a header begins with "[InternetShortcut]"; the line after it
+// a zero byte; a line that begins with "[" starts a section, an
+// [InternetShortcut] one when it begins with that; a line of such a section
 // is a URL line when, without its line end, it splits at its first "=" (not
 // the first or last character) and the key, less its trailing spaces, begins
 // with "URL"; the value loses the spaces after the "=". False for no URL.
 static bool expected_url(const uint8_t* data, size_t size, std::string* url) {
   std::string file((const char*)data, size);
   size_t at = 0;
-  bool after_header = false;
+  bool in_section = false;
   while (at < size) {
     size_t piece = file.find('\n', at);
     piece = piece == std::string::npos ? size - at : piece + 1 - at;
     if (piece > kLineLimit - 1) piece = kLineLimit - 1;
     std::string line = file.substr(at, piece).c_str();
     at += piece;
-    if (!after_header) {
-      after_header = begins_ignoring_case(line, "[InternetShortcut]");
+    if (!line.empty() && line[0] == '[') {
+      in_section = begins_ignoring_case(line, "[InternetShortcut]");
       continue;
     }
-    after_header = false;
+    if (!in_section) continue;
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     size_t equals = line.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == line.size()) continue;
@@ -63,7 +64,7 @@ static bool expected_url(const uint8_t* data, size_t size, std::string* url) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("site.url", data, size);
-  char name[] = "\x83\x54\x83\x43\x83\x67.URL";  // サイト.URL
+  char name[] = "\xe3\x82\xb5\xe3\x82\xa4\xe3\x83\x88.URL";  // サイト.URL, as listed
   char* text = nullptr;
   size_t length = 0;
   FILE* out = open_memstream(&text, &length);
@@ -73,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line(text, length);
   free(text);
 
-  fuzz_check(strcmp(name, "\x83\x54\x83\x43\x83\x67") == 0, "the name is cut at its full stop");
+  fuzz_check(strcmp(name, "\xe3\x82\xb5\xe3\x82\xa4\xe3\x83\x88") == 0,
+             "the name is cut at its full stop");
   std::string want_url;
   bool want = expected_url(data, size, &want_url);
   fuzz_check(found == (want ? 1 : 0), "a link exactly when the file has a URL line");
@@ -81,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_check(line.empty(), "a file without a URL line writes nothing");
     return 0;
   }
-  // One line, "<indent><dt><a href="URL">name</a>" and CR LF, with a URL
-  // taken byte for byte from one line of the file.
+  // One line, "<indent><dt><a href="URL">name</a>" and CR LF, the name in
+  // Shift-JIS, with a URL taken byte for byte from one line of the file.
   static const char kHead[] = "        <dt><a href=\"";
   static const char kTail[] = "\">\x83\x54\x83\x43\x83\x67</a>\r\n";
   size_t head = sizeof kHead - 1, tail = sizeof kTail - 1;

@@ -1,5 +1,5 @@
-// Fuzzes the Shift-JIS aware path cut: cut_last_component, sjis_byte_class
-// and tool_directory on arbitrary paths of up to 512 bytes.
+// Fuzzes the Shift-JIS byte classes and the path cut: sjis_byte_class,
+// cut_last_component and tool_directory on arbitrary bytes.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -28,53 +28,40 @@ static void check_classes(const char* text, size_t length) {
   fuzz_check(sjis_byte_class(text, text + length) == 0, "the terminator is class 0");
 }
 
-// Checks that |result| is |path| cut at its last separator of its own.
-static void check_cut(const char* path, const char* result, char separator) {
-  size_t length = strlen(path);
-  size_t kept = strlen(result);
-  fuzz_check(kept <= length && memcmp(path, result, kept) == 0, "the result begins the path");
-  if (kept < length) {
-    fuzz_check(path[kept] == separator, "the cut is at a separator");
-    fuzz_check(sjis_byte_class(path, path + kept) == 0, "the separator is a character");
-  }
-  for (size_t i = kept + 1; i < length; ++i) {
-    if (path[i] == separator) {
-      fuzz_check(sjis_byte_class(path, path + i) == 2, "a later separator is a trail byte");
-    }
+// Checks that |result| is |path| cut at its last separator.
+static void check_cut(const std::string& path, const std::string& result, char separator) {
+  size_t kept = result.size();
+  fuzz_check(kept <= path.size() && path.compare(0, kept, result) == 0,
+             "the result begins the path");
+  if (kept < path.size()) fuzz_check(path[kept] == separator, "the cut is at a separator");
+  fuzz_check(path.find(separator, kept < path.size() ? kept + 1 : kept) == std::string::npos,
+             "no separator follows the cut");
+  if (kept == path.size()) {
+    fuzz_check(path.find(separator) == std::string::npos, "a path is whole only without one");
   }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string path((const char*)data, size < kPathBufferSize - 1 ? size : kPathBufferSize - 1);
+  std::string path((const char*)data, size);
   path = path.c_str();
-  // An exactly sized path; the result in a buffer of the size the contract gives.
+  // An exactly sized text, so that a read past its end is found.
   char* text = (char*)malloc(path.size() + 1);
-  char* result = (char*)malloc(kPathBufferSize);
-  fuzz_check(text != nullptr && result != nullptr, "the buffers are had");
+  fuzz_check(text != nullptr, "the buffer is had");
   memcpy(text, path.c_str(), path.size() + 1);
-
   check_classes(text, path.size());
-  cut_last_component(text, result, '\\');
-  check_cut(text, result, '\\');
-  cut_last_component(text, result, '/');
-  check_cut(text, result, '/');
+  free(text);
 
-  // In place, as tool_directory may use it.
-  memcpy(result, text, path.size() + 1);
-  cut_last_component(result, result, '\\');
-  std::string in_place = result;
-  cut_last_component(text, result, '\\');
-  fuzz_check(in_place == result, "the cut in place equals the cut into another buffer");
+  for (char separator : {'\\', '/'}) {
+    std::string result = path;
+    cut_last_component(&result, separator);
+    check_cut(path, result, separator);
+  }
 
   fake_reset();
   fake_set_module_path(path);
-  char directory[kPathBufferSize];
-  int found = tool_directory(directory);
-  // The module path is asked for with room for 511 bytes and the terminator.
-  bool fits = !path.empty() && path.size() < kPathBufferSize - 1;
-  fuzz_check(found == (fits ? 1 : 0), "the module path is had when it fits");
-  if (found) check_cut(text, directory, '/');
-  free(text);
-  free(result);
+  std::string directory;
+  int found = tool_directory(&directory);
+  fuzz_check(found == (path.empty() ? 0 : 1), "the module path is had whenever there is one");
+  if (found) check_cut(path, directory, '/');
   return 0;
 }

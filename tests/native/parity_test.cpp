@@ -250,36 +250,13 @@ std::string utf8(unsigned unit) {
   return out;
 }
 
-// The native code page's bytes for |unit| ("?" where it has none).
-std::string native_cp932(unsigned unit) {
-  unsigned short wide[2] = {(unsigned short)unit, 0};
-  char ansi[8];
-  if (wide_to_ansi(wide, ansi, sizeof ansi) == 0) return "<none>";
-  return ansi;
-}
-
-// Whether every character that nuvmarks decodes from |bytes| is in CP932.
-// Under Wine, WideCharToMultiByte gives a character CP932 lacks a look-alike
-// (best fit: "\xc3\xa9" becomes "e") where the native conversion gives "?";
-// inputs with such characters are left out of the byte comparison, and the
-// whole-table test below checks that only such characters differ.
-bool all_in_cp932(const std::string& bytes) {
-  const unsigned char* text = (const unsigned char*)bytes.data();
-  const unsigned char* end = text + bytes.size();
-  size_t count = utf8_to_wide(nullptr, text, end, 0);
-  std::vector<unsigned short> wide(count + 1);
-  utf8_to_wide(wide.data(), text, end, count);
-  for (size_t i = 0; i < count; ++i) {
-    if (wide[i] != '?' && native_cp932(wide[i]) == "?") return false;
-  }
-  return true;
-}
-
 // One Favorites tree, built alike below both builds' Favorites folders:
-// Japanese names (表 and ソ end in the byte 0x5C in CP932), every seed of
-// the shortcut fuzz target, names that are no shortcut or that Windows cannot
-// open, a read-only folder, a hidden folder named like a shortcut, an empty
-// folder, a deep one and a link to a folder.
+// Japanese names (表 and ソ end in the byte 0x5C in CP932), names that
+// Shift-JIS lacks, every seed of the shortcut fuzz target, names that are no
+// shortcut, a read-only folder, a hidden folder named like a shortcut, an
+// empty folder, a deep one and a link to a folder. Names that Windows refuses
+// (\ : * ? " < > |) stay out: Wine lists them and opens nothing under them,
+// the native build opens them as the file system has them.
 void build_favorites(const std::string& root) {
   const std::string display = root + "/\xe8\xa1\xa8\xe7\xa4\xba";  // 表示
   for (const auto& seed : corpus("fuzz_internet_shortcut")) {
@@ -287,18 +264,24 @@ void build_favorites(const std::string& root) {
   }
   const std::string link = "[InternetShortcut]\r\nURL=http://example.com/";
   write_file(display + "/\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88.url", link + "soft\r\n");  // ソフト
-  write_file(display + "/A&B <x>.URL", link + "a?b=1&c=\"2\"\r\n");
+  write_file(display + "/A&B.URL", link + "a?b=1&c=\"2\"<x>\r\n");
   write_file(display + "/a.b.url", link + "ab\n");
   write_file(display + "/.url", link + "dot\r\n");
   write_file(display + "/notes.txt", link + "txt\r\n");
   write_file(display + "/noext", link + "noext\r\n");
   // Case and punctuation in Wine's order, two characters that glibc's CP932
-  // lacks but Windows' has (U+0080, U+F8F0), and a folder whose name Windows
-  // refuses to look into.
+  // lacks but Windows' has (U+0080, U+F8F0), and names that Shift-JIS
+  // cannot hold, as files and as folders: each UTF-16 unit a "?" on both.
   write_file(display + "/B.url", link + "upper\r\n");
   write_file(display + "/_x.url", link + "underscore\r\n");
   write_file(display + "/\xc2\x80\xef\xa3\xb0.url", link + "windows-only\r\n");
-  write_file(display + "/a<b/in.url", link + "reserved\r\n");
+  write_file(display + "/caf\xc3\xa9.url", link + "accent\r\n");
+  write_file(display + "/cafe.url", link + "plain\r\n");
+  write_file(display + "/x\xc2\xa5..\xc2\xa5y/in.url", link + "yen\r\n");
+  write_file(display +
+                 "/\xe2\x80\x94\xc2\xab\xc2\xbb\xe2\x99\xa5\xc2\xa0/"
+                 "\xed\x95\x9c\xea\xb8\x80/\xf0\x9f\x98\x80.url",
+             link + "emoji\r\n");
   fs::create_directories(display + "/\xe7\xa9\xba");  // 空
   write_file(display + "/deep/1/2/\xe8\xa1\xa8.url", link + "deep\r\n");
   write_file(root + "/\xe3\x82\xbd/\xe8\xa1\xa8.url", link + "so\r\n");  // ソ/表.url
@@ -352,13 +335,7 @@ TEST_F(Parity, NuvmarksConvertsUtf8FilesAlike) {
   copy_tool("nuvmarks.exe", wine_tool);
   copy_program(kNuvmarks, native_tool);
 
-  int compared = 0;
   for (const auto& input : inputs) {
-    if (!all_in_cp932(input.second)) {
-      printf("left out (holds characters CP932 lacks): %s\n", input.first.c_str());
-      continue;
-    }
-    ++compared;
     write_file(work_dir() + "/in.txt", input.second);
     fs::remove(wine_tool + "/bookmark.html");
     fs::remove(native_tool + "/bookmark.html");
@@ -375,15 +352,12 @@ TEST_F(Parity, NuvmarksConvertsUtf8FilesAlike) {
     EXPECT_EQ(read_file(wine_tool + "/bookmark.html"), read_file(native_tool + "/bookmark.html"))
         << input.first;
   }
-  EXPECT_GE(compared, 7);
 }
 
 // Every 16-bit character but NUL and LF, one to a line, through both
-// conversions. They may differ only where CP932 lacks the character: there
-// Wine writes a best-fit look-alike and the native build "?". Wine's bytes
-// for such a character read back as another character, which is how the
-// test tells a best fit from a mapping the native table misses.
-TEST_F(Parity, NuvmarksConvertsEveryCharacterAlikeButBestFits) {
+// conversions: the same bytes for each, "?" wherever Shift-JIS has no exact
+// mapping, never a look-alike.
+TEST_F(Parity, NuvmarksConvertsEveryCharacterAlike) {
   std::string text;
   for (unsigned unit = 1; unit < 0x10000; ++unit) {
     if (unit != '\n') text += utf8(unit) + "\n";
@@ -402,7 +376,7 @@ TEST_F(Parity, NuvmarksConvertsEveryCharacterAlikeButBestFits) {
   std::string wine_bytes = read_file(wine_tool + "/bookmark.html");
   std::string native_bytes = read_file(native_tool + "/bookmark.html");
   size_t wine_at = 0, native_at = 0;
-  int best_fits = 0;
+  int unmapped = 0;
   for (unsigned unit = 1; unit < 0x10000; ++unit) {
     if (unit == '\n') continue;
     size_t wine_end = wine_bytes.find('\n', wine_at);
@@ -413,13 +387,9 @@ TEST_F(Parity, NuvmarksConvertsEveryCharacterAlikeButBestFits) {
     std::string from_native = native_bytes.substr(native_at, native_end - native_at);
     wine_at = wine_end + 1;
     native_at = native_end + 1;
-    if (from_wine == from_native) continue;
-    unsigned short back[4] = {0, 0, 0, 0};
-    bool reads_back = ansi_to_wide(from_wine.c_str(), back, 4) == 2 && back[0] == unit;
-    EXPECT_TRUE(from_native == "?" && !reads_back)
-        << "U+" << std::hex << unit << ": Wine " << ::testing::PrintToString(from_wine)
-        << ", native " << ::testing::PrintToString(from_native);
-    ++best_fits;
+    EXPECT_EQ(from_wine, from_native) << "U+" << std::hex << unit;
+    if (from_wine == "?" && unit != '?') ++unmapped;
   }
-  printf("%d best-fit characters\n", best_fits);
+  // U+00E9, U+00A5 and their kind: most of the 16-bit range has no mapping.
+  EXPECT_GT(unmapped, 40000);
 }

@@ -5,12 +5,15 @@
 
 #include <map>
 
+#include "unicode.h"
+
 const char kPathSeparator = '/';
 
 namespace {
 
 struct FakeState {
   std::vector<std::pair<std::string, std::string>> messages;
+  std::vector<std::pair<std::string, std::string>> messages_utf8;
   std::string module_path;
   FolderResult folder_result[2] = {kFolderNoLocation, kFolderNoLocation};
   std::string folder_path[2];
@@ -26,8 +29,8 @@ FakeState& state() {
 
 void fill_entry(const FakeEntry& from, ListingEntry* entry) {
   entry->attributes = from.attributes;
-  size_t length = from.name.size() < sizeof entry->name - 1 ? from.name.size()
-                                                            : sizeof entry->name - 1;
+  size_t length =
+      from.name.size() < sizeof entry->name - 1 ? from.name.size() : sizeof entry->name - 1;
   memcpy(entry->name, from.name.data(), length);
   entry->name[length] = '\0';
 }
@@ -41,14 +44,11 @@ struct Listing {
 
 void fake_reset() { state() = FakeState(); }
 
-const std::vector<std::pair<std::string, std::string>>& fake_messages() {
-  return state().messages;
-}
+const std::vector<std::pair<std::string, std::string>>& fake_messages() { return state().messages; }
 
 void fake_set_module_path(const std::string& path) { state().module_path = path; }
 
-void fake_set_special_folder(SpecialFolder folder, FolderResult result,
-                             const std::string& path) {
+void fake_set_special_folder(SpecialFolder folder, FolderResult result, const std::string& path) {
   state().folder_result[folder] = result;
   state().folder_path[folder] = path;
 }
@@ -57,32 +57,29 @@ void fake_set_listing(const std::string& folder, const std::vector<FakeEntry>& e
   state().listings[folder] = entries;
 }
 
+const std::vector<std::pair<std::string, std::string>>& fake_messages_utf8() {
+  return state().messages_utf8;
+}
+
 const std::vector<std::string>& fake_patterns() { return state().patterns; }
 
 int fake_open_listings() { return state().open_listings; }
 
 void show_message(const char* caption, const char* text) {
-  state().messages.emplace_back(caption, text);
+  state().messages.emplace_back(caption, sjis_from_utf8(text, strlen(text)));
+  state().messages_utf8.emplace_back(caption, text);
 }
 
-int get_module_path(char* path, size_t size) {
-  const std::string& module = state().module_path;
-  if (module.empty() || module.size() + 1 > size) {
-    if (size > 0) path[0] = '\0';
-    return 0;
-  }
-  memcpy(path, module.c_str(), module.size() + 1);
-  return 1;
+int get_module_path(std::string* path) {
+  *path = state().module_path;
+  return !path->empty();
 }
 
-FolderResult get_special_folder(SpecialFolder folder, char* path, size_t size) {
-  if (size > 0) path[0] = '\0';
+FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
+  path->clear();
   FolderResult result = state().folder_result[folder];
-  if (result != kFolderFound) return result;
-  const std::string& found = state().folder_path[folder];
-  if (found.size() + 1 > size) return kFolderNoPath;
-  memcpy(path, found.c_str(), found.size() + 1);
-  return kFolderFound;
+  if (result == kFolderFound) *path = state().folder_path[folder];
+  return result;
 }
 
 Listing* find_first(const char* pattern, ListingEntry* entry) {

@@ -16,16 +16,16 @@
 void fake_reset();
 
 // The (caption, text) pair of every show_message call since fake_reset, in
-// the order shown.
+// the order shown, the text in Shift-JIS as the tools' messages are written
+// ("?" for what Shift-JIS lacks); fake_messages_utf8 gives the text as shown.
 const std::vector<std::pair<std::string, std::string>>& fake_messages();
+const std::vector<std::pair<std::string, std::string>>& fake_messages_utf8();
 
-// The executable path that get_module_path gives; "" makes it fail. A path
-// that does not fit the caller's buffer fails as on the platform.
+// The executable path that get_module_path gives; "" makes it fail.
 void fake_set_module_path(const std::string& path);
 
 // What get_special_folder answers for |folder|; |path| only counts with
-// kFolderFound (a path that does not fit the caller's buffer gives
-// kFolderNoPath).
+// kFolderFound.
 void fake_set_special_folder(SpecialFolder folder, FolderResult result,
                              const std::string& path = std::string());
 

@@ -28,9 +28,7 @@ void record(const std::string& call, bool on_live_object) {
 }
 
 bool live(const ShellLink* link) { return link == &state().link && link->live; }
-bool live(const PersistFile* persist) {
-  return persist == &state().persist && persist->live;
-}
+bool live(const PersistFile* persist) { return persist == &state().persist && persist->live; }
 
 int answer(FakeLinkStep step) { return state().failing == step ? 0 : 1; }
 
@@ -70,8 +68,7 @@ int link_set_path(ShellLink* link, const char* path) {
 }
 
 int link_set_arguments(ShellLink* link, const char* arguments) {
-  return set_calls(link, std::string("set_arguments(") + arguments + ")",
-                   kFakeLinkSetArguments);
+  return set_calls(link, std::string("set_arguments(") + arguments + ")", kFakeLinkSetArguments);
 }
 
 int link_set_working_directory(ShellLink* link, const char* directory) {
@@ -90,10 +87,8 @@ int link_query_persist(ShellLink* link, PersistFile** persist) {
   return 1;
 }
 
-int persist_save(PersistFile* persist, const unsigned short* path) {
-  char ansi[1024];
-  if (wide_to_ansi(path, ansi, sizeof ansi) == 0) ansi[0] = '\0';
-  record(std::string("save(") + ansi + ")", live(persist));
+int persist_save(PersistFile* persist, const char* path) {
+  record(std::string("save(") + path + ")", live(persist));
   return answer(kFakeLinkSave);
 }
 

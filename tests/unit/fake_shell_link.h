@@ -27,8 +27,8 @@ void fake_link_reset(FakeLinkStep failing = kFakeLinkNoFailure);
 
 // Every call since fake_link_reset, in order: "initialize", "create",
 // "set_path(<path>)", "set_arguments(<text>)",
-// "set_working_directory(<path>)", "query_persist", "save(<path>)" (the
-// UTF-16 path converted back to CP932), "release_persist", "release_link",
+// "set_working_directory(<path>)", "query_persist", "save(<path>)",
+// "release_persist", "release_link",
 // "uninitialize". A call on an object that the fake did not hand out, or on
 // one already released, is recorded with " on a stale object" after it.
 const std::vector<std::string>& fake_link_calls();

@@ -31,9 +31,7 @@ std::string with_path(const char* format, const std::string& path) {
   return text;
 }
 
-std::string shortcut(const std::string& url) {
-  return "[InternetShortcut]\r\nURL=" + url + "\r\n";
-}
+std::string shortcut(const std::string& url) { return "[InternetShortcut]\r\nURL=" + url + "\r\n"; }
 
 class Favorites : public ::testing::Test {
  protected:
@@ -103,6 +101,44 @@ TEST_F(Favorites, EntriesKeepListingOrderDepthAndIndentation) {
             read_file(output_));
 }
 
+// Every entry is opened through its real name, whatever Shift-JIS can hold;
+// only the names written lose what it lacks, each such UTF-16 unit a "?".
+TEST_F(Favorites, NamesShiftJisLacksAreExportedWithQuestionMarks) {
+  static const struct {
+    const char* name;   // UTF-8, as listed
+    const char* shown;  // Shift-JIS, as written
+  } cases[] = {
+      {"caf\xc3\xa9", "caf?"},
+      {"x\xc2\xa5..\xc2\xa5..\xc2\xa5outside", "x?..?..?outside"},  // ¥ is no separator
+      {"a\xe2\x80\x94"
+       "b\xe2\x80\x93"
+       "c\xc2\xa0"
+       "d",
+       "a?b?c?d"},                                       // — – and a no-break space
+      {"\xed\x95\x9c\xea\xb8\x80", "??"},                // Hangul
+      {"\xf0\x9f\x98\x80", "??"},                        // an emoji: two units
+      {"\xe8\xa1\xa8\xe7\xa4\xba", "\x95\x5c\x8e\xa6"},  // 表示, as before
+  };
+  for (const auto& c : cases) {
+    fake_reset();
+    fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
+    std::string folder = favorites_ + "/" + c.name;
+    write_file(folder + "/" + c.name + ".url", shortcut("http://in/"));
+    write_file(favorites_ + "/" + c.name + ".url", shortcut("http://top/"));
+    fake_set_listing(favorites_, {{kFolder, c.name}, {kFile, std::string(c.name) + ".url"}});
+    fake_set_listing(folder, {{kFile, std::string(c.name) + ".url"}});
+    EXPECT_EQ(success(), export_and_message()) << c.name;
+    std::string shown = c.shown;
+    EXPECT_EQ(header() + "    <dt><h3>" + shown + "</h3>\r\n    <dl><p>\r\n" +
+                  "        <dt><a href=\"http://in/\">" + shown + "</a>\r\n    </dl><p>\r\n" +
+                  "    <dt><a href=\"http://top/\">" + shown + "</a>\r\n</dl><p>\r\n",
+              read_file(output_))
+        << c.name;
+    ASSERT_EQ(2u, fake_patterns().size());
+    EXPECT_EQ(folder + "/*", fake_patterns()[1]) << c.name;
+  }
+}
+
 TEST_F(Favorites, DirectoryBitMakesASubFolderUnlessItIsAReparsePoint) {
   static const struct {
     unsigned long attributes;
@@ -125,8 +161,9 @@ TEST_F(Favorites, DirectoryBitMakesASubFolderUnlessItIsAReparsePoint) {
     // folder: no line at all.
     std::string want = header();
     if (cases[i].sub_folder) {
-      want += "    <dt><h3>Sub.url</h3>\r\n    <dl><p>\r\n"
-              "        <dt><a href=\"http://docs/\">Docs</a>\r\n    </dl><p>\r\n";
+      want +=
+          "    <dt><h3>Sub.url</h3>\r\n    <dl><p>\r\n"
+          "        <dt><a href=\"http://docs/\">Docs</a>\r\n    </dl><p>\r\n";
     }
     want += "</dl><p>\r\n";
     EXPECT_EQ(success(), export_and_message()) << cases[i].attributes;
@@ -168,31 +205,24 @@ TEST_F(Favorites, UnlistableFavoritesFolderFails) {
   EXPECT_EQ(header(), read_file(output_));
 }
 
-TEST_F(Favorites, OverlongPathsArePassedOverNeverCut) {
-  // The Favorites path fits its 512 bytes, but its pattern does not fit.
-  std::string longest = "/" + std::string(510, 'f');
-  fake_set_special_folder(kFavoritesFolder, kFolderFound, longest);
-  fake_set_listing(longest, {{kFile, "a.url"}});
-  EXPECT_EQ(kMsgFavoritesFailed, export_and_message());
-  EXPECT_TRUE(fake_patterns().empty());
-
-  // A sub-folder whose path does not fit is lost, and so fails the export;
-  // a shortcut whose path does not fit is skipped.
-  fake_reset();
+TEST_F(Favorites, LongPathsAreWalkedWhole) {
+  // Far beyond the 260 characters of the old interfaces, and never cut.
   std::string folder = "/" + std::string(400, 'f');
-  std::string name(200, 'n');
+  std::string name(250, 'n');
   fake_set_special_folder(kFavoritesFolder, kFolderFound, folder);
-  fake_set_listing(folder, {{kFile, name + ".url"}, {kFolder, name}});
-  EXPECT_EQ(kMsgFavoritesFailed, export_and_message());
-  EXPECT_EQ(header() + "    <dt><h3>" + name + "</h3>\r\n    <dl><p>\r\n    </dl><p>\r\n",
+  fake_set_listing(folder, {{kFolder, name}});
+  fake_set_listing(folder + "/" + name, {{kFolder, name}});
+  fake_set_listing(folder + "/" + name + "/" + name, {{kFile, "x.txt"}});
+  EXPECT_EQ(success(), export_and_message());
+  EXPECT_EQ(header() + "    <dt><h3>" + name + "</h3>\r\n    <dl><p>\r\n        <dt><h3>" + name +
+                "</h3>\r\n        <dl><p>\r\n        </dl><p>\r\n    </dl><p>\r\n</dl><p>\r\n",
             read_file(output_));
-  EXPECT_EQ(1u, fake_patterns().size());
+  ASSERT_EQ(3u, fake_patterns().size());
+  EXPECT_EQ(folder + "/" + name + "/" + name + "/*", fake_patterns()[2]);
 }
 
 TEST_F(Favorites, FolderWithoutLocationOrPathLeavesOutputUntouched) {
-  static const struct {
-    FolderResult result;
-  } cases[] = {{kFolderNoLocation}, {kFolderNoPath}};
+  static const struct { FolderResult result; } cases[] = {{kFolderNoLocation}, {kFolderNoPath}};
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     fake_reset();
     write_file(output_, "old");
@@ -221,9 +251,7 @@ TEST_F(Favorites, FailedWriteIsReportedInsteadOfSuccess) {
 
 TEST(BookmarkFile, LineOfAnyLengthEndsInOneCrLf) {
   ScopedTempDir temp;
-  static const struct {
-    size_t length;
-  } cases[] = {{0}, {8189}, {8190}, {8195}, {8196}, {20000}};
+  static const struct { size_t length; } cases[] = {{0}, {8189}, {8190}, {8195}, {8196}, {20000}};
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     std::string text(cases[i].length, 'x');
     if (!text.empty()) text[text.size() - 1] = 'y';

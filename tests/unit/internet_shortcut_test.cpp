@@ -32,7 +32,7 @@ std::string link(const std::string& url, const std::string& name) {
   return "    <dt><a href=\"" + url + "\">" + name + "</a>\r\n";
 }
 
-TEST(InternetShortcut, UrlComesFromTheLineRightAfterTheHeader) {
+TEST(InternetShortcut, UrlIsTheFirstUrlLineOfAnInternetShortcutSection) {
   static const struct {
     const char* in;
     const char* want;  // the URL, or kNone
@@ -51,13 +51,26 @@ TEST(InternetShortcut, UrlComesFromTheLineRightAfterTheHeader) {
       {"[InternetShortcut]\r\nURL=\r\n", kNone},
       {"[InternetShortcut]\r\nURL=   \r\n", ""},
       {"[InternetShortcut]\r\nURL=\thttp://a/\r\n", "\thttp://a/"},
-      {"[InternetShortcut]\r\nFoo=1\r\nURL=x\r\n", kNone},
+      // Windows and the browsers write other keys before URL=.
+      {"[InternetShortcut]\r\nFoo=1\r\nURL=x\r\n", "x"},
+      {"[InternetShortcut]\r\nIDList=\r\nURL=https://www.bing.com/\r\n", "https://www.bing.com/"},
+      {"[{000214A0-0000-0000-C000-000000000046}]\r\nProp3=19,2\r\n[InternetShortcut]\r\n"
+       "IDList=\r\nURL=http://a/\r\nIconFile=http://a/favicon.ico\r\nIconIndex=1\r\n",
+       "http://a/"},
+      {"[InternetShortcut]\r\nIconFile=i.ico\r\nIconIndex=1\r\nURL=http://b/\r\n", "http://b/"},
+      {"[InternetShortcut]\r\nURL\r\nBASEURL=no\r\nURL=yes\r\n", "yes"},  // URLs of any name
+      // Another section ends this one; its own URL lines do not count.
+      {"[InternetShortcut]\r\nFoo=1\r\n[Other]\r\nURL=x\r\n", kNone},
+      {"[DEFAULT]\r\nBASEURL=y\r\n", kNone},
+      {" [x]\r\n[InternetShortcut]\r\n URL=no\r\nURL=yes\r\n", "yes"},
       {"URL=x\r\n[InternetShortcut]\r\n", kNone},
       {"[DEFAULT]\r\nBASEURL=y\r\n[InternetShortcut]\r\nURL=x\r\n", "x"},
       {"[InternetShortcut]\r\nFoo=1\r\n[InternetShortcut]\r\nURL=y\r\n", "y"},
       {"[InternetShortcut]\r\nURL=first\r\n[InternetShortcut]\r\nURL=second\r\n", "first"},
-      {"[InternetShortcut]\r\n[InternetShortcut]\r\nURL=z\r\n", kNone},
-      {"[InternetShortcut]\r\n[InternetShortcut]\r\n[InternetShortcut]\r\nURL=z\r\n", "z"},
+      // A header right after a header starts its section in turn.
+      {"[InternetShortcut]\r\n[InternetShortcut]\r\nURL=z\r\n", "z"},
+      {"[Other]\r\n[InternetShortcut]\r\nURL=z\r\n", "z"},
+      {"[InternetShortcut]\r\n[Other]\r\nURL=z\r\n", kNone},
       {"[InternetShortcut]\r\nURL=a&b\"c<d>\x83\x5c\r\n", "a&b\"c<d>\x83\x5c"},
       {"[InternetShortcut]\r\n", kNone},
       {"", kNone},
@@ -76,10 +89,9 @@ TEST(InternetShortcut, NameDecidesWhatIsAShortcut) {
     const char* in;
     const char* want;  // the display name, or kNone for no shortcut
   } cases[] = {
-      {"Docs.url", "Docs"},   {"Docs.URL", "Docs"}, {"Docs.Url", "Docs"},
-      {"a.b.url", "a.b"},     {".url", ""},
-      {"a.url.txt", kNone},   {"a.ini", kNone},     {"noextension", kNone},
-      {"a.urls", kNone},      {"a.url ", kNone},    {"url", kNone},
+      {"Docs.url", "Docs"}, {"Docs.URL", "Docs"}, {"Docs.Url", "Docs"}, {"a.b.url", "a.b"},
+      {".url", ""},         {"a.url.txt", kNone}, {"a.ini", kNone},     {"noextension", kNone},
+      {"a.urls", kNone},    {"a.url ", kNone},    {"url", kNone},
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     int result = -1;

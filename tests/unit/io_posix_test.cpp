@@ -1,5 +1,5 @@
-// The POSIX streams: Windows text mode, CP932 paths, write failures, and the
-// code-page conversion.
+// The POSIX streams: Windows text mode, paths as the file system has them,
+// write failures, and the code-page conversion.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 
 #include "line_utils.h"
 #include "platform.h"
-#include "posix_names.h"
 #include "temp_dir.h"
+#include "unicode.h"
 
 namespace {
 
@@ -33,7 +33,9 @@ TEST(IoPosix, TextModeReadsAsTheWindowsRuntime) {
       {"a\rb\r", "a\rb\r"},
       {"a\r\r\nb", "a\r\nb"},
       {"a\n\rb", "a\n\rb"},
-      {"abc\x1a" "def\r\n", "abc"},
+      {"abc\x1a"
+       "def\r\n",
+       "abc"},
       {std::string("a\0b\r\n", 5), std::string("a\0b\n", 4)},
       {std::string(4095, 'x') + "\r\n" + "y", std::string(4095, 'x') + "\ny"},
       {std::string(4096, 'x') + "\r\n" + "y", std::string(4096, 'x') + "\ny"},
@@ -128,14 +130,24 @@ TEST(IoPosix, FoldersAndMissingFilesDoNotOpen) {
   EXPECT_EQ(0, get_file_size("missing", &size));
 }
 
-TEST(IoPosix, PathsAreCp932) {
+TEST(IoPosix, PathsAreTheFileSystemsBytes) {
   ScopedTempDir dir;
-  write_file("表ソ.txt", "x\r\n");
-  EXPECT_EQ("x\n", read_text("\x95\x5c\x83\x5c.txt"));
-  long long size = 0;
-  EXPECT_EQ(1, get_file_size("\x95\x5c\x83\x5c.txt", &size));
-  EXPECT_EQ(3, size);
-  EXPECT_EQ(nullptr, open_file("\x95", "r"));  // a lead byte alone is no name
+  // Names that no Windows program could open under Wine, or that Shift-JIS
+  // cannot hold, are ordinary names here.
+  static const char* const names[] = {"\xe8\xa1\xa8\xe3\x82\xbd.txt",
+                                      "caf\xc3\xa9.txt",
+                                      "x\xc2\xa5..\xc2\xa5y",
+                                      "what?.txt",
+                                      "a<b>.txt",
+                                      "bad\xff.txt"};
+  for (const char* name : names) {
+    write_file(name, "x\r\n");
+    EXPECT_EQ("x\n", read_text(name)) << name;
+    long long size = 0;
+    EXPECT_EQ(1, get_file_size(name, &size)) << name;
+    EXPECT_EQ(3, size) << name;
+  }
+  EXPECT_EQ(nullptr, open_file("\x95\x5c\x83\x5c.txt", "r"));  // Shift-JIS names another file
 }
 
 TEST(IoPosix, AFullDiskFailsTheClose) {
@@ -158,9 +170,9 @@ TEST(IoPosix, WideToAnsiAsWideCharToMultiByte) {
   } cases[] = {
       {u"abc\r\n", "abc\r\n"},
       {u"\u3042\u8868", "\x82\xa0\x95\x5c"},
-      {u"\U0001F600x", "??x"},           // beyond 16 bits: one "?" per unit
-      {u"\u00e9\uFEFF", "??"},          // not in CP932
-      {u"\xd800x", "?x"},                // a lone surrogate
+      {u"\U0001F600x", "??x"},            // beyond 16 bits: one "?" per unit
+      {u"\u00e9\uFEFF", "??"},            // not in CP932
+      {u"\xd800x", "?x"},                 // a lone surrogate
       {u"\uff76\u3000", "\xb6\x81\x40"},  // half-width katakana, ideographic space
       {u"", ""},
   };
@@ -186,30 +198,6 @@ TEST(IoPosix, AnsiToWideAsMultiByteToWideChar) {
   EXPECT_EQ(0, ansi_to_wide(ansi, wide, 3));
 }
 
-TEST(IoPosix, NamesConvertBetweenUtf8AndCp932) {
-  static const struct {
-    const char* unix_name;
-    const char* ansi;
-  } cases[] = {
-      {"plain.url", "plain.url"},
-      {"表示ソフト", "\x95\x5c\x8e\xa6\x83\x5c\x83t\x83g"},
-      {"caf\xc3\xa9", "caf?"},
-      {"\xf0\x9f\x98\x80.url", "??.url"},
-      {"bad\xff", "bad?"},
-  };
-  for (const auto& c : cases) {
-    char ansi[64];
-    ASSERT_EQ(1, ansi_from_unix(c.unix_name, ansi, sizeof ansi)) << c.unix_name;
-    EXPECT_STREQ(c.ansi, ansi) << c.unix_name;
-  }
-  char small[4];
-  EXPECT_EQ(0, ansi_from_unix("abcd", small, sizeof small));
-  EXPECT_EQ(1, ansi_from_unix("abc", small, sizeof small));
-  char back[64];
-  ASSERT_EQ(1, unix_from_ansi("\x95\x5c\x8e\xa6", back, sizeof back));
-  EXPECT_STREQ("表示", back);
-}
-
 // Windows' code page 932 as Wine converts it: five single bytes that glibc
 // lacks, and "?" where glibc maps a character one way only.
 TEST(IoPosix, CodePageFollowsWindowsWhereGlibcDiffers) {
@@ -217,8 +205,8 @@ TEST(IoPosix, CodePageFollowsWindowsWhereGlibcDiffers) {
     unsigned short unit;
     const char* ansi;
   } cases[] = {
-      {0x0080, "\x80"},     {0xF8F0, "\xa0"},     {0xF8F3, "\xff"},     {0x2015, "\x81\x5c"},
-      {0xFF5E, "\x81\x60"}, {0x2014, "?"},        {0x301C, "?"},        {0x2212, "?"},
+      {0x0080, "\x80"},     {0xF8F0, "\xa0"}, {0xF8F3, "\xff"}, {0x2015, "\x81\x5c"},
+      {0xFF5E, "\x81\x60"}, {0x2014, "?"},    {0x301C, "?"},    {0x2212, "?"},
   };
   for (const auto& c : cases) {
     unsigned short wide[2] = {c.unit, 0};
@@ -235,28 +223,7 @@ TEST(IoPosix, CodePageFollowsWindowsWhereGlibcDiffers) {
   ASSERT_EQ(3, ansi_to_wide("\x82\xa0\xa0", back, 4));
   EXPECT_EQ(0x3042, back[0]);
   EXPECT_EQ(0xF8F0, back[1]);
-  char unix_name[16];
-  ASSERT_EQ(1, unix_from_ansi("\x80\xfd", unix_name, sizeof unix_name));
-  EXPECT_STREQ("\xc2\x80\xef\xa3\xb1", unix_name);
-}
-
-// Wine lists names that hold characters Windows reserves, but opens nothing
-// under them; "|" and the backslash can be trail bytes of CP932 characters.
-TEST(IoPosix, PathsWithReservedCharactersDoNotConvert) {
-  static const char* const refused[] = {"a<b", "a>b", "a:b", "a\"b", "a|b", "a*", "a?", "a\\b"};
-  static const char* const taken[] = {"\x81\x7c", "\x95\x5c/x", "a/b.url"};
-  char unix_name[64];
-  for (const char* ansi : refused) {
-    EXPECT_EQ(0, unix_from_ansi(ansi, unix_name, sizeof unix_name)) << ansi;
-  }
-  for (const char* ansi : taken) {
-    EXPECT_EQ(1, unix_from_ansi(ansi, unix_name, sizeof unix_name)) << ansi;
-  }
-  ScopedTempDir dir;
-  write_file("what?.txt", "x");
-  EXPECT_EQ(nullptr, open_file("what?.txt", "rb"));
-  long long size = 0;
-  EXPECT_EQ(0, get_file_size("what?.txt", &size));
+  EXPECT_EQ("\xc2\x80\xef\xa3\xb1", utf8_from_sjis("\x80\xfd", 2));
 }
 
 }  // namespace

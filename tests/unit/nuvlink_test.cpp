@@ -32,8 +32,8 @@ std::string run_and_get_message() {
   return fake_messages()[0].second;
 }
 
-void set_up(FolderResult startup_result, const std::string& startup,
-            const std::string& module, FakeLinkStep failing) {
+void set_up(FolderResult startup_result, const std::string& startup, const std::string& module,
+            FakeLinkStep failing) {
   fake_reset();
   fake_link_reset(failing);
   fake_set_special_folder(kStartupFolder, startup_result, startup);
@@ -53,8 +53,7 @@ TEST(NuvLink, ShowsStepMessageAndReleasesWhenStepFails) {
       {"no Startup location", kFolderNoLocation, kFakeLinkNoFailure, 0, ""},
       {"no Startup path", kFolderNoPath, kFakeLinkNoFailure, 1, ""},
       {"create", kFolderFound, kFakeLinkCreate, 2, "initialize\ncreate\nuninitialize\n"},
-      {"set_path", kFolderFound, kFakeLinkSetPath, 3,
-       COMMON_CALLS "release_link\nuninitialize\n"},
+      {"set_path", kFolderFound, kFakeLinkSetPath, 3, COMMON_CALLS "release_link\nuninitialize\n"},
       {"set_arguments", kFolderFound, kFakeLinkSetArguments, 4,
        COMMON_CALLS "set_arguments(-s)\nrelease_link\nuninitialize\n"},
       {"set_working_directory", kFolderFound, kFakeLinkSetWorkingDirectory, 4,
@@ -117,8 +116,8 @@ TEST(NuvLink, LeavesComOnceAfterReleasesWhenEnteredAndNeverOtherwise) {
     }
     // A failed create or query hands out nothing, so counting them as
     // obtained leaves exactly that one unreleased.
-    int failed_obtain = cases[i].failing == kFakeLinkCreate ||
-                        cases[i].failing == kFakeLinkQueryPersist;
+    int failed_obtain =
+        cases[i].failing == kFakeLinkCreate || cases[i].failing == kFakeLinkQueryPersist;
     EXPECT_EQ(failed_obtain, live_objects) << cases[i].name;
   }
 }
@@ -130,9 +129,9 @@ TEST(NuvLink, TargetAndWorkingDirectoryComeFromToolDirectory) {
     const char* directory;
   } cases[] = {
       {"/opt/nuv/nuvlink.exe", "/opt/nuv/nuv.exe", "/opt/nuv"},
-      // 表 (0x95 0x5C) ends the folder's name and keeps its trail byte.
-      {"/opt/nuv\x95\x5c/nuvlink.exe", "/opt/nuv\x95\x5c/nuv.exe", "/opt/nuv\x95\x5c"},
-      {"/\x95\x5c\x83\x5c/nuvlink.exe", "/\x95\x5c\x83\x5c/nuv.exe", "/\x95\x5c\x83\x5c"},
+      // 表 and a name Shift-JIS cannot hold (café) reach the link as they are.
+      {"/opt/nuv\xe8\xa1\xa8/nuvlink.exe", "/opt/nuv\xe8\xa1\xa8/nuv.exe", "/opt/nuv\xe8\xa1\xa8"},
+      {"/caf\xc3\xa9/nuvlink.exe", "/caf\xc3\xa9/nuv.exe", "/caf\xc3\xa9"},
       // The root's directory is empty, as C:\nuvlink.exe gives C: alone.
       {"/nuvlink.exe", "/nuv.exe", ""},
   };
@@ -147,14 +146,15 @@ TEST(NuvLink, TargetAndWorkingDirectoryComeFromToolDirectory) {
   }
 }
 
-TEST(NuvLink, SavesToShortcutPathConvertedFromCp932) {
-  static const struct {
-    const char* startup;
-    const char* saved;
+TEST(NuvLink, SavesToTheStartupFolderAsTheShellNamesIt) {
+  const std::string long_folder = "/" + std::string(600, 's');
+  const struct {
+    std::string startup;
+    std::string saved;
   } cases[] = {
       {"/home/user/Startup", "save(/home/user/Startup/NUV.lnk)"},
-      {"/home/\x95\x5c/\x83X\x83^\x81[\x83g\x83\x41\x83\x62\x83v",
-       "save(/home/\x95\x5c/\x83X\x83^\x81[\x83g\x83\x41\x83\x62\x83v/NUV.lnk)"},
+      {"/home/\xe8\xa1\xa8/Start\xc3\xbcp", "save(/home/\xe8\xa1\xa8/Start\xc3\xbcp/NUV.lnk)"},
+      {long_folder, "save(" + long_folder + "/NUV.lnk)"},  // no 512-byte limit
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     set_up(kFolderFound, cases[i].startup, kModule, kFakeLinkNoFailure);
@@ -165,32 +165,10 @@ TEST(NuvLink, SavesToShortcutPathConvertedFromCp932) {
   }
 }
 
-TEST(NuvLink, ReportsPathThatDoesNotFitWithoutSavingIt) {
-  // "/NUV.lnk" and "/nuv.exe" are 8 bytes each; a path buffer holds 512.
-  const std::string startup_512 = "/" + std::string(503, 's');
-  const std::string startup_513 = startup_512 + "s";
-  const std::string module_of_506 = "/" + std::string(505, 'm') + "/x";
-  const struct {
-    const char* name;
-    std::string startup;
-    std::string module;
-    int message;
-    const char* calls;
-  } cases[] = {
-      {"shortcut of 513 bytes", startup_513, kModule, 1, ""},
-      {"no tool directory", kStartup, "", 3, ""},
-      {"target of 514 bytes", kStartup, module_of_506, 3, ""},
-      // 512 bytes fit the path buffer but not 512 UTF-16 units with the
-      // terminator: the save is never attempted.
-      {"shortcut of 512 bytes", startup_512, kModule, 6,
-       COMMON_CALLS "set_arguments(-s)\nset_working_directory(/opt/nuv)\n"
-                    "query_persist\nrelease_persist\nrelease_link\nuninitialize\n"},
-  };
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    set_up(kFolderFound, cases[i].startup, cases[i].module, kFakeLinkNoFailure);
-    EXPECT_EQ(kMsgLinkFailed[cases[i].message], run_and_get_message()) << cases[i].name;
-    EXPECT_EQ(cases[i].calls, joined_calls()) << cases[i].name;
-  }
+TEST(NuvLink, NoToolDirectoryFailsBeforeCom) {
+  set_up(kFolderFound, kStartup, "", kFakeLinkNoFailure);
+  EXPECT_EQ(kMsgLinkFailed[3], run_and_get_message());
+  EXPECT_EQ("", joined_calls());
 }
 
 }  // namespace

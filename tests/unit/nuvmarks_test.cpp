@@ -105,24 +105,14 @@ TEST_F(NuvmarksRun, UnquotedArgumentKeepsItsBlanks) {
 }
 
 TEST_F(NuvmarksRun, NoOutputPathWritesNothing) {
-  static const struct {
-    const char* name;
-    std::string module;
-  } cases[] = {
-      {"no module path", ""},
-      {"output path too long", "/" + std::string(498, 'd') + "/n"},
-  };
   write_file(temp_.path() + "/in.txt", "x");
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    for (const std::string& text : {std::string(), temp_.path() + "/in.txt"}) {
-      fake_reset();
-      fake_set_module_path(cases[i].module);
-      fake_set_special_folder(kFavoritesFolder, kFolderFound, temp_.path());
-      fake_set_listing(temp_.path(), {{kAttrDirectory, "."}});
-      EXPECT_EQ(with_path(kMsgCannotWrite, "bookmark.html"), run_and_message(text))
-          << cases[i].name << " " << text;
-      EXPECT_TRUE(fake_patterns().empty()) << cases[i].name;
-    }
+  for (const std::string& text : {std::string(), temp_.path() + "/in.txt"}) {
+    fake_reset();
+    fake_set_module_path("");
+    fake_set_special_folder(kFavoritesFolder, kFolderFound, temp_.path());
+    fake_set_listing(temp_.path(), {{kAttrDirectory, "."}});
+    EXPECT_EQ(with_path(kMsgCannotWrite, "bookmark.html"), run_and_message(text)) << text;
+    EXPECT_TRUE(fake_patterns().empty()) << text;
   }
   EXPECT_EQ("<missing>", read_file(output_));
   EXPECT_EQ("<missing>", read_file("bookmark.html"));

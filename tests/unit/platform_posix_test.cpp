@@ -1,5 +1,6 @@
 // The POSIX shell side against real folders: listings as Wine shows them,
-// CP932 names, the module path, the special folders and the message text.
+// names as the file system has them, the module path, the special folders
+// and the message text.
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -80,7 +81,8 @@ TEST(PlatformPosix, ListingGivesDotEntriesFirstThenWineOrder) {
   for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
     write_file(std::string("box/") + names[i], "x");
   }
-  static const char* const want[] = {".", "..", ".c", "a", "B", "b.url", "m.txt", "zz", "_x", "?"};
+  static const char* const want[] = {".",     "..",    ".c", "a",  "B",
+                                     "b.url", "m.txt", "zz", "_x", "\xc3\xa9"};
 
   Entries entries;
   ASSERT_TRUE(list("box/*", &entries));
@@ -111,15 +113,15 @@ TEST(PlatformPosix, ListingAttributesMatchWineWhenEntriesDiffer) {
       {".", 16},
       {"..", 16},
       {"folder", 16},
-      {"rofolder", 17},         // no write bit for anyone: read-only
-      {".dotfolder", 18},       // dot names are hidden
-      {"plain.txt", 32},        // every file has the archive bit
+      {"rofolder", 17},    // no write bit for anyone: read-only
+      {".dotfolder", 18},  // dot names are hidden
+      {"plain.txt", 32},   // every file has the archive bit
       {"ro.txt", 33},
       {".dotfile", 34},
-      {"linkfolder", 1040},     // a link to a folder is a reparse point
-      {"linkrofolder", 1041},   // described by its target
-      {"linkfile", 32},         // a link to a file looks like the file
-      {"dangling", -1},         // a link that leads nowhere is not listed
+      {"linkfolder", 1040},    // a link to a folder is a reparse point
+      {"linkrofolder", 1041},  // described by its target
+      {"linkfile", 32},        // a link to a file looks like the file
+      {"dangling", -1},        // a link that leads nowhere is not listed
   };
   Entries entries;
   ASSERT_TRUE(list("box/*", &entries));
@@ -142,39 +144,23 @@ TEST(PlatformPosix, ListingOfReadOnlyFolderMarksItsSelfEntry) {
   chmod("ro", 0755);
 }
 
-TEST(PlatformPosix, ListingNamesComeBackInCp932) {
+TEST(PlatformPosix, ListingNamesAreTheFileSystemsBytes) {
   ScopedTempDir temp;
-  make_folder("box");
-  static const struct {
-    const char* in;  // UTF-8 on disk
-    const char* want;
-  } cases[] = {
-      {"\xe8\xa1\xa8.url", "\x95\x5c.url"},  // 表, trail byte 0x5C
-      {"\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88", "\x83\x5c\x83\x74\x83\x67"},  // ソフト
-      {"\xef\xbd\xb1", "\xb1"},         // half-width katakana A
-      {"\xed\x95\x9c.txt", "?.txt"},    // a Hangul syllable: no CP932 form
-      {"plain", "plain"},
+  static const char* const names[] = {
+      "\xe8\xa1\xa8.url",                          // 表
+      "\xed\x95\x9c.txt",                          // a Hangul syllable
+      "caf\xc3\xa9",      "x\xc2\xa5..\xc2\xa5y",  // é, ¥
+      "what?*",           "plain",
   };
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    write_file(std::string("box/") + cases[i].in, "x");
-  }
+  for (const char* name : names) write_file(std::string("box/") + name, "x");
+  write_file("\xe8\xa1\xa8/\xe3\x82\xbd.url", "x");
   Entries entries;
   ASSERT_TRUE(list("box/*", &entries));
-  EXPECT_EQ(2 + sizeof cases / sizeof cases[0], entries.size());
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    EXPECT_EQ(32, attributes_of(entries, cases[i].want)) << cases[i].in;
-  }
-}
-
-TEST(PlatformPosix, ListingTakesCp932Pattern) {
-  ScopedTempDir temp;
-  write_file("\xe8\xa1\xa8/\xe3\x82\xbd.url", "x");  // 表/ソ.url
-  Entries entries;
-  ASSERT_TRUE(list("\x95\x5c/*", &entries));
+  EXPECT_EQ(2 + sizeof names / sizeof names[0], entries.size());
+  for (const char* name : names) EXPECT_EQ(32, attributes_of(entries, name)) << name;
+  ASSERT_TRUE(list(temp.path() + "/\xe8\xa1\xa8/*", &entries));
   ASSERT_EQ(3u, entries.size());
-  EXPECT_EQ("\x83\x5c.url", entries[2].first);
-  ASSERT_TRUE(list(temp.path() + "/\x95\x5c/*", &entries));
-  EXPECT_EQ(3u, entries.size());
+  EXPECT_EQ("\xe3\x82\xbd.url", entries[2].first);
 }
 
 TEST(PlatformPosix, FindFirstFailsWhenFolderCannotBeListed) {
@@ -185,10 +171,9 @@ TEST(PlatformPosix, FindFirstFailsWhenFolderCannotBeListed) {
     const char* in;
   } cases[] = {
       {"missing/*"},
-      {"file.txt/*"},     // a file where the folder should be
-      {"box"},            // no "/*"
+      {"file.txt/*"},  // a file where the folder should be
+      {"box"},         // no "/*"
       {"box/*.url"},
-      {"\x85\x40/*"},     // not CP932
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     ListingEntry entry;
@@ -199,22 +184,17 @@ TEST(PlatformPosix, FindFirstFailsWhenFolderCannotBeListed) {
 }
 
 TEST(PlatformPosix, ModulePathEndsInProgramName) {
-  char path[513] = "x";
-  ASSERT_EQ(1, get_module_path(path, 512));
-  std::string got = path;
+  std::string got = "x";
+  ASSERT_EQ(1, get_module_path(&got));
   const std::string tail = "/platform_tests";
   ASSERT_GT(got.size(), tail.size());
   EXPECT_EQ(tail, got.substr(got.size() - tail.size()));
   EXPECT_EQ('/', got[0]);
-
-  char small[8] = "x";
-  EXPECT_EQ(0, get_module_path(small, sizeof small));
-  EXPECT_STREQ("", small);
 }
 
 TEST(PlatformPosix, SpecialFoldersLieBelowHome) {
   static const struct {
-    const char* in;  // $HOME, UTF-8
+    const char* in;  // $HOME, nullptr for none
     SpecialFolder folder;
     FolderResult result;
     const char* want;
@@ -222,34 +202,16 @@ TEST(PlatformPosix, SpecialFoldersLieBelowHome) {
       {"/home/u", kFavoritesFolder, kFolderFound, "/home/u/Favorites"},
       {"/home/u/", kFavoritesFolder, kFolderFound, "/home/u/Favorites"},
       {"/home/u", kStartupFolder, kFolderFound, "/home/u/.config/autostart"},
-      {"/home/\xe8\xa1\xa8", kFavoritesFolder, kFolderFound, "/home/\x95\x5c/Favorites"},
+      {"/home/\xe8\xa1\xa8", kFavoritesFolder, kFolderFound, "/home/\xe8\xa1\xa8/Favorites"},
       {"", kFavoritesFolder, kFolderNoLocation, ""},
       {"", kStartupFolder, kFolderNoLocation, ""},
+      {nullptr, kFavoritesFolder, kFolderNoLocation, ""},
   };
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    ScopedHome home(cases[i].in);
-    char path[513] = "x";
-    EXPECT_EQ(cases[i].result, get_special_folder(cases[i].folder, path, sizeof path))
-        << cases[i].in;
-    EXPECT_STREQ(cases[i].want, path) << cases[i].in;
-  }
-}
-
-TEST(PlatformPosix, SpecialFolderFailsWhenHomeUnsetOrPathTooLong) {
-  char path[513] = "x";
-  {
-    ScopedHome home(nullptr);
-    EXPECT_EQ(kFolderNoLocation, get_special_folder(kFavoritesFolder, path, sizeof path));
-    EXPECT_STREQ("", path);
-  }
-  {
-    ScopedHome home("/home/u");
-    char small[17] = "x";  // "/home/u/Favorites" needs 18 bytes
-    EXPECT_EQ(kFolderNoPath, get_special_folder(kFavoritesFolder, small, sizeof small));
-    EXPECT_STREQ("", small);
-    char exact[18] = "x";
-    EXPECT_EQ(kFolderFound, get_special_folder(kFavoritesFolder, exact, sizeof exact));
-    EXPECT_STREQ("/home/u/Favorites", exact);
+  for (const auto& c : cases) {
+    ScopedHome home(c.in);
+    std::string path = "x";
+    EXPECT_EQ(c.result, get_special_folder(c.folder, &path)) << (c.in ? c.in : "(unset)");
+    EXPECT_EQ(c.want, path) << (c.in ? c.in : "(unset)");
   }
 }
 
@@ -287,10 +249,15 @@ TEST(PlatformPosix, MessageGoesToStderrInTerminalCharset) {
     const char* want;
   } cases[] = {
       // 表 and the ideographic space
-      {"\x95\x5c\x81\x40" "A", "nuvlink: \xe8\xa1\xa8\xe3\x80\x80" "A\n"},
+      {"\xe8\xa1\xa8\xe3\x80\x80"
+       "A",
+       "nuvlink: \xe8\xa1\xa8\xe3\x80\x80"
+       "A\n"},
       {"%s %d", "nuvlink: %s %d\n"},
-      {"a\x85\x40z", "nuvlink: a?z\n"},  // not a CP932 character
-      {"end\x95", "nuvlink: end?\n"},    // a lead byte without its trail byte
+      {"a\xff"
+       "z",
+       "nuvlink: a?z\n"},                  // not UTF-8
+      {"end\xe8\xa1", "nuvlink: end?\n"},  // cut short
       {"", "nuvlink: \n"},
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {

@@ -1,4 +1,5 @@
-// Tests of the tool directory, the Shift-JIS aware path cut and compose_path.
+// Tests of the tool directory, the path cut, the Shift-JIS byte classes and
+// compose_path.
 #include "tool_directory.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,12 @@ TEST(ToolDirectory, ByteClassFollowsTheBytesBefore) {
     const char* text;
     const char* want;  // one class digit for each byte
   } cases[] = {
-      {"\x82\xa0" "A", "120"},
+      {"\x82\xa0"
+       "A",
+       "120"},
       {"\x81\x81\x81", "121"},
       {"A\x5c", "00"},
-      {"\x81\x7f", "10"},     // 0x7F is never a trail byte
+      {"\x81\x7f", "10"},       // 0x7F is never a trail byte
       {"\x95\x5c\x5c", "120"},  // 表 and then a separator of its own
       {"\xe0\xfc\xfd", "120"},
       {"\xa0\x81\x3f", "010"},  // half-width kana; 0x3F is below the trail range
@@ -35,7 +38,7 @@ TEST(ToolDirectory, ByteClassIsZeroAtTheTerminator) {
   EXPECT_EQ(0, sjis_byte_class(text, text + 1));
 }
 
-TEST(ToolDirectory, CutLastComponentSkipsTrailBytes) {
+TEST(ToolDirectory, CutLastComponentCutsAtTheLastSeparator) {
   static const struct {
     const char* in;
     const char* want;
@@ -45,46 +48,46 @@ TEST(ToolDirectory, CutLastComponentSkipsTrailBytes) {
       {"C:\\tools\\", "C:\\tools"},
       {"", ""},
       {"nuvmarks.exe", "nuvmarks.exe"},
-      {"C:\\\x95\x5c\\nuvmarks.exe", "C:\\\x95\x5c"},     // 表 ends the folder name
-      {"C:\\x\\\x83\x5c\x95\x5c", "C:\\x"},               // ソ表 as the last name
-      {"\x95\x5c", "\x95\x5c"},                           // the only 0x5C is in 表
-      {"a\x81\x81\\b", "a\x81\x81"},                      // lead, trail, separator
+      // In UTF-8 表 and ソ hold no 0x5C, unlike their Shift-JIS forms.
+      {"C:\\\xe8\xa1\xa8\\nuvmarks.exe", "C:\\\xe8\xa1\xa8"},
+      {"C:\\x\\\xe3\x82\xbd\xe8\xa1\xa8", "C:\\x"},
+      {"C:\\caf\xc3\xa9\\x\xc2\xa5", "C:\\caf\xc3\xa9"},  // ¥ is no separator
       {"\\", ""},
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    char result[kPathBufferSize] = "untouched";
-    cut_last_component(cases[i].in, result, '\\');
-    EXPECT_STREQ(cases[i].want, result) << cases[i].in;
+    std::string path = cases[i].in;
+    cut_last_component(&path, '\\');
+    EXPECT_EQ(cases[i].want, path) << cases[i].in;
   }
-}
-
-TEST(ToolDirectory, CutLastComponentWorksInPlace) {
-  char path[kPathBufferSize] = "C:\\tools\\nuv\\nuvmarks.exe";
-  cut_last_component(path, path, '\\');
-  EXPECT_STREQ("C:\\tools\\nuv", path);
 }
 
 TEST(ToolDirectory, DirectoryOfTheModulePath) {
-  fake_reset();
-  fake_set_module_path("/opt/nuv/nuvmarks");
-  char directory[kPathBufferSize] = "x";
-  EXPECT_EQ(1, tool_directory(directory));
-  EXPECT_STREQ("/opt/nuv", directory);
-}
-
-TEST(ToolDirectory, FailsEmptyWhenTheModulePathIsMissingOrTooLong) {
   static const struct {
-    size_t length;  // of the module path
-    int want;
-  } cases[] = {{0, 0}, {510, 1}, {511, 1}, {512, 0}, {600, 0}};
+    const char* module;
+    const char* want;
+  } cases[] = {
+      {"/opt/nuv/nuvmarks", "/opt/nuv"},
+      {"/opt/caf\xc3\xa9/nuvmarks", "/opt/caf\xc3\xa9"},
+  };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     fake_reset();
-    std::string module = cases[i].length == 0 ? "" : "/d/" + std::string(cases[i].length - 3, 'm');
-    fake_set_module_path(module);
-    char directory[kPathBufferSize] = "x";
-    EXPECT_EQ(cases[i].want, tool_directory(directory)) << cases[i].length;
-    EXPECT_STREQ(cases[i].want ? "/d" : "", directory) << cases[i].length;
+    fake_set_module_path(cases[i].module);
+    std::string directory = "x";
+    EXPECT_EQ(1, tool_directory(&directory));
+    EXPECT_EQ(cases[i].want, directory);
   }
+}
+
+TEST(ToolDirectory, LongModulePathsAreWholeAndAMissingOneFails) {
+  fake_reset();
+  std::string folder = "/d/" + std::string(600, 'm');
+  fake_set_module_path(folder + "/nuvmarks");
+  std::string directory;
+  EXPECT_EQ(1, tool_directory(&directory));
+  EXPECT_EQ(folder, directory);
+  fake_set_module_path("");
+  EXPECT_EQ(0, tool_directory(&directory));
+  EXPECT_EQ("", directory);
 }
 
 TEST(ToolDirectory, ComposePathRefusesWhatDoesNotFit) {

@@ -30,9 +30,11 @@ TEST(Utf8File, DecodeTakesTheLengthFromTheFirstByte) {
   } cases[] = {
       {BYTES("A"), 'A', 1},
       {BYTES("\x80"), 0x80, 1},  // a stray continuation byte stands for itself
-      {BYTES("\xbf" "A"), 0xBF, 1},
+      {BYTES("\xbf"
+             "A"),
+       0xBF, 1},
       {BYTES("\xc3\xa9"), 0xE9, 2},
-      {BYTES("\xc0\x80"), 0, 2},  // overlong zero
+      {BYTES("\xc0\x80"), 0, 2},     // overlong zero
       {BYTES("\xc1\x41"), 0x41, 2},  // following bytes are not checked
       {BYTES("\xc1\x00"), 0x40, 2},
       {BYTES("\xe3\x81\x82"), 0x3042, 3},
@@ -55,7 +57,9 @@ TEST(Utf8File, DecodeTakesTheLengthFromTheFirstByte) {
 }
 
 TEST(Utf8File, WideTextStopsAtZeroAndAtTheCapacity) {
-  std::string text = BYTES("a\xe3\x81\x82\xf0\x9f\x98\x80" "b\0c");
+  std::string text = BYTES(
+      "a\xe3\x81\x82\xf0\x9f\x98\x80"
+      "b\0c");
   const unsigned char* at = (const unsigned char*)text.data();
   const unsigned char* end = at + text.size();
   EXPECT_EQ(4u, utf8_to_wide(nullptr, at, end, 0));
@@ -100,16 +104,36 @@ TEST_F(Utf8Conversion, ConvertsEveryByteToTheAnsiCodePage) {
       {BYTES("<a href=\"x\">A</a>\r\nline 2\r\n"), BYTES("<a href=\"x\">A</a>\r\nline 2\r\n")},
       {BYTES("\xe3\x81\x82"), BYTES("\x82\xa0")},
       {BYTES(""), BYTES("")},
-      {BYTES("a\xf0\x9f\x98\x80" "b"), BYTES("a?b")},
+      {BYTES("a\xf0\x9f\x98\x80"
+             "b"),
+       BYTES("a?b")},
       {BYTES("a\0b"), BYTES("a")},
-      {BYTES("\xc1\x00" "b"), BYTES("@b")},  // a zero taken into a character
-      {BYTES("a\xc0\x80" "b"), BYTES("a")},
-      {BYTES("\xef\xbb\xbf" "a"), BYTES("?a")},  // U+FEFF has no CP932 form
+      {BYTES("\xc1\x00"
+             "b"),
+       BYTES("@b")},  // a zero taken into a character
+      {BYTES("a\xc0\x80"
+             "b"),
+       BYTES("a")},
+      {BYTES("\xef\xbb\xbf"
+             "a"),
+       BYTES("a")},  // the byte-order mark goes
+      {BYTES("\xef\xbb\xbf"), BYTES("")},
+      {BYTES("a\xef\xbb\xbf"), BYTES("a?")},  // elsewhere U+FEFF has no CP932 form
+      {BYTES("\xef\xbb\xbf\xef\xbb\xbf"
+             "a"),
+       BYTES("?a")},
+      {BYTES("\xc2\xa5\xc2\xab\xc3\xa9"), BYTES("???")},  // no look-alikes
       // Shift-JIS read as UTF-8: 0xE0 takes two bytes along, 0xF0 up makes
       // one "?" with the bytes after it, 0x80-0xBF stand for themselves.
-      {BYTES("\xe0\x40" "Az"), BYTES("\x01z")},
-      {BYTES("\xfc\x40" "ABCDz"), BYTES("?z")},
-      {BYTES("\xc1\x41" "x"), BYTES("Ax")},
+      {BYTES("\xe0\x40"
+             "Az"),
+       BYTES("\x01z")},
+      {BYTES("\xfc\x40"
+             "ABCDz"),
+       BYTES("?z")},
+      {BYTES("\xc1\x41"
+             "x"),
+       BYTES("Ax")},
       {BYTES("ab\xe3\x81"), BYTES("ab?")},  // cut short by the end of the file
       {BYTES("a\xf0\x9f"), BYTES("a?")},
   };
@@ -118,6 +142,40 @@ TEST_F(Utf8Conversion, ConvertsEveryByteToTheAnsiCodePage) {
     write_file(source_, cases[i].in);
     EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << cases[i].in;
     EXPECT_EQ(cases[i].want, read_file(output_)) << cases[i].in;
+  }
+}
+
+// The exports of the browsers declare UTF-8; once converted, the page says
+// Shift_JIS instead, and nothing else of it changes.
+TEST_F(Utf8Conversion, CharsetDeclarationsBeforeTheListSayShiftJis) {
+  static const struct {
+    std::string in;
+    std::string want;
+  } cases[] = {
+      // The exports' own lines.
+      {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n<DL><p>",
+       "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">\n<DL><p>"},
+      {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\n<dl><p>",
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\" />\n<dl><p>"},
+      {"<meta charset=\"utf-8\"><meta charset='UTF8'><meta charset=Utf-8>",
+       "<meta charset=\"Shift_JIS\"><meta charset='Shift_JIS'><meta charset=Shift_JIS>"},
+      {"\xef\xbb\xbf<META charset=utf-8>", "<META charset=Shift_JIS>"},
+      // Left alone: after the first <dl, outside a <meta tag, other values.
+      {"<DL><p><meta charset=utf-8>", "<DL><p><meta charset=utf-8>"},
+      {"<title>charset=utf-8</title>", "<title>charset=utf-8</title>"},
+      {"<metadata charset=utf-8>", "<metadata charset=utf-8>"},
+      {"<meta charset=utf-16><meta charset=utf-8x>", "<meta charset=utf-16><meta charset=utf-8x>"},
+      {"<dlx><meta charset=utf-8>", "<dlx><meta charset=Shift_JIS>"},
+      // A Japanese title whose Shift-JIS bytes hold ASCII letters (ャ is 0x83 0x83,
+      // ソ 0x83 0x5C) and a "<" taken into a character stay as they are.
+      {"<meta content=\"\xe3\x83\xa3\xe3\x82\xbd\" charset=utf-8>",
+       "<meta content=\"\x83\x83\x83\x5c\" charset=Shift_JIS>"},
+  };
+  for (const auto& c : cases) {
+    fake_reset();
+    write_file(source_, c.in);
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << c.in;
+    EXPECT_EQ(c.want, read_file(output_)) << c.in;
   }
 }
 

@@ -4,8 +4,10 @@
 //   nuvdriver.exe <record-file> <work-dir> <command-line>
 //
 // The record file receives, for each box in the order shown, the caption and
-// the text as the program's ANSI code page bytes, each written as
-// "<decimal length>:<bytes>", and a LF after the pair.
+// the text as the program's ANSI code page bytes, then the text as it stands
+// in the box (UTF-16) in UTF-8, each written as "<decimal length>:<bytes>",
+// and a LF after the three. The ANSI form maps what the code page lacks to
+// look-alikes; the UTF-8 form is what the user reads.
 // windows.h first: shellapi.h needs its types.
 #include <windows.h>
 
@@ -101,12 +103,19 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
       if (found != NULL) {
         char caption[1024];
         char text[16384];
+        wchar_t wide[16384];
+        char utf8[65536];
         caption[0] = '\0';
         text[0] = '\0';
+        wide[0] = L'\0';
+        utf8[0] = '\0';
         GetWindowTextA(found, caption, sizeof caption);
         GetDlgItemTextA(found, 0xFFFF, text, sizeof text);
+        GetDlgItemTextW(found, 0xFFFF, wide, sizeof wide / sizeof wide[0]);
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, NULL, NULL);
         write_field(record, caption);
         write_field(record, text);
+        write_field(record, utf8);
         fputc('\n', record);
         fflush(record);
         PostMessageA(found, WM_COMMAND, IDOK, 0);

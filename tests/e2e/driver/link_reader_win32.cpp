@@ -3,10 +3,14 @@
 //
 //   nuvlinkread.exe <shortcut> <output-file>
 //
-// The output file receives the target path (as stored, SLGP_RAWPATH), the
-// arguments and the working directory, in the ANSI code page, each followed
-// by a LF. Exit code 0, or one of the codes below.
+// The output file receives the target path, the arguments and the working
+// directory, in UTF-8, each followed by a LF. The target is read from the
+// link's item ID list: Wine keeps the path string of a link in the ANSI code
+// page (café reads back as cafe), the ID list the real names. Exit code 0,
+// or one of the codes below.
+// windows.h first: the shell headers need its types.
 #include <windows.h>
+
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -21,9 +25,15 @@ enum {
   kExitLoad = 5,
 };
 
+void write_utf8(FILE* output, const wchar_t* text) {
+  char utf8[4 * MAX_PATH * 4];
+  if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL) == 0) utf8[0] = 0;
+  fprintf(output, "%s\n", utf8);
+}
+
 int read_link(const wchar_t* shortcut, FILE* output) {
-  IShellLinkA* link = NULL;
-  if (CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  IShellLinkW* link = NULL;
+  if (CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                        reinterpret_cast<void**>(&link)) != S_OK) {
     return kExitCreate;
   }
@@ -31,14 +41,20 @@ int read_link(const wchar_t* shortcut, FILE* output) {
   IPersistFile* persist = NULL;
   if (link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)) == S_OK) {
     if (persist->Load(shortcut, STGM_READ) == S_OK) {
-      char target[MAX_PATH] = "";
-      char arguments[1024] = "";
-      char directory[MAX_PATH] = "";
+      wchar_t target[MAX_PATH] = L"";
+      wchar_t arguments[1024] = L"";
+      wchar_t directory[MAX_PATH] = L"";
+      LPITEMIDLIST items = NULL;
       // Each answers S_FALSE, its buffer left empty, when the link lacks it.
-      link->GetPath(target, MAX_PATH, NULL, SLGP_RAWPATH);
-      link->GetArguments(arguments, sizeof arguments);
+      if (link->GetIDList(&items) == S_OK && items != NULL) {
+        SHGetPathFromIDListW(items, target);
+        CoTaskMemFree(items);
+      }
+      link->GetArguments(arguments, sizeof arguments / sizeof arguments[0]);
       link->GetWorkingDirectory(directory, MAX_PATH);
-      fprintf(output, "%s\n%s\n%s\n", target, arguments, directory);
+      write_utf8(output, target);
+      write_utf8(output, arguments);
+      write_utf8(output, directory);
       result = 0;
     }
     persist->Release();
