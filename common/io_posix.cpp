@@ -13,6 +13,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <new>
+#include <string>
+
 #include "platform.h"
 
 // --- Code page 932 -------------------------------------------------------------
@@ -284,12 +287,24 @@ static int binary_close(void* cookie) {
   return closed == 0 ? 0 : EOF;
 }
 
-static FILE* open_binary_for_reading(const char* path) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+// Opens |path| for reading when it is a regular file: a FIFO, a device, a
+// socket or a folder counts as a file that cannot be opened, found at once
+// (O_NONBLOCK: opening a FIFO without a writer would wait for one). The
+// descriptor, or -1.
+static int open_regular_for_reading(const char* path) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+static FILE* open_binary_for_reading(int fd) {
   BinaryStream* stream = static_cast<BinaryStream*>(malloc(sizeof(BinaryStream)));
-  // Linux opens a folder for reading; Windows does not. The first read fails
-  // on a folder, so it tells them apart without a status query of its own.
   ssize_t count = stream == nullptr ? -1 : read_descriptor(fd, stream->first, sizeof stream->first);
   if (count < 0) {
     free(stream);
@@ -319,20 +334,9 @@ static FILE* open_binary_for_reading(const char* path) {
   return file;
 }
 
-FILE* open_file(const char* path, const char* mode) {
-  bool reading = mode[0] == 'r';
-  bool binary = strchr(mode, 'b') != nullptr;
-  if (reading && binary) return open_binary_for_reading(path);
-  FILE* raw = fopen(path, reading ? "rb" : "wb");
-  if (raw == nullptr) return nullptr;
-  struct stat status;
-  // Linux opens a folder for reading; Windows does not.
-  if (fstat(fileno(raw), &status) != 0 || S_ISDIR(status.st_mode)) {
-    fclose(raw);
-    return nullptr;
-  }
-  if (binary) return raw;
-
+// A text-mode stream over |raw|, which it closes with itself; null (|raw|
+// closed) when none can be had.
+static FILE* text_stream(FILE* raw, bool reading) {
   TextStream* stream = static_cast<TextStream*>(malloc(sizeof(TextStream)));
   if (stream == nullptr) {
     fclose(raw);
@@ -354,6 +358,29 @@ FILE* open_file(const char* path, const char* mode) {
   return file;
 }
 
+FILE* open_file(const char* path, const char* mode) {
+  bool reading = mode[0] == 'r';
+  bool binary = strchr(mode, 'b') != nullptr;
+  FILE* raw;
+  if (reading) {
+    int fd = open_regular_for_reading(path);
+    if (fd < 0) return nullptr;
+    if (binary) return open_binary_for_reading(fd);
+    raw = fdopen(fd, "rb");
+    if (raw == nullptr) close(fd);
+  } else {
+    raw = fopen(path, "wb");
+    struct stat status;
+    // Linux opens a folder for reading; Windows does not.
+    if (raw != nullptr && (fstat(fileno(raw), &status) != 0 || S_ISDIR(status.st_mode))) {
+      fclose(raw);
+      raw = nullptr;
+    }
+  }
+  if (raw == nullptr) return nullptr;
+  return binary ? raw : text_stream(raw, reading);
+}
+
 int close_file(FILE* file) {
   int ok = fflush(file) == 0 && !ferror(file);
   ok = (fclose(file) == 0) && ok;
@@ -365,4 +392,96 @@ int get_file_size(const char* path, long long* size) {
   if (stat(path, &status) != 0) return 0;
   *size = (long long)status.st_size;
   return 1;
+}
+
+// --- Outputs replaced whole ------------------------------------------------------
+
+struct Output {
+  FILE* stream;
+  int sync_fd;  // a second descriptor of the new file, to flush it after the close
+  std::string temporary;
+  std::string path;
+};
+
+// Whether the output at |path| could be written, found without emptying it:
+// nothing there yet, or a file that opens for writing. A folder, a file that
+// refuses writing and a FIFO without a reader cannot be.
+static bool can_replace(const char* path) {
+  struct stat status;
+  if (stat(path, &status) != 0) return errno == ENOENT;
+  if (S_ISDIR(status.st_mode)) return false;
+  int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+Output* open_output(const char* path, const char* mode) {
+  if (!can_replace(path)) return nullptr;
+  Output* output = new (std::nothrow) Output;
+  if (output == nullptr) return nullptr;
+  output->path = path;
+  // A name of this run's own beside the file: the same folder, so that the
+  // rename below stays on one file system.
+  int fd = -1;
+  static unsigned runs = 0;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    output->temporary =
+        output->path + "." + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".tmp";
+    fd = open(output->temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    delete output;
+    return nullptr;
+  }
+  // The new file keeps the permissions of the one it replaces.
+  struct stat status;
+  if (stat(path, &status) == 0 && S_ISREG(status.st_mode)) fchmod(fd, status.st_mode & 07777);
+  output->sync_fd = dup(fd);
+  FILE* raw = fdopen(fd, "wb");
+  if (raw == nullptr) close(fd);
+  output->stream = raw == nullptr || strchr(mode, 'b') != nullptr ? raw : text_stream(raw, false);
+  if (output->stream == nullptr || output->sync_fd < 0) {
+    if (output->stream != nullptr) fclose(output->stream);
+    if (output->sync_fd >= 0) close(output->sync_fd);
+    unlink(output->temporary.c_str());
+    delete output;
+    return nullptr;
+  }
+  return output;
+}
+
+FILE* output_stream(Output* output) { return output->stream; }
+
+// Flushes the folder that holds |path|, so that a rename in it survives a
+// crash of the system.
+static void sync_folder_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+int commit_output(Output* output) {
+  int ok = close_file(output->stream);
+  ok = fsync(output->sync_fd) == 0 && ok;
+  close(output->sync_fd);
+  ok = ok && rename(output->temporary.c_str(), output->path.c_str()) == 0;
+  if (ok) {
+    sync_folder_of(output->path);
+  } else {
+    unlink(output->temporary.c_str());
+  }
+  delete output;
+  return ok;
+}
+
+void discard_output(Output* output) {
+  fclose(output->stream);
+  close(output->sync_fd);
+  unlink(output->temporary.c_str());
+  delete output;
 }

@@ -2,8 +2,14 @@
 // UTF-16 paths, and code page 932 without look-alike mappings.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
+
+#include <new>
 
 #include "platform.h"
 #include "unicode.h"
@@ -34,10 +40,21 @@ std::wstring wide_path(const char* path) {
   return wide;  // a relative path keeps the system's own rules
 }
 
+// Whether |file| is a file on a disk: a device (Z:\dev\zero under Wine), a
+// pipe or a console counts as a file that cannot be opened.
+static bool on_disk(FILE* file) {
+  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) == FILE_TYPE_DISK;
+}
+
 // The C runtime's text mode is the one the tools' files are written in; it
 // refuses to open a folder.
 FILE* open_file(const char* path, const char* mode) {
-  return _wfopen(wide_path(path).c_str(), wide_from_utf8(mode).c_str());
+  FILE* file = _wfopen(wide_path(path).c_str(), wide_from_utf8(mode).c_str());
+  if (file != NULL && mode[0] == 'r' && !on_disk(file)) {
+    fclose(file);
+    return NULL;
+  }
+  return file;
 }
 
 int close_file(FILE* file) {
@@ -61,4 +78,101 @@ int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
 
 int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
   return MultiByteToWideChar(kShiftJis, 0, ansi, -1, reinterpret_cast<LPWSTR>(wide), size);
+}
+
+// --- Outputs replaced whole ------------------------------------------------------
+
+struct Output {
+  FILE* stream;
+  std::wstring temporary;
+  std::wstring path;
+};
+
+// Whether the output at |path| could be written, found without emptying it:
+// nothing there yet, or a file that opens for writing. A folder, a read-only
+// file and one that another program holds open without sharing cannot be.
+static bool can_replace(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(handle);
+  return true;
+}
+
+std::wstring temporary_beside(const std::wstring& path) {
+  static unsigned runs = 0;
+  wchar_t suffix[40];
+  swprintf(suffix, sizeof suffix / sizeof suffix[0], L".%lu-%u.tmp",
+           (unsigned long)GetCurrentProcessId(), ++runs);
+  return path + suffix;
+}
+
+Output* open_output(const char* path, const char* mode) {
+  std::wstring wide = wide_path(path);
+  if (!can_replace(wide)) return nullptr;
+  bool text = strchr(mode, 'b') == nullptr;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  std::wstring temporary;
+  for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary = temporary_beside(wide);
+    handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, NULL);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  int fd =
+      _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | (text ? _O_TEXT : _O_BINARY));
+  FILE* stream = fd < 0 ? NULL : _fdopen(fd, text ? "w" : "wb");
+  Output* output = stream == NULL ? nullptr : new (std::nothrow) Output;
+  if (output == nullptr) {
+    if (stream != NULL) {
+      fclose(stream);
+    } else if (fd >= 0) {
+      _close(fd);
+    } else {
+      CloseHandle(handle);
+    }
+    DeleteFileW(temporary.c_str());
+    return nullptr;
+  }
+  output->stream = stream;
+  output->temporary = temporary;
+  output->path = wide;
+  return output;
+}
+
+FILE* output_stream(Output* output) { return output->stream; }
+
+int commit_output(Output* output) {
+  FILE* stream = output->stream;
+  // Wine's fclose does not report a failed final flush: flush and test first.
+  int ok = fflush(stream) == 0 && !ferror(stream);
+  ok = ok && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
+  if (fclose(stream) != 0) ok = 0;
+  ok = ok && MoveFileExW(output->temporary.c_str(), output->path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFileW(output->temporary.c_str());
+  delete output;
+  return ok;
+}
+
+void discard_output(Output* output) {
+  fclose(output->stream);
+  DeleteFileW(output->temporary.c_str());
+  delete output;
+}
+
+bool replace_with(const std::wstring& temporary, const std::wstring& path) {
+  HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  bool ok = handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  ok = ok && MoveFileExW(temporary.c_str(), path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFileW(temporary.c_str());
+  return ok;
 }

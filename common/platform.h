@@ -90,7 +90,8 @@ int link_set_arguments(ShellLink* link, const char* arguments);
 int link_set_working_directory(ShellLink* link, const char* directory);
 // Asks the link for its persist interface into |*persist|: 1, or 0.
 int link_query_persist(ShellLink* link, PersistFile** persist);
-// Saves the link to |path|, remembering the name.
+// Saves the link beside |path| and puts it in place of the file there in one
+// step; on failure no new file is left and the old one stays.
 int persist_save(PersistFile* persist, const char* path);
 void persist_release(PersistFile* persist);
 void link_release(ShellLink* link);
@@ -100,8 +101,10 @@ void link_release(ShellLink* link);
 // Opens the file at |path| with an fopen mode: "r" and "w" in text mode, as
 // the Windows C runtime has it (a CR LF pair reads as LF, a 0x1A byte ends
 // the text, every LF written reaches the file as CR LF), "rb" and "wb" in
-// binary mode. Null when the file cannot be opened, or when |path| names a
-// folder. Close with close_file.
+// binary mode. Null when the file cannot be opened, when |path| names a
+// folder, and, for reading, when it names anything but a regular file (a
+// FIFO, a device, a socket), found at once without waiting on it. Close with
+// close_file. Outputs that the user keeps go through open_output instead.
 FILE* open_file(const char* path, const char* mode);
 
 // Flushes and closes |file|: 1 when every byte reached the file, 0 on a write
@@ -126,5 +129,32 @@ int wide_to_ansi(const unsigned short* wide, char* ansi, int size);
 // returns the code units needed, terminator included; otherwise the count
 // written, or 0 when they do not fit.
 int ansi_to_wide(const char* ansi, unsigned short* wide, int size);
+
+// --- Outputs replaced whole (io_*.cpp) ----------------------------------------
+
+// An output written beside the file it replaces, so that a failed, killed or
+// concurrent run never leaves half a file: the old file stays until the new
+// one is complete on the disk, and then gives way to it in one step.
+struct Output;
+
+// Starts an output that will replace the file at |path|, in the fopen mode
+// "w" (text, as open_file) or "wb": a new file beside it under a name of this
+// run's own, which the browser never reads. Null when the output cannot be
+// written, found without emptying the old file: its folder is missing, or a
+// folder, or a file that cannot be opened for writing, stands at |path|.
+Output* open_output(const char* path, const char* mode);
+
+// The stream that the output's bytes go through.
+FILE* output_stream(Output* output);
+
+// Flushes the new file to the disk, closes it and puts it in place of the
+// file at |path| in one step: 1. 0 when a write, the flush, the close or the
+// replacement failed; the new file is then removed and the old one stays as
+// it was. Frees |output|.
+int commit_output(Output* output);
+
+// Closes and removes the new file; the old one stays as it was. Frees
+// |output|.
+void discard_output(Output* output);
 
 #endif  // NUV_COMMON_PLATFORM_H

@@ -10,6 +10,7 @@
 #include <langinfo.h>
 #include <limits.h>
 #include <locale.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,8 +21,6 @@
 #include <algorithm>
 #include <new>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform.h"
 #include "unicode.h"
@@ -107,16 +106,31 @@ FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
   *path = home;
   if (path->back() != '/') *path += '/';
   *path += below;
+  // The shell gives no location for a folder that is not there, and the old
+  // bookmark.html then stays as it was.
+  struct stat status;
+  if (stat(path->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    path->clear();
+    return kFolderNoLocation;
+  }
   return kFolderFound;
 }
 
 // --- Folder listing ----------------------------------------------------------
 
+// A folder's names are read whole when its listing starts, to be handed out
+// in Wine's order: one block of zero-terminated names and the offset of each
+// in that order, little more than the names themselves.
 struct Listing {
   DIR* folder;
-  int dots_given;                  // how many of "." and ".." have been handed out
-  std::vector<std::string> names;  // the other entries, in Wine's order
-  size_t names_given;
+  int dots_given;  // how many of "." and ".." have been handed out
+  char* names;
+  size_t names_size;
+  size_t names_capacity;
+  uint32_t* order;
+  size_t count;
+  size_t order_capacity;
+  size_t given;
 };
 
 // The unit |unit| in upper case as Wine compares names; a surrogate has no
@@ -127,25 +141,86 @@ static char16_t wine_upper(char16_t unit, locale_t upper) {
   return (char16_t)towupper_l((wint_t)unit, upper);
 }
 
+// The UTF-16 units of a zero-terminated UTF-8 name, one at a time.
+struct NameUnits {
+  const unsigned char* at;
+  const unsigned char* end;
+  char16_t pending;  // the second unit of a pair
+
+  explicit NameUnits(const char* name)
+      : at((const unsigned char*)name), end(at + strlen(name)), pending(0) {}
+
+  // The next unit, or -1 at the end.
+  long next() {
+    if (pending != 0) {
+      char16_t unit = pending;
+      pending = 0;
+      return unit;
+    }
+    if (at == end) return -1;
+    uint32_t code;
+    at += decode_utf8(at, (size_t)(end - at), &code);
+    if (code < 0x10000) return (long)code;
+    code -= 0x10000;
+    pending = (char16_t)(0xDC00 + (code & 0x3FF));
+    return 0xD800 + (long)(code >> 10);
+  }
+};
+
+// Compares two names by their UTF-16 units, each in upper case when |upper|
+// is given, as they are otherwise.
+static int compare_units(const char* a, const char* b, locale_t upper, bool fold) {
+  NameUnits x(a), y(b);
+  for (;;) {
+    long u = x.next(), v = y.next();
+    if (u < 0 || v < 0) return u < 0 ? (v < 0 ? 0 : -1) : 1;
+    if (fold) {
+      u = wine_upper((char16_t)u, upper);
+      v = wine_upper((char16_t)v, upper);
+    }
+    if (u != v) return u < v ? -1 : 1;
+  }
+}
+
 // Wine sorts a folder's entries, "." and ".." aside, by their UTF-16 names
 // with each unit in upper case, and equal ones by the names as they are; a
 // Windows program sees them in that order whatever readdir gives.
-static void sort_as_wine(std::vector<std::string>* names) {
-  static locale_t upper = newlocale(LC_CTYPE_MASK, "C.UTF-8", (locale_t)0);
-  std::vector<std::pair<std::pair<std::u16string, std::u16string>, std::string>> keyed;
-  keyed.reserve(names->size());
-  // Each name is decoded once and its upper-case form made from those units:
-  // two decodings, and the library call for every ASCII unit, took a fifth
-  // of the Favorites export's own time.
-  for (std::string& name : *names) {
-    std::u16string units;
-    append_utf16(name.data(), name.size(), &units);
-    std::u16string upper_units(units.size(), u'\0');
-    for (size_t i = 0; i < units.size(); ++i) upper_units[i] = wine_upper(units[i], upper);
-    keyed.push_back({{std::move(upper_units), std::move(units)}, std::move(name)});
+struct WineOrder {
+  const char* names;
+  locale_t upper;
+  bool operator()(uint32_t a, uint32_t b) const {
+    int folded = compare_units(names + a, names + b, upper, true);
+    if (folded != 0) return folded < 0;
+    int exact = compare_units(names + a, names + b, upper, false);
+    if (exact != 0) return exact < 0;
+    return strcmp(names + a, names + b) < 0;
   }
-  std::sort(keyed.begin(), keyed.end());
-  for (size_t i = 0; i < keyed.size(); ++i) (*names)[i] = std::move(keyed[i].second);
+};
+
+// Appends |name| to |listing|: false when the memory cannot be had (or the
+// names outgrow the offsets), and the folder then counts as one that cannot
+// be listed.
+static bool keep_name(Listing* listing, const char* name) {
+  size_t length = strlen(name) + 1;
+  if (listing->names_size + length > UINT32_MAX) return false;
+  if (listing->names_size + length > listing->names_capacity) {
+    size_t capacity = listing->names_capacity * 2 + length + 4096;
+    char* names = static_cast<char*>(realloc(listing->names, capacity));
+    if (names == nullptr) return false;
+    listing->names = names;
+    listing->names_capacity = capacity;
+  }
+  if (listing->count == listing->order_capacity) {
+    size_t capacity = listing->order_capacity * 2 + 256;
+    uint32_t* order = static_cast<uint32_t*>(realloc(listing->order, capacity * sizeof *order));
+    if (order == nullptr) return false;
+    listing->order = order;
+    listing->order_capacity = capacity;
+  }
+  listing->order[listing->count++] = (uint32_t)listing->names_size;
+  memcpy(listing->names + listing->names_size, name, length);
+  listing->names_size += length;
+  return true;
 }
 
 // The attributes Wine shows for the entry |name| of the folder |folder_fd|:
@@ -185,21 +260,22 @@ Listing* find_first(const char* pattern, ListingEntry* entry) {
   if (folder_path.empty()) folder_path = "/";
   DIR* folder = opendir(folder_path.c_str());
   if (folder == nullptr) return nullptr;
-  Listing* listing = new (std::nothrow) Listing;
+  Listing* listing = static_cast<Listing*>(calloc(1, sizeof(Listing)));
   if (listing == nullptr) {
     closedir(folder);
     return nullptr;
   }
   listing->folder = folder;
-  listing->dots_given = 0;
-  listing->names_given = 0;
+  bool kept = true;
   while (struct dirent* found = readdir(folder)) {
     if (strcmp(found->d_name, ".") != 0 && strcmp(found->d_name, "..") != 0) {
-      listing->names.push_back(found->d_name);
+      kept = kept && keep_name(listing, found->d_name);
     }
   }
-  sort_as_wine(&listing->names);
-  if (!find_next(listing, entry)) {
+  static locale_t upper = newlocale(LC_CTYPE_MASK, "C.UTF-8", (locale_t)0);
+  if (kept)
+    std::sort(listing->order, listing->order + listing->count, WineOrder{listing->names, upper});
+  if (!kept || !find_next(listing, entry)) {
     find_close(listing);
     return nullptr;
   }
@@ -215,17 +291,19 @@ int find_next(Listing* listing, ListingEntry* entry) {
     ++listing->dots_given;
     if (fill_entry(folder_fd, name, entry)) return 1;
   }
-  while (listing->names_given < listing->names.size()) {
-    const std::string& name = listing->names[listing->names_given++];
+  while (listing->given < listing->count) {
+    const char* name = listing->names + listing->order[listing->given++];
     // Entries that vanished and links that lead nowhere are passed over.
-    if (fill_entry(folder_fd, name.c_str(), entry)) return 1;
+    if (fill_entry(folder_fd, name, entry)) return 1;
   }
   return 0;
 }
 
 void find_close(Listing* listing) {
   closedir(listing->folder);
-  delete listing;
+  free(listing->names);
+  free(listing->order);
+  free(listing);
 }
 
 // --- COM and the shell link --------------------------------------------------

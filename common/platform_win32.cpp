@@ -145,8 +145,17 @@ int link_query_persist(ShellLink* link, PersistFile** persist) {
   return 1;
 }
 
+// The shortcut is saved beside the old one and put in its place in one step,
+// so that a failed or killed run never leaves half a link in the Startup
+// folder.
 int persist_save(PersistFile* persist, const char* path) {
-  return persist_file(persist)->Save(wide_path(path).c_str(), TRUE) == S_OK;
+  std::wstring wide = wide_path(path);
+  std::wstring temporary = temporary_beside(wide);
+  if (persist_file(persist)->Save(temporary.c_str(), TRUE) != S_OK) {
+    DeleteFileW(temporary.c_str());
+    return 0;
+  }
+  return replace_with(temporary, wide);
 }
 
 void persist_release(PersistFile* persist) { persist_file(persist)->Release(); }

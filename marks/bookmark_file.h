@@ -22,4 +22,12 @@ int write_line(FILE* out, const char* format, ...) NUV_PRINTF(2, 3);
 // Writes four spaces |depth| times, nothing for a depth of 0 or less.
 void write_indent(FILE* out, int depth);
 
+// Writes the link line of |url| (bytes as they came) named |name|
+// (Shift-JIS) at |depth|: "<dt><a href=\"", the URL, "\">", the name, "</a>"
+// and CR LF. In the URL the bytes that would end the attribute or open
+// markup, '"', '<' and '>', and the control bytes (below 0x20, and 0x7F) are
+// written percent-encoded ("%22", "%3C", ...), which every browser reads as
+// the same address; every other byte, and the name, stay as they are.
+void write_link(FILE* out, int depth, const char* url, const char* name);
+
 #endif  // NUV_MARKS_BOOKMARK_FILE_H

@@ -77,18 +77,21 @@ void export_favorites(const char* output_path) {
     report(kMarksCaption, kMsgNoFavoritesLocation);
     return;
   }
-  FILE* out = open_file(output_path, "wb");
-  if (out == NULL) {
+  Output* output = open_output(output_path, "wb");
+  if (output == NULL) {
     report(kMarksCaption, kMsgCannotWrite, output_path);
     return;
   }
+  FILE* out = output_stream(output);
   write_header(out);
-  int walked = walk_folder(favorites.c_str(), 1, out);
-  if (walked) write_line(out, "</dl><p>");
-  int written = close_file(out);
-  if (!walked) {
+  // A failed walk keeps the bookmarks of the last export that worked.
+  if (!walk_folder(favorites.c_str(), 1, out)) {
+    discard_output(output);
     report(kMarksCaption, kMsgFavoritesFailed);
-  } else if (!written) {
+    return;
+  }
+  write_line(out, "</dl><p>");
+  if (!commit_output(output)) {
     report(kMarksCaption, kMsgCannotWrite, output_path);
   } else {
     report(kMarksCaption, kMsgConverted, output_path);

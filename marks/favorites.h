@@ -11,8 +11,8 @@
 // and the closing line, and shows the one report of the export under the
 // caption "nuvmarks". A Favorites folder without a path, an output that
 // cannot be opened, a folder anywhere in the tree that cannot be listed and
-// a write that fails each end in their own report; the output is closed on
-// every path that opened it.
+// a write that fails each end in their own report, and leave an existing
+// bookmark.html as it was: the file is replaced only by a complete export.
 void export_favorites(const char* output_path);
 
 // Starts listing |folder| (UTF-8) and fills |first| with its first entry,

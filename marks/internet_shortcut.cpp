@@ -67,8 +67,6 @@ int read_internet_shortcut(const char* path, char* name, int depth, FILE* out) {
   close_file(file);
   if (!found) return 0;
 
-  write_indent(out, depth);
-  write_line(out, "%s%s\">%s</a>", "<dt><a href=\"", url,
-             sjis_from_utf8(name, strlen(name)).c_str());
+  write_link(out, depth, url, sjis_from_utf8(name, strlen(name)).c_str());
   return 1;
 }

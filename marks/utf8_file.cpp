@@ -107,24 +107,87 @@ size_t utf8_to_wide(unsigned short* wide, const unsigned char* text, const unsig
   return decode_text<true>(wide, text, end, capacity);
 }
 
-// Reads the whole file at |path| (|size| bytes by its status) into a buffer
-// of its own with a zero byte after the data, the count read in |*read|.
-// 1; 0 when the buffer cannot be had (|*bytes| null) or the file cannot be
-// opened (|*bytes| released and null, |*read| 0).
-static int read_whole_file(const char* path, long long size, unsigned char** bytes, size_t* read) {
+// The platform's conversion counts in int: a text of this many bytes or more
+// could need more than it can count, and is refused like a buffer that
+// cannot be reserved.
+static const size_t kLargestSource = INT_MAX / 2;
+
+enum ReadResult { kReadWhole, kReadNoMemory, kReadCannotOpen };
+
+// Reads the whole file at |path| into a buffer of its own with a zero byte
+// after the data, the count read in |*read|. The size from the file's status
+// (|size|) only sizes the first buffer: the file is read to its end, for
+// files that say 0 (under /proc) or grow. kReadNoMemory when the buffer
+// cannot be had or the file reaches kLargestSource; |*bytes| is then null.
+static ReadResult read_whole_file(const char* path, long long size, unsigned char** bytes,
+                                  size_t* read) {
   *read = 0;
-  *bytes = (unsigned char*)malloc((size_t)size + 1);
-  if (*bytes == NULL) return 0;
+  size_t capacity = (size_t)size + 1;
+  *bytes = (unsigned char*)malloc(capacity);
+  if (*bytes == NULL) return kReadNoMemory;
   FILE* file = open_file(path, "rb");
   if (file == NULL) {
     free(*bytes);
     *bytes = NULL;
-    return 1;
+    return kReadCannotOpen;
   }
-  *read = fread(*bytes, 1, (size_t)size, file);
+  for (;;) {
+    *read += fread(*bytes + *read, 1, capacity - 1 - *read, file);
+    if (*read < capacity - 1) break;  // the end, or an error that ends it
+    size_t larger = capacity < kLargestSource / 2 ? capacity * 2 : kLargestSource + 1;
+    unsigned char* grown =
+        capacity > kLargestSource ? NULL : (unsigned char*)realloc(*bytes, larger);
+    if (grown == NULL) {
+      close_file(file);
+      free(*bytes);
+      *bytes = NULL;
+      return kReadNoMemory;
+    }
+    *bytes = grown;
+    capacity = larger;
+  }
   close_file(file);
+  if (*read >= kLargestSource) {
+    free(*bytes);
+    *bytes = NULL;
+    return kReadNoMemory;
+  }
   (*bytes)[*read] = 0;
-  return 1;
+  return kReadWhole;
+}
+
+// Decodes the UTF-16 text from |text| up to a unit of value 0 or |end|, in
+// the byte order given, as utf8_to_wide does UTF-8: the count, and with
+// |wide| (|capacity| + 1 units) at most |capacity| characters and the
+// terminator. A character beyond 16 bits, a lone surrogate and an odd last
+// byte each stand for one "?", as a four-byte UTF-8 sequence does.
+static size_t utf16_to_wide(unsigned short* wide, const unsigned char* text,
+                            const unsigned char* end, bool big_endian, size_t capacity) {
+  size_t count = 0;
+  while (text < end) {
+    unsigned short unit = '?';
+    size_t length = 1;
+    if (end - text >= 2) {
+      unit = big_endian ? (unsigned short)(text[0] << 8 | text[1])
+                        : (unsigned short)(text[1] << 8 | text[0]);
+      length = 2;
+      if (unit >= 0xD800 && unit <= 0xDFFF) {
+        unsigned short next = 0;
+        if (unit <= 0xDBFF && end - text >= 4) {
+          next = big_endian ? (unsigned short)(text[2] << 8 | text[3])
+                            : (unsigned short)(text[3] << 8 | text[2]);
+        }
+        if (next >= 0xDC00 && next <= 0xDFFF) length = 4;
+        unit = '?';
+      }
+    }
+    if (unit == 0) break;
+    if (wide != NULL && count < capacity) wide[count] = unit;
+    ++count;
+    text += length;
+  }
+  if (wide != NULL) wide[count < capacity ? count : capacity] = 0;
+  return count;
 }
 
 static bool is_shift_jis_lead(unsigned char byte) {
@@ -190,21 +253,19 @@ static void find_charset_values(const char* text, size_t length, std::vector<Tex
 }
 
 // Writes the Shift-JIS |text| to |out| with each charset declaration of
-// find_charset_values saying Shift_JIS, which the text now is. 1 when the
-// stream took every byte.
-static int write_converted_text(FILE* out, const char* text, size_t length) {
+// find_charset_values saying Shift_JIS, which the text now is. A failed
+// write stays in the stream's error flag.
+static void write_converted_text(FILE* out, const char* text, size_t length) {
   std::vector<TextSpan> spans;
   find_charset_values(text, length, &spans);
   static const char kShiftJisName[] = "Shift_JIS";
-  int ok = 1;
   size_t at = 0;
   for (const TextSpan& span : spans) {
-    ok = fwrite(text + at, 1, span.start - at, out) == span.start - at && ok;
-    ok = fwrite(kShiftJisName, 1, sizeof kShiftJisName - 1, out) == sizeof kShiftJisName - 1 && ok;
+    fwrite(text + at, 1, span.start - at, out);
+    fwrite(kShiftJisName, 1, sizeof kShiftJisName - 1, out);
     at = span.start + span.length;
   }
-  ok = fwrite(text + at, 1, length - at, out) == length - at && ok;
-  return ok;
+  fwrite(text + at, 1, length - at, out);
 }
 
 void convert_utf8_file(const char* source_path, const char* output_path) {
@@ -213,28 +274,44 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
     report(kMarksCaption, kMsgCannotOpen, source_path);
     return;
   }
-  // The platform's conversion counts in int: a text that could need more
-  // than INT_MAX bytes is refused like a buffer that cannot be reserved.
   unsigned char* bytes = NULL;
   size_t read = 0;
-  if (size < 0 || size >= INT_MAX / 2 || !read_whole_file(source_path, size, &bytes, &read)) {
+  ReadResult result = size < 0 || (unsigned long long)size >= kLargestSource
+                          ? kReadNoMemory
+                          : read_whole_file(source_path, size, &bytes, &read);
+  if (result == kReadNoMemory) {
     report(kMarksCaption, kMsgCannotConvert);
     return;
   }
-  if (bytes == NULL) {
+  if (result == kReadCannotOpen) {
     report(kMarksCaption, kMsgNoFileSize);
     return;
   }
 
-  // The byte-order mark of a UTF-8 file says what the file is; it has no
-  // Shift-JIS form and would open the page with "?".
-  size_t skip = read >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
-  size_t count = utf8_to_wide(NULL, bytes + skip, bytes + read, 0);
+  // A byte-order mark says what the file is and has no Shift-JIS form: a
+  // UTF-8 one would open the page with "?". Another browser's "Unicode"
+  // export is UTF-16, which its mark tells.
+  const unsigned char* text = bytes;
+  const unsigned char* end = bytes + read;
+  int utf16 = 0;  // 1 little-endian, 2 big-endian
+  if (read >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    text += 3;
+  } else if (read >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    text += 2, utf16 = 1;
+  } else if (read >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+    text += 2, utf16 = 2;
+  }
+  size_t count =
+      utf16 ? utf16_to_wide(NULL, text, end, utf16 == 2, 0) : utf8_to_wide(NULL, text, end, 0);
   unsigned short* wide = (unsigned short*)malloc((count + 1) * sizeof *wide);
   char* ansi = NULL;
   int converted = 0;
   if (wide != NULL) {
-    utf8_to_wide(wide, bytes + skip, bytes + read, count);
+    if (utf16) {
+      utf16_to_wide(wide, text, end, utf16 == 2, count);
+    } else {
+      utf8_to_wide(wide, text, end, count);
+    }
     // Once the UTF-16 text is complete the bytes are no longer needed, and
     // the Shift-JIS text almost always fits in their buffer (a character of
     // two bytes took at least two in UTF-8; only a stray continuation byte
@@ -259,17 +336,16 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
     return;
   }
 
-  FILE* out = open_file(output_path, "wb");
-  if (out == NULL) {
+  Output* output = open_output(output_path, "wb");
+  if (output == NULL) {
     free(ansi);
     report(kMarksCaption, kMsgCannotWrite, output_path);
     return;
   }
   // The count includes the terminator, which stays out of the file.
-  int written = write_converted_text(out, ansi, (size_t)converted - 1);
-  written = close_file(out) && written;
+  write_converted_text(output_stream(output), ansi, (size_t)converted - 1);
   free(ansi);
-  if (written) {
+  if (commit_output(output)) {
     report(kMarksCaption, kMsgConverted, output_path);
   } else {
     report(kMarksCaption, kMsgCannotWrite, output_path);

@@ -14,7 +14,7 @@ enum { kKeyTextSize = 100 };
 // 1 when accel.conf was written in full; 0 with |failure| filled when
 // accel.conf could not be opened or written (kMsgCannotWrite, its path) or
 // accel.user could not be opened (kMsgCannotAccess, its path; accel.conf is
-// then left empty).
+// then kept as it was).
 int compile_accel(StepFailure* failure);
 
 // When |word| is CTRL, SHIFT or ALT, in any case of A to Z, writes its symbol

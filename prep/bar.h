@@ -12,7 +12,7 @@
 // the output was written in full; 0 with |failure| filled when the output
 // could not be opened or written (kMsgCannotWrite, its path), the source
 // could not be opened (kMsgCannotAccess) or holds no line (kMsgNoContent,
-// both with the source's path; the output is then left empty).
+// both with the source's path; the output is then kept as it was).
 int compile_bar(const char* bar_name, StepFailure* failure);
 
 #endif  // NUV_PREP_BAR_H

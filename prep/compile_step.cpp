@@ -14,20 +14,22 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure) {
     // A name too long for a path buffer names no file that could be opened.
     return fail_step(failure, kMsgCannotWrite, name);
   }
-  FILE* output = open_file(output_path, "w");
+  Output* output = open_output(output_path, "w");
   if (output == NULL) return fail_step(failure, kMsgCannotWrite, output_path);
   FILE* source = open_file(source_path, "r");
   if (source == NULL) {
-    close_file(output);
+    discard_output(output);
     return fail_step(failure, kMsgCannotAccess, source_path);
   }
-  int had_lines = body(output, source);
-  int written = close_file(output);
+  int had_lines = body(output_stream(output), source);
   close_file(source);
-  // One message a step: an empty source says more than the close of its
-  // empty output.
-  if (!had_lines) return fail_step(failure, kMsgNoContent, source_path);
-  if (!written) return fail_step(failure, kMsgCannotWrite, output_path);
+  // One message a step: an empty source says more than a failed write. A
+  // step that fails keeps the compiled file of the last run that worked.
+  if (!had_lines) {
+    discard_output(output);
+    return fail_step(failure, kMsgNoContent, source_path);
+  }
+  if (!commit_output(output)) return fail_step(failure, kMsgCannotWrite, output_path);
   return 1;
 }
 

@@ -86,13 +86,14 @@ inline void record_text(RecordWriter* writer, const char* text) {
 // (the bars do; the other steps answer 1).
 typedef int (*CompileBody)(FILE* output, FILE* source);
 
-// Runs the step |name|: opens nuvconfs/<name>.conf for writing (text mode),
-// then nuvconfs/<name>.user for reading, runs |body|, and closes the output,
-// then the source. Returns 1 when the output was written in full; 0 with
-// |failure| filled when the output cannot be opened (kMsgCannotWrite; the
-// source is then not opened), the source cannot be opened (kMsgCannotAccess;
-// the output is left empty), |body| found no line (kMsgNoContent), or
-// writing or closing the output failed (kMsgCannotWrite).
+// Runs the step |name|: starts nuvconfs/<name>.conf as an output (text mode),
+// then opens nuvconfs/<name>.user for reading, runs |body|, closes the
+// source and puts the new output in place of the old one. Returns 1 when the
+// output was written in full; 0 with |failure| filled when the output cannot
+// be written (kMsgCannotWrite; the source is then not opened), the source
+// cannot be opened (kMsgCannotAccess), |body| found no line (kMsgNoContent),
+// or writing or replacing the output failed (kMsgCannotWrite). On every
+// failure the old output stays as it was.
 int run_compile_step(const char* name, CompileBody body, StepFailure* failure);
 
 #endif  // NUV_PREP_COMPILE_STEP_H

@@ -12,7 +12,7 @@
 // in KeyLabelTable. Returns 1 when menu.conf was written in full; 0 with
 // |failure| filled when menu.conf could not be opened or written
 // (kMsgCannotWrite, its path) or menu.user could not be opened
-// (kMsgCannotAccess, its path; menu.conf is then left empty).
+// (kMsgCannotAccess, its path; menu.conf is then kept as it was).
 int compile_menu(StepFailure* failure);
 
 // Compiles the top-level block of |source| into |output|: reads lines up to

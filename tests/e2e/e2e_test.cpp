@@ -161,20 +161,21 @@ const struct {
      nullptr,
      {ACCEL_CONF, MENU_CONF, "toolbar 1", "address"},
      {}},
-    {"no menu.user: menu.conf empty",
+    // A step that fails writes nothing: there is no compiled file to keep.
+    {"no menu.user: no menu.conf",
      {ACCEL_USER, nullptr, TOOLBAR_USER, ADDRESSBAR_USER},
      nullptr,
-     {ACCEL_CONF, "", TOOLBAR_CONF, ADDRESSBAR_CONF},
+     {ACCEL_CONF, nullptr, TOOLBAR_CONF, ADDRESSBAR_CONF},
      {{kMsgCannotAccess, "nuvconfs\\menu.user"}}},
     {"no accel.user and no addressbar.user",
      {nullptr, MENU_USER, TOOLBAR_USER, nullptr},
      nullptr,
-     {"", MENU_CONF_NO_LABELS, TOOLBAR_CONF, ""},
+     {nullptr, MENU_CONF_NO_LABELS, TOOLBAR_CONF, nullptr},
      {{kMsgCannotAccess, "nuvconfs\\accel.user"}, {kMsgCannotAccess, "nuvconfs\\addressbar.user"}}},
     {"empty toolbar.user",
      {ACCEL_USER, MENU_USER, "", ADDRESSBAR_USER},
      nullptr,
-     {ACCEL_CONF, MENU_CONF, "", ADDRESSBAR_CONF},
+     {ACCEL_CONF, MENU_CONF, nullptr, ADDRESSBAR_CONF},
      {{kMsgNoContent, "nuvconfs\\toolbar.user"}}},
     {"a folder stands where accel.conf goes: the menu has no key labels",
      {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
@@ -225,19 +226,27 @@ TEST_F(NuvprepE2e, CompilesWhatItCanAndReportsTheRest) {
   }
 }
 
-// A full disk under accel.conf: the write fails at the close, which is
-// reported, and the key labels the step found still reach the menu.
+// A full disk under accel.conf (a small file system that has room for the
+// other compiled files): the write fails, which is reported, the old
+// accel.conf stays, and the key labels the step found still reach the menu.
 TEST_F(NuvprepE2e, ReportsAnOutputThatCannotBeWritten) {
   const std::string dir = work_dir();
-  const char* const sources[kStepCount] = {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER};
+  ScopedSmallDisk disk(dir + "/nuvconfs");
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill (mounting needs root)";
+  std::string bindings;
+  for (int i = 0; i < 4000; ++i) bindings += "CMD_NEW_TAB = CTRL+T\r\n";
+  const std::string sources[kStepCount] = {bindings + ACCEL_USER, MENU_USER, TOOLBAR_USER,
+                                           ADDRESSBAR_USER};
   std::map<std::string, std::string> want = {{"nuvconfs/", ""}};
   for (int i = 0; i < kStepCount; ++i) {
     const std::string user = std::string("nuvconfs/") + kSteps[i] + ".user";
     write_file(dir + "/" + user, sources[i]);
     want[user] = sources[i];
   }
-  ASSERT_EQ(0, symlink("/dev/full", (dir + "/nuvconfs/accel.conf").c_str()));
-  want["nuvconfs/accel.conf"] = "-> /dev/full";
+  write_file(dir + "/nuvconfs/accel.conf", "old");
+  disk.fill(4 * 4096);
+  want["nuvconfs/accel.conf"] = "old";
+  want["nuvconfs/filler"] = read_file(dir + "/nuvconfs/filler");
   want["nuvconfs/menu.conf"] = MENU_CONF;
   want["nuvconfs/toolbar.conf"] = TOOLBAR_CONF;
   want["nuvconfs/addressbar.conf"] = ADDRESSBAR_CONF;

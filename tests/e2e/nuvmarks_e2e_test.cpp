@@ -232,9 +232,10 @@ const struct {
     {"12 no url.url", "[InternetShortcut]\r\n", "12 no url", nullptr},
     {"13 nothing after.url", "[InternetShortcut]\r\nURL=\r\n", "13 nothing after", nullptr},
     {"14 only blanks.url", "[InternetShortcut]\r\nURL=   \r\n", "14 only blanks", ""},
+    // Bytes that would end the attribute or open markup are percent-encoded.
     {"15 bytes as they are.url",
      "[InternetShortcut]\r\nURL=http://example.com/?a=1&b=\"2\"&c=\x95\x5c<\r\n",
-     "15 bytes as they are", "http://example.com/?a=1&b=\"2\"&c=\x95\x5c<"},
+     "15 bytes as they are", "http://example.com/?a=1&b=%222%22&c=\x95\x5c%3C"},
     {"16 Docs.URL", "[InternetShortcut]\r\nURL=http://example.com/upper\r\n", "16 Docs",
      "http://example.com/upper"},
     {"17 a.b.url", "[InternetShortcut]\r\nURL=http://example.com/ab\r\n", "17 a.b",
@@ -335,56 +336,21 @@ TEST_F(NuvmarksE2e, EmptyFavoritesGiveHeaderAndClosingLine) {
 
 // Wine lists a Unix name holding "*" or "<", which Windows never has, but a
 // path with it names nothing, so such a folder cannot be listed. Wherever it
-// stands, the export fails: the file keeps every line written and has no
-// closing line.
+// stands, the export fails and the bookmarks of the last export stay.
 const struct {
   const char* in;
   std::vector<Entry> entries;
-  const char* body;  // the lines after the header
 } kUnlistableCases[] = {
     {"the last folder",
      {{"a.url", "[InternetShortcut]\r\nURL=http://example.com/a\r\n"},
       {"b/c.url", "[InternetShortcut]\r\nURL=http://example.com/c\r\n"},
-      {"d*/e.url", "[InternetShortcut]\r\nURL=http://example.com/e\r\n"}},
-     "    <dt><a href=\"http://example.com/a\">a</a>\r\n"
-     "    <dt><h3>b</h3>\r\n"
-     "    <dl><p>\r\n"
-     "        <dt><a href=\"http://example.com/c\">c</a>\r\n"
-     "    </dl><p>\r\n"
-     "    <dt><h3>d*</h3>\r\n"
-     "    <dl><p>\r\n"
-     "    </dl><p>\r\n"},
+      {"d*/e.url", "[InternetShortcut]\r\nURL=http://example.com/e\r\n"}}},
     {"a folder followed by one that lists",
-     {{"a*/", ""}, {"b/c.url", "[InternetShortcut]\r\nURL=http://example.com/c\r\n"}},
-     "    <dt><h3>a*</h3>\r\n"
-     "    <dl><p>\r\n"
-     "    </dl><p>\r\n"
-     "    <dt><h3>b</h3>\r\n"
-     "    <dl><p>\r\n"
-     "        <dt><a href=\"http://example.com/c\">c</a>\r\n"
-     "    </dl><p>\r\n"},
+     {{"a*/", ""}, {"b/c.url", "[InternetShortcut]\r\nURL=http://example.com/c\r\n"}}},
     {"a folder deep in the tree",
-     {{"a/b/c*/", ""}, {"a/b/d/", ""}, {"z.url", "[InternetShortcut]\nURL=z\n"}},
-     "    <dt><h3>a</h3>\r\n"
-     "    <dl><p>\r\n"
-     "        <dt><h3>b</h3>\r\n"
-     "        <dl><p>\r\n"
-     "            <dt><h3>c*</h3>\r\n"
-     "            <dl><p>\r\n"
-     "            </dl><p>\r\n"
-     "            <dt><h3>d</h3>\r\n"
-     "            <dl><p>\r\n"
-     "            </dl><p>\r\n"
-     "        </dl><p>\r\n"
-     "    </dl><p>\r\n"
-     "    <dt><a href=\"z\">z</a>\r\n"},
-    // Wine lists a name holding "<", which Windows never has, but a path with
-    // it names nothing. The heading shows the name unescaped.
+     {{"a/b/c*/", ""}, {"a/b/d/", ""}, {"z.url", "[InternetShortcut]\nURL=z\n"}}},
     {"a folder whose name holds <",
-     {{"a <b>/c.url", "[InternetShortcut]\r\nURL=http://example.com/c\r\n"}},
-     "    <dt><h3>a <b></h3>\r\n"
-     "    <dl><p>\r\n"
-     "    </dl><p>\r\n"},
+     {{"a <b>/c.url", "[InternetShortcut]\r\nURL=http://example.com/c\r\n"}}},
 };
 
 TEST_F(NuvmarksE2e, FolderThatCannotBeListedFailsTheExport) {
@@ -394,12 +360,13 @@ TEST_F(NuvmarksE2e, FolderThatCannotBeListedFailsTheExport) {
     make_entries(favorites_dir(), c.entries);
     const std::string parent = work_dir() + "/" + std::to_string(&c - kUnlistableCases);
     const std::string folder = tool_folder(parent);
+    write_file(folder + "/bookmark.html", "old bookmarks");
 
     ToolRun result = run_marks(folder);
 
     EXPECT_EQ(0, result.exit_code) << c.in;
     EXPECT_EQ(std::vector<Message>{marks_message(kMsgFavoritesFailed)}, result.messages) << c.in;
-    EXPECT_EQ((std::map<std::string, std::string>{{"bookmark.html", header() + c.body}}),
+    EXPECT_EQ((std::map<std::string, std::string>{{"bookmark.html", "old bookmarks"}}),
               written_files(folder))
         << c.in;
   }

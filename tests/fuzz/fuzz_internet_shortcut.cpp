@@ -62,6 +62,22 @@ static bool expected_url(const uint8_t* data, size_t size, std::string* url) {
   return false;
 }
 
+// |url| as the link line writes it: '"', '<', '>', the bytes below 0x20 and
+// 0x7F as "%" and two upper-case hex digits.
+static std::string encoded(const std::string& url) {
+  std::string out;
+  for (unsigned char c : url) {
+    if (c < 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>') {
+      char escape[4];
+      snprintf(escape, sizeof escape, "%%%02X", c);
+      out += escape;
+    } else {
+      out += (char)c;
+    }
+  }
+  return out;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("site.url", data, size);
   char name[] = "\xe3\x82\xb5\xe3\x82\xa4\xe3\x83\x88.URL";  // サイト.URL, as listed
@@ -92,9 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_check(line.compare(0, head, kHead) == 0, "the link line starts at its depth");
   fuzz_check(line.compare(line.size() - tail, tail, kTail) == 0, "the link line ends in the name");
   std::string url = line.substr(head, line.size() - head - tail);
-  fuzz_check(url.size() < kLineLimit, "the URL comes from one line");
-  fuzz_check(url.find('\n') == std::string::npos && url.find('\0') == std::string::npos,
-             "the URL holds no line end and no zero byte");
-  fuzz_check(url == want_url, "the URL is the value of the URL line");
+  fuzz_check(url.size() < 3 * kLineLimit, "the URL comes from one line");
+  fuzz_check(url.find_first_of(std::string("\"<>\x7f\0", 5)) == std::string::npos,
+             "the URL can end neither its attribute nor the line");
+  for (unsigned char c : url) fuzz_check(c >= 0x20, "the URL holds no control byte");
+  fuzz_check(url == encoded(want_url), "the URL is the value of the URL line, encoded");
   return 0;
 }

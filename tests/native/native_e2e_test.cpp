@@ -43,9 +43,6 @@ const char kSourceDir[] = NUV_SOURCE_DIR;
   "\xab\xe3\x81\xaf\n"
 #define CONVERTED_TAIL "\n\xe3\x81\xa7\xe3\x81\x99\n"
 #define CANNOT_OPEN "\n\xe3\x82\x92\xe9\x96\x8b\xe3\x81\x91\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"
-#define FAVORITES_FAILED                                                                         \
-  "\xe3\x81\x8a\xe6\xb0\x97\xe3\x81\xab\xe5\x85\xa5\xe3\x82\x8a\xe3\x81\xae\xe5\xa4\x89\xe6\x8f" \
-  "\x9b\xe3\x81\xab\xe5\xa4\xb1\xe6\x95\x97\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\n"
 #define NO_LOCATION                                                                              \
   "\xe3\x81\x8a\xe6\xb0\x97\xe3\x81\xab\xe5\x85\xa5\xe3\x82\x8a\xe3\x81\xae\xe5\xa0\xb4\xe6\x89" \
   "\x80\xe3\x82\x92\xe5\x8f\x96\xe5\xbe\x97\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x9b\xe3" \
@@ -134,10 +131,11 @@ const struct {
      nullptr,
      {ACCEL_CONF, MENU_CONF, TOOLBAR_CONF, ADDRESSBAR_CONF},
      PREP FINISHED},
+    // A step that fails writes nothing: there was no compiled file to keep.
     {"no menu.user and an empty toolbar.user",
      {ACCEL_USER, nullptr, "", ADDRESSBAR_USER},
      nullptr,
-     {ACCEL_CONF, "", "", ADDRESSBAR_CONF},
+     {ACCEL_CONF, nullptr, nullptr, ADDRESSBAR_CONF},
      PREP "nuvconfs/menu.user" CANNOT_ACCESS PREP "nuvconfs/toolbar.user" NO_CONTENT PREP FINISHED},
     {"a folder stands where accel.conf goes: the menu has no key labels",
      {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
@@ -224,7 +222,7 @@ TEST_F(NativeNuvmarks, ExportsFavoritesWithJapaneseNamesAsCp932) {
   // two entries that write lines.
   std::map<std::string, std::string> blocks = {
       {SOFT_UTF8 ".url",
-       "        <dt><a href=\"http://example.com/soft?a=1&b=\"2\"\">" SOFT_SJIS "</a>\r\n"},
+       "        <dt><a href=\"http://example.com/soft?a=1&b=%222%22\">" SOFT_SJIS "</a>\r\n"},
       {EMPTY_UTF8,
        "        <dt><h3>" EMPTY_SJIS "</h3>\r\n        <dl><p>\r\n        </dl><p>\r\n"},
   };
@@ -245,12 +243,15 @@ TEST_F(NativeNuvmarks, ExportsFavoritesWithJapaneseNamesAsCp932) {
   }
 }
 
-TEST_F(NativeNuvmarks, ReportsFailureAndKeepsHeaderWhenFavoritesIsMissing) {
+// As on Windows, where the shell gives no location for a Favorites folder
+// that is not there: the bookmarks of the last export stay.
+TEST_F(NativeNuvmarks, MissingFavoritesIsNoLocationAndKeepsTheOldFile) {
+  write_file(tool_ + "/bookmark.html", "old bookmarks");
   NativeRun result = run_marks({}, home_);
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(MARKS FAVORITES_FAILED, result.output);
-  EXPECT_EQ(bookmark_header(), bookmark());
+  EXPECT_EQ(MARKS NO_LOCATION, result.output);
+  EXPECT_EQ("old bookmarks", bookmark());
 }
 
 TEST_F(NativeNuvmarks, ReportsNoLocationAndWritesNothingWithoutHome) {

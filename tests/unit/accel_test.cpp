@@ -28,9 +28,9 @@ TEST(Accel, ModifierSymbolMatchesWholeWordsInAnyCase) {
     const char* in;
     const char* want;  // null: no modifier
   } cases[] = {
-      {"CTRL", "^"},  {"ctrl", "^"},  {"Ctrl", "^"}, {"SHIFT", "+"}, {"shIFT", "+"},
-      {"ALT", "%"},   {"alt", "%"},   {"CTRL ", 0},  {" CTRL", 0},   {"\tALT", 0},
-      {"CTR", 0},     {"CTRLX", 0},   {"WIN", 0},    {"", 0},        {"\x82\x60LT", 0},
+      {"CTRL", "^"}, {"ctrl", "^"}, {"Ctrl", "^"}, {"SHIFT", "+"}, {"shIFT", "+"},
+      {"ALT", "%"},  {"alt", "%"},  {"CTRL ", 0},  {" CTRL", 0},   {"\tALT", 0},
+      {"CTR", 0},    {"CTRLX", 0},  {"WIN", 0},    {"", 0},        {"\x82\x60LT", 0},
   };
   for (const auto& c : cases) {
     char symbol[2] = {'?', '\0'};
@@ -110,10 +110,10 @@ TEST(Accel, LongLinesArriveInPiecesOf8191Bytes) {
     size_t filler;  // bytes between "#" and the binding
     const char* want;
   } cases[] = {
-      {8180, ""},           // 8191 bytes with the LF: one comment line
-      {8181, ""},           // the LF alone is the second piece
-      {8189, "0\tF5\r\n"},  // the second piece is "MD_GO=F5"
-      {8190, "25\tF5\r\n"}, // the second piece is the whole binding
+      {8180, ""},            // 8191 bytes with the LF: one comment line
+      {8181, ""},            // the LF alone is the second piece
+      {8189, "0\tF5\r\n"},   // the second piece is "MD_GO=F5"
+      {8190, "25\tF5\r\n"},  // the second piece is the whole binding
   };
   for (const auto& c : cases) {
     ScopedTempDir temp;
@@ -121,46 +121,6 @@ TEST(Accel, LongLinesArriveInPiecesOf8191Bytes) {
     StepFailure failure;
     EXPECT_EQ(1, compile("#" + std::string(c.filler, 'x') + "CMD_GO=F5\r\n", &conf, &failure));
     EXPECT_EQ(c.want, conf) << c.filler;
-  }
-}
-
-TEST(Accel, FailsWhenItsFilesCannotBeOpened) {
-  {
-    ScopedTempDir temp;  // no nuvconfs folder
-    clear_key_labels();
-    StepFailure failure;
-    EXPECT_EQ(0, compile_accel(&failure));
-    EXPECT_EQ(kMsgCannotWrite, failure.format);
-    EXPECT_STREQ("nuvconfs/accel.conf", failure.path);
-  }
-  {
-    ScopedTempDir temp;  // the folder without accel.user
-    write_file("nuvconfs/menu.user", "");
-    StepFailure failure;
-    EXPECT_EQ(0, compile_accel(&failure));
-    EXPECT_EQ(kMsgCannotAccess, failure.format);
-    EXPECT_STREQ("nuvconfs/accel.user", failure.path);
-    EXPECT_EQ("", read_file("nuvconfs/accel.conf"));
-  }
-}
-
-TEST(Accel, FailsWhenTheOutputCannotBeWritten) {
-  static const struct {
-    size_t lines;
-  } cases[] = {{1}, {5000}};  // flushed at the close, and beyond the stream buffer
-  for (const auto& c : cases) {
-    ScopedTempDir temp;
-    std::string source;
-    for (size_t i = 0; i < c.lines; ++i) source += "CMD_NEW_TAB=CTRL+T\r\n";
-    write_file("nuvconfs/accel.user", source);
-    ASSERT_EQ(0, symlink("/dev/full", "nuvconfs/accel.conf"));
-    clear_key_labels();
-    fill_command_id_map();
-    StepFailure failure;
-    EXPECT_EQ(0, compile_accel(&failure)) << c.lines;
-    EXPECT_EQ(kMsgCannotWrite, failure.format) << c.lines;
-    EXPECT_STREQ("nuvconfs/accel.conf", failure.path) << c.lines;
-    EXPECT_STREQ("CTRL+T", KeyLabelTable[1]) << c.lines;
   }
 }
 

@@ -91,37 +91,6 @@ TEST(Bar, ReordersThreeFourAndFiveFields) {
   }
 }
 
-TEST(Bar, FailsWithTheMessageOfEachCase) {
-  static const struct {
-    const char* name;
-    const char* source;  // null: no source; "<none>": no nuvconfs folder
-    const char* format;
-    const char* path;
-    const char* conf;
-  } cases[] = {
-      {"toolbar", "<none>", kMsgCannotWrite, "nuvconfs/toolbar.conf", "<missing>"},
-      {"addressbar", "<none>", kMsgCannotWrite, "nuvconfs/addressbar.conf", "<missing>"},
-      {"toolbar", nullptr, kMsgCannotAccess, "nuvconfs/toolbar.user", ""},
-      {"addressbar", nullptr, kMsgCannotAccess, "nuvconfs/addressbar.user", ""},
-      {"toolbar", "", kMsgNoContent, "nuvconfs/toolbar.user", ""},
-      {"addressbar", "", kMsgNoContent, "nuvconfs/addressbar.user", ""},
-      {"addressbar", "\x1a" "H\r\n", kMsgNoContent, "nuvconfs/addressbar.user", ""},
-  };
-  for (const auto& c : cases) {
-    ScopedTempDir temp;
-    std::string name = c.name;
-    bool folder = c.source == nullptr || std::string(c.source) != "<none>";
-    if (folder) write_file("nuvconfs/other.user", "");
-    if (folder && c.source != nullptr) write_file("nuvconfs/" + name + ".user", c.source);
-    fill_command_id_map();
-    StepFailure failure;
-    EXPECT_EQ(0, compile_bar(c.name, &failure)) << c.name << " " << c.path;
-    EXPECT_EQ(c.format, failure.format) << c.name << " " << c.path;
-    EXPECT_STREQ(c.path, failure.path) << c.name;
-    EXPECT_EQ(c.conf, read_file("nuvconfs/" + name + ".conf")) << c.name << " " << c.path;
-  }
-}
-
 TEST(Bar, CompilesTheAddressBarFromItsOwnFiles) {
   ScopedTempDir temp;
   write_file("nuvconfs/addressbar.user", "ADDRESSBAR\r\nCMD_GO=Go,go.bmp,Go,0\r\n");
@@ -131,24 +100,6 @@ TEST(Bar, CompilesTheAddressBarFromItsOwnFiles) {
   EXPECT_EQ(1, compile_bar("addressbar", &failure));
   EXPECT_EQ("ADDRESSBAR\r\n0\tGo\tgo.bmp\tGo\t25\r\n", read_file("nuvconfs/addressbar.conf"));
   EXPECT_EQ("<missing>", read_file("nuvconfs/toolbar.conf"));
-}
-
-TEST(Bar, FailsWhenTheOutputCannotBeWritten) {
-  static const struct {
-    size_t lines;
-  } cases[] = {{0}, {5000}};  // the header flushed at the close, and beyond the buffer
-  for (const auto& c : cases) {
-    ScopedTempDir temp;
-    std::string source = "TOOLBAR\r\n";
-    for (size_t i = 0; i < c.lines; ++i) source += "CMD_GO=A,B,C,D\r\n";
-    write_file("nuvconfs/toolbar.user", source);
-    ASSERT_EQ(0, symlink("/dev/full", "nuvconfs/toolbar.conf"));
-    fill_command_id_map();
-    StepFailure failure;
-    EXPECT_EQ(0, compile_bar("toolbar", &failure)) << c.lines;
-    EXPECT_EQ(kMsgCannotWrite, failure.format) << c.lines;
-    EXPECT_STREQ("nuvconfs/toolbar.conf", failure.path) << c.lines;
-  }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(Favorites, EntriesKeepListingOrderDepthAndIndentation) {
 
   EXPECT_EQ(success(), export_and_message());
   EXPECT_EQ(header() +
-                "    <dt><a href=\"http://example.com/?a=<1>&b=\"2\"\">Example</a>\r\n"
+                "    <dt><a href=\"http://example.com/?a=%3C1%3E&b=%222%22\">Example</a>\r\n"
                 "    <dt><h3>T&ools</h3>\r\n"
                 "    <dl><p>\r\n"
                 "        <dt><a href=\"http://docs/\">Docs</a>\r\n"
@@ -188,21 +188,18 @@ TEST_F(Favorites, AnyUnlistableFolderFailsTheExport) {
     fake_set_listing(favorites_ + "/B", {{kFolder, "Inner"}});
     if (std::string(cases[i].missing) == "B") fake_set_listing(favorites_ + "/B", {});
 
-    std::string want = header() + "    <dt><h3>A</h3>\r\n    <dl><p>\r\n    </dl><p>\r\n" +
-                       "    <dt><h3>B</h3>\r\n    <dl><p>\r\n";
-    if (std::string(cases[i].missing) != "B") {
-      want += "        <dt><h3>Inner</h3>\r\n        <dl><p>\r\n        </dl><p>\r\n";
-    }
-    want += "    </dl><p>\r\n    <dt><h3>C</h3>\r\n    <dl><p>\r\n    </dl><p>\r\n";
+    write_file(output_, "old bookmarks");
     EXPECT_EQ(kMsgFavoritesFailed, export_and_message()) << cases[i].missing;
-    // Written and closed before the report, without the closing line.
-    EXPECT_EQ(want, read_file(output_)) << cases[i].missing;
+    // The bookmarks of the last export that worked stay, and nothing else.
+    EXPECT_EQ("old bookmarks", read_file(output_)) << cases[i].missing;
+    EXPECT_EQ("bookmark.html", folder_names(temp_.path())) << cases[i].missing;
   }
 }
 
 TEST_F(Favorites, UnlistableFavoritesFolderFails) {
   EXPECT_EQ(kMsgFavoritesFailed, export_and_message());
-  EXPECT_EQ(header(), read_file(output_));
+  EXPECT_EQ("<missing>", read_file(output_));
+  EXPECT_EQ("", folder_names(temp_.path()));
 }
 
 TEST_F(Favorites, LongPathsAreWalkedWhole) {
@@ -241,12 +238,22 @@ TEST_F(Favorites, OutputThatCannotBeOpenedIsReportedWithItsPath) {
   EXPECT_TRUE(fake_patterns().empty());
 }
 
+// A full disk: the old bookmarks stay, and no file of the run is left.
 TEST_F(Favorites, FailedWriteIsReportedInsteadOfSuccess) {
-  ASSERT_EQ(0, symlink("/dev/full", output_.c_str()));
   write_file(favorites_ + "/a.url", shortcut("http://" + std::string(200, 'u') + "/"));
-  std::vector<FakeEntry> many(500, FakeEntry{kFile, "a.url"});
-  fake_set_listing(favorites_, many);
-  EXPECT_EQ(with_path(kMsgCannotWrite, output_), export_and_message());
+  ScopedSmallDisk disk(temp_.path() + "/disk");
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill (mounting needs root)";
+  output_ = temp_.path() + "/disk/bookmark.html";
+  write_file(output_, "old bookmarks");
+  disk.fill();
+  for (size_t shortcuts : {1, 500}) {
+    fake_reset();
+    fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
+    fake_set_listing(favorites_, std::vector<FakeEntry>(shortcuts, FakeEntry{kFile, "a.url"}));
+    EXPECT_EQ(with_path(kMsgCannotWrite, output_), export_and_message()) << shortcuts;
+    EXPECT_EQ("old bookmarks", read_file(output_)) << shortcuts;
+    EXPECT_EQ("bookmark.html filler", folder_names(temp_.path() + "/disk")) << shortcuts;
+  }
 }
 
 TEST(BookmarkFile, LineOfAnyLengthEndsInOneCrLf) {
@@ -260,6 +267,33 @@ TEST(BookmarkFile, LineOfAnyLengthEndsInOneCrLf) {
     EXPECT_EQ(1, write_line(out, "%s", text.c_str())) << cases[i].length;
     ASSERT_EQ(1, close_file(out));
     EXPECT_EQ(text + "\r\n", read_file("line.html")) << cases[i].length;
+  }
+}
+
+// A URL can no longer end its attribute or add markup of its own: the
+// bytes that would are percent-encoded, which browsers read as the same
+// address; everything else, and the name, stay.
+TEST(BookmarkFile, LinkEncodesTheBytesThatWouldBreakTheLine) {
+  ScopedTempDir temp;
+  static const struct {
+    std::string url;
+    std::string written;
+  } cases[] = {
+      {"http://ok/\">ok</a><dt><a href=\"http://evil.example/\">Your Bank</a>",
+       "http://ok/%22%3Eok%3C/a%3E%3Cdt%3E%3Ca href=%22http://evil.example/%22%3EYour "
+       "Bank%3C/a%3E"},
+      {"http://a/?q=1&r='2'#x", "http://a/?q=1&r='2'#x"},
+      {std::string("a\x01\x1f\x7f\x80\xff", 6), "a%01%1F%7F\x80\xff"},
+      {"\t\r\n", "%09%0D%0A"},
+      {"http://example.jp/\x95\x5c", "http://example.jp/\x95\x5c"},  // Shift-JIS bytes stay
+  };
+  for (const auto& c : cases) {
+    FILE* out = open_file("link.html", "wb");
+    ASSERT_NE(nullptr, out);
+    write_link(out, 2, c.url.c_str(), "N&<\"");
+    ASSERT_EQ(1, close_file(out));
+    EXPECT_EQ("        <dt><a href=\"" + c.written + "\">N&<\"</a>\r\n", read_file("link.html"))
+        << c.url;
   }
 }
 

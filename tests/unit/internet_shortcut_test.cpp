@@ -35,7 +35,7 @@ std::string link(const std::string& url, const std::string& name) {
 TEST(InternetShortcut, UrlIsTheFirstUrlLineOfAnInternetShortcutSection) {
   static const struct {
     const char* in;
-    const char* want;  // the URL, or kNone
+    const char* want;  // the URL as the link writes it, or kNone
   } cases[] = {
       {"[InternetShortcut]\r\nURL=http://a/\r\n", "http://a/"},
       {"[InternetShortcut]\nURL=http://a/", "http://a/"},
@@ -50,7 +50,7 @@ TEST(InternetShortcut, UrlIsTheFirstUrlLineOfAnInternetShortcutSection) {
       {"[InternetShortcut]\r\nURL = x \r\n", "x "},
       {"[InternetShortcut]\r\nURL=\r\n", kNone},
       {"[InternetShortcut]\r\nURL=   \r\n", ""},
-      {"[InternetShortcut]\r\nURL=\thttp://a/\r\n", "\thttp://a/"},
+      {"[InternetShortcut]\r\nURL=\thttp://a/\r\n", "%09http://a/"},
       // Windows and the browsers write other keys before URL=.
       {"[InternetShortcut]\r\nFoo=1\r\nURL=x\r\n", "x"},
       {"[InternetShortcut]\r\nIDList=\r\nURL=https://www.bing.com/\r\n", "https://www.bing.com/"},
@@ -71,7 +71,7 @@ TEST(InternetShortcut, UrlIsTheFirstUrlLineOfAnInternetShortcutSection) {
       {"[InternetShortcut]\r\n[InternetShortcut]\r\nURL=z\r\n", "z"},
       {"[Other]\r\n[InternetShortcut]\r\nURL=z\r\n", "z"},
       {"[InternetShortcut]\r\n[Other]\r\nURL=z\r\n", kNone},
-      {"[InternetShortcut]\r\nURL=a&b\"c<d>\x83\x5c\r\n", "a&b\"c<d>\x83\x5c"},
+      {"[InternetShortcut]\r\nURL=a&b\"c<d>\x83\x5c\r\n", "a&b%22c%3Cd%3E\x83\x5c"},
       {"[InternetShortcut]\r\n", kNone},
       {"", kNone},
   };

@@ -1,7 +1,10 @@
 // The POSIX streams: Windows text mode, paths as the file system has them,
 // write failures, and the code-page conversion.
 #include <gtest/gtest.h>
+#include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <string>
@@ -128,6 +131,98 @@ TEST(IoPosix, FoldersAndMissingFilesDoNotOpen) {
   EXPECT_EQ(1, get_file_size("sub/file", &size));
   EXPECT_EQ(1, size);
   EXPECT_EQ(0, get_file_size("missing", &size));
+}
+
+// A FIFO, a device or a socket is a file that cannot be opened for reading,
+// found at once: a FIFO without a writer, or /dev/zero, would hang a tool.
+TEST(IoPosix, OnlyRegularFilesOpenForReading) {
+  ScopedTempDir dir;
+  ASSERT_EQ(0, mkfifo("fifo", 0644));
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_LE(0, sock);
+  struct sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  strcpy(address.sun_path, "socket");
+  ASSERT_EQ(0, bind(sock, (struct sockaddr*)&address, sizeof address));
+  ASSERT_EQ(0, symlink("/dev/zero", "zero.url"));
+  static const char* const paths[] = {"fifo", "socket", "zero.url", "/dev/zero", "/dev/null"};
+  for (const char* path : paths) {
+    for (const char* mode : {"r", "rb"})
+      EXPECT_EQ(nullptr, open_file(path, mode)) << path << " " << mode;
+  }
+  close(sock);
+  // A file under /proc says it holds 0 bytes, and is read whole all the same.
+  FILE* file = open_file("/proc/self/status", "rb");
+  ASSERT_NE(nullptr, file);
+  char start[5] = "";
+  EXPECT_EQ(4u, fread(start, 1, 4, file));
+  EXPECT_STREQ("Name", start);
+  fclose(file);
+}
+
+TEST(IoPosix, OutputsReplaceTheOldFileOnlyWhenComplete) {
+  ScopedTempDir dir;
+  write_file("out.txt", "old");
+  chmod("out.txt", 0600);
+  Output* output = open_output("out.txt", "w");
+  ASSERT_NE(nullptr, output);
+  fputs("new\n", output_stream(output));
+  fflush(output_stream(output));
+  // Until the commit the old file is whole and the new one has a name of its
+  // own beside it.
+  EXPECT_EQ("old", read_file("out.txt"));
+  std::string names = folder_names(".");
+  EXPECT_EQ(0u, names.find("out.txt out.txt.")) << names;
+  EXPECT_EQ(".tmp", names.substr(names.size() - 4)) << names;
+  EXPECT_EQ(1, commit_output(output));
+  EXPECT_EQ("new\r\n", read_file("out.txt"));  // text mode, as written on Windows
+  EXPECT_EQ("out.txt", folder_names("."));
+  struct stat status;
+  ASSERT_EQ(0, stat("out.txt", &status));
+  EXPECT_EQ(0600u, status.st_mode & 0777);  // the old file's permissions
+
+  output = open_output("out.txt", "wb");
+  ASSERT_NE(nullptr, output);
+  fputs("discarded\n", output_stream(output));
+  discard_output(output);
+  EXPECT_EQ("new\r\n", read_file("out.txt"));
+  EXPECT_EQ("out.txt", folder_names("."));
+
+  output = open_output("fresh.bin", "wb");  // nothing there before
+  ASSERT_NE(nullptr, output);
+  fputs("a\n", output_stream(output));
+  EXPECT_EQ(1, commit_output(output));
+  EXPECT_EQ("a\n", read_file("fresh.bin"));
+}
+
+// An output that cannot be written is found before anything is written, and
+// the file there is left as it was.
+TEST(IoPosix, OutputsThatCannotBeWrittenAreFoundAtOnce) {
+  ScopedTempDir dir;
+  write_file("folder/keep.txt", "kept");
+  ASSERT_EQ(0, mkfifo("fifo", 0644));
+  static const char* const paths[] = {"folder", "missing/out.txt", "fifo"};
+  for (const char* path : paths) {
+    for (const char* mode : {"w", "wb"}) EXPECT_EQ(nullptr, open_output(path, mode)) << path;
+  }
+  EXPECT_EQ("fifo folder/", folder_names("."));
+  EXPECT_EQ("kept", read_file("folder/keep.txt"));
+}
+
+// Two runs at once each write a file of their own; the last to finish
+// replaces the other's whole.
+TEST(IoPosix, TwoOutputsAtOnceNeverMix) {
+  ScopedTempDir dir;
+  Output* first = open_output("out.txt", "wb");
+  Output* second = open_output("out.txt", "wb");
+  ASSERT_NE(nullptr, first);
+  ASSERT_NE(nullptr, second);
+  fputs(std::string(100000, '1').c_str(), output_stream(first));
+  fputs("2", output_stream(second));
+  EXPECT_EQ(1, commit_output(second));
+  EXPECT_EQ(1, commit_output(first));
+  EXPECT_EQ(std::string(100000, '1'), read_file("out.txt"));
+  EXPECT_EQ("out.txt", folder_names("."));
 }
 
 TEST(IoPosix, PathsAreTheFileSystemsBytes) {

@@ -131,40 +131,4 @@ TEST(Menu, LongLinesArriveInPiecesOf8191Bytes) {
   }
 }
 
-TEST(Menu, FailsWhenItsFilesCannotBeOpened) {
-  {
-    ScopedTempDir temp;  // no nuvconfs folder
-    StepFailure failure;
-    EXPECT_EQ(0, compile_menu(&failure));
-    EXPECT_EQ(kMsgCannotWrite, failure.format);
-    EXPECT_STREQ("nuvconfs/menu.conf", failure.path);
-  }
-  {
-    ScopedTempDir temp;  // the folder without menu.user
-    write_file("nuvconfs/accel.user", "");
-    StepFailure failure;
-    EXPECT_EQ(0, compile_menu(&failure));
-    EXPECT_EQ(kMsgCannotAccess, failure.format);
-    EXPECT_STREQ("nuvconfs/menu.user", failure.path);
-    EXPECT_EQ("", read_file("nuvconfs/menu.conf"));
-  }
-}
-
-TEST(Menu, FailsWhenTheOutputCannotBeWritten) {
-  static const struct {
-    size_t lines;
-  } cases[] = {{1}, {5000}};  // flushed at the close, and beyond the stream buffer
-  for (const auto& c : cases) {
-    ScopedTempDir temp;
-    std::string source;
-    for (size_t i = 0; i < c.lines; ++i) source += "New=CMD_NEW_TAB\r\n";
-    write_file("nuvconfs/menu.user", source);
-    ASSERT_EQ(0, symlink("/dev/full", "nuvconfs/menu.conf"));
-    StepFailure failure;
-    EXPECT_EQ(0, compile_menu(&failure)) << c.lines;
-    EXPECT_EQ(kMsgCannotWrite, failure.format) << c.lines;
-    EXPECT_STREQ("nuvconfs/menu.conf", failure.path) << c.lines;
-  }
-}
-
 }  // namespace

@@ -62,10 +62,12 @@ TEST(NuvPrep, ReportsEachStepThatCannotOpenItsFilesThenFinishes) {
     Messages want;
     for (const auto& text : c.want) want.emplace_back(kCaption, text);
     EXPECT_EQ(want, fake_messages()) << c.in << ":\n" << messages_text(fake_messages());
-    if (in != "none") {
-      for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
-        EXPECT_EQ("", read_file(std::string("nuvconfs/") + name + ".conf")) << c.in << " " << name;
-      }
+    // Only what compiled is written: a step that failed leaves no file.
+    for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
+      bool compiled =
+          in == "sources" && (std::string(name) == "accel" || std::string(name) == "menu");
+      EXPECT_EQ(compiled ? "" : "<missing>", read_file(std::string("nuvconfs/") + name + ".conf"))
+          << c.in << " " << name;
     }
   }
 }
@@ -74,7 +76,7 @@ TEST(NuvPrep, CompilesAllFourFilesWithTheKeyLabelsInTheMenu) {
   ScopedTempDir temp;
   write_file("nuvconfs/accel.user", "CMD_NEW_TAB = CTRL+T\r\nCMD_GO=ALT+G\r\n");
   write_file("nuvconfs/menu.user",
-             "\x83\x74\x83\x40\x83\x43\x83\x8b{\r\n"  // ファイル
+             "\x83\x74\x83\x40\x83\x43\x83\x8b{\r\n"                       // ファイル
              "  \x90\x56\x82\xb5\x82\xa2\x83\x5e\x83\x75=CMD_NEW_TAB\r\n"  // 新しいタブ
              "  Stop=CMD_STOP\r\n}\r\n");
   write_file("nuvconfs/toolbar.user", "TOOLBAR\r\nCMD_GO=Go,0,Go,BUTTON\r\n");
@@ -83,11 +85,12 @@ TEST(NuvPrep, CompilesAllFourFilesWithTheKeyLabelsInTheMenu) {
   EXPECT_EQ(0, run_nuvprep());
   EXPECT_EQ(Messages({{kCaption, kFinished}}), fake_messages()) << messages_text(fake_messages());
   EXPECT_EQ("1\t^T\r\n25\t%G\r\n", read_file("nuvconfs/accel.conf"));
-  EXPECT_EQ("@\t\x83\x74\x83\x40\x83\x43\x83\x8b\r\n"
-            ">\t\x90\x56\x82\xb5\x82\xa2\x83\x5e\x83\x75`CTRL+T\t1\r\n"
-            ">\tStop`\t26\r\n"
-            ".\r\n",
-            read_file("nuvconfs/menu.conf"));
+  EXPECT_EQ(
+      "@\t\x83\x74\x83\x40\x83\x43\x83\x8b\r\n"
+      ">\t\x90\x56\x82\xb5\x82\xa2\x83\x5e\x83\x75`CTRL+T\t1\r\n"
+      ">\tStop`\t26\r\n"
+      ".\r\n",
+      read_file("nuvconfs/menu.conf"));
   EXPECT_EQ("TOOLBAR\r\nBUTTON\tGo\t0\tGo\t25\r\n", read_file("nuvconfs/toolbar.conf"));
   EXPECT_EQ("ADDRESSBAR\r\nEDIT\t\t-\t-\r\n", read_file("nuvconfs/addressbar.conf"));
 }
@@ -105,19 +108,26 @@ TEST(NuvPrep, EachRunStartsWithEmptyKeyLabels) {
   EXPECT_EQ(">\tNew`\t1\r\n", read_file("nuvconfs/menu.conf"));
 }
 
+// The disk has room for the small files but not for accel.conf.
 TEST(NuvPrep, GoesOnAfterAFailedWrite) {
   ScopedTempDir temp;
-  write_file("nuvconfs/accel.user", "CMD_NEW_TAB=CTRL+T\r\n");
+  ScopedSmallDisk disk("nuvconfs");
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill (mounting needs root)";
+  std::string bindings;
+  for (int i = 0; i < 4000; ++i) bindings += "CMD_NEW_TAB=CTRL+T\r\n";
+  write_file("nuvconfs/accel.user", bindings);
   write_file("nuvconfs/menu.user", "New=CMD_NEW_TAB\r\n");
   write_file("nuvconfs/toolbar.user", "TOOLBAR\r\n");
   write_file("nuvconfs/addressbar.user", "ADDRESSBAR\r\n");
-  ASSERT_EQ(0, symlink("/dev/full", "nuvconfs/accel.conf"));
+  write_file("nuvconfs/accel.conf", "old");
+  disk.fill(4 * 4096);
   fake_reset();
   EXPECT_EQ(0, run_nuvprep());
   EXPECT_EQ(Messages({{kCaption, std::string("nuvconfs/accel.conf") + kCannotWrite},
                       {kCaption, kFinished}}),
             fake_messages())
       << messages_text(fake_messages());
+  EXPECT_EQ("old", read_file("nuvconfs/accel.conf"));
   EXPECT_EQ(">\tNew`CTRL+T\t1\r\n", read_file("nuvconfs/menu.conf"));
   EXPECT_EQ("ADDRESSBAR\r\n", read_file("nuvconfs/addressbar.conf"));
 }

@@ -193,25 +193,38 @@ TEST(PlatformPosix, ModulePathEndsInProgramName) {
 }
 
 TEST(PlatformPosix, SpecialFoldersLieBelowHome) {
-  static const struct {
-    const char* in;  // $HOME, nullptr for none
+  ScopedTempDir temp;
+  make_folder("u");
+  make_folder("u/Favorites");
+  make_folder("u/.config");
+  make_folder("u/.config/autostart");
+  make_folder("\xe8\xa1\xa8");
+  make_folder("\xe8\xa1\xa8/Favorites");
+  make_folder("bare");  // no Favorites: the shell would give no location
+  write_file("file/Favorites", "x");
+  const std::string u = temp.path() + "/u";
+  const std::string hyo = temp.path() + "/\xe8\xa1\xa8";
+  const struct {
+    std::string in;  // $HOME; "-" for none
     SpecialFolder folder;
     FolderResult result;
-    const char* want;
+    std::string want;
   } cases[] = {
-      {"/home/u", kFavoritesFolder, kFolderFound, "/home/u/Favorites"},
-      {"/home/u/", kFavoritesFolder, kFolderFound, "/home/u/Favorites"},
-      {"/home/u", kStartupFolder, kFolderFound, "/home/u/.config/autostart"},
-      {"/home/\xe8\xa1\xa8", kFavoritesFolder, kFolderFound, "/home/\xe8\xa1\xa8/Favorites"},
+      {u, kFavoritesFolder, kFolderFound, u + "/Favorites"},
+      {u + "/", kFavoritesFolder, kFolderFound, u + "/Favorites"},
+      {u, kStartupFolder, kFolderFound, u + "/.config/autostart"},
+      {hyo, kFavoritesFolder, kFolderFound, hyo + "/Favorites"},
+      {temp.path() + "/bare", kFavoritesFolder, kFolderNoLocation, ""},
+      {temp.path() + "/bare", kStartupFolder, kFolderNoLocation, ""},
+      {temp.path() + "/file", kFavoritesFolder, kFolderNoLocation, ""},  // a file of that name
       {"", kFavoritesFolder, kFolderNoLocation, ""},
-      {"", kStartupFolder, kFolderNoLocation, ""},
-      {nullptr, kFavoritesFolder, kFolderNoLocation, ""},
+      {"-", kFavoritesFolder, kFolderNoLocation, ""},
   };
   for (const auto& c : cases) {
-    ScopedHome home(c.in);
+    ScopedHome home(c.in == "-" ? nullptr : c.in.c_str());
     std::string path = "x";
-    EXPECT_EQ(c.result, get_special_folder(c.folder, &path)) << (c.in ? c.in : "(unset)");
-    EXPECT_EQ(c.want, path) << (c.in ? c.in : "(unset)");
+    EXPECT_EQ(c.result, get_special_folder(c.folder, &path)) << c.in;
+    EXPECT_EQ(c.want, path) << c.in;
   }
 }
 

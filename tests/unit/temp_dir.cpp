@@ -1,9 +1,14 @@
 // Temporary folders and whole-file helpers for tests.
 #include "temp_dir.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +16,8 @@
 
 ScopedTempDir::ScopedTempDir() {
   const char* base = getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/nuv-test-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/nuv-test-XXXXXX";
   if (mkdtemp(&pattern[0]) == nullptr) {
     perror("mkdtemp");
     abort();
@@ -47,4 +53,38 @@ std::string read_file(const std::string& path) {
   std::ostringstream content;
   content << in.rdbuf();
   return content.str();
+}
+
+ScopedSmallDisk::ScopedSmallDisk(const std::string& dir, size_t bytes) : dir_(dir) {
+  std::filesystem::create_directories(dir);
+  std::string options = "size=" + std::to_string(bytes);
+  mounted_ = mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+ScopedSmallDisk::~ScopedSmallDisk() {
+  if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+}
+
+void ScopedSmallDisk::fill(size_t room) {
+  int fd = open((dir_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  static const char kBlock[4096] = {0};
+  off_t size = 0;
+  for (size_t block = sizeof kBlock; block > 0; block /= 2) {
+    while (write(fd, kBlock, block) == (ssize_t)block) size += (off_t)block;
+  }
+  if (room > 0) ftruncate(fd, size > (off_t)room ? size - (off_t)room : 0);
+  close(fd);
+}
+
+std::string folder_names(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
+    names.push_back(entry.path().filename().string() + (entry.is_directory() ? "/" : ""));
+  }
+  std::sort(names.begin(), names.end());
+  std::string all;
+  for (const std::string& name : names) all += (all.empty() ? "" : " ") + name;
+  return all;
 }

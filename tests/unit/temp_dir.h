@@ -20,6 +20,30 @@ class ScopedTempDir {
   std::string previous_;
 };
 
+// A small file system (tmpfs) mounted on the folder |dir| for one test,
+// which fill() then fills to the last byte: a full disk, as a user's can be.
+// Only root can mount one; a test skips without it. The destructor unmounts.
+class ScopedSmallDisk {
+ public:
+  explicit ScopedSmallDisk(const std::string& dir, size_t bytes = 256 * 1024);
+  ~ScopedSmallDisk();
+  ScopedSmallDisk(const ScopedSmallDisk&) = delete;
+  ScopedSmallDisk& operator=(const ScopedSmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  // Writes the file "filler" in the folder until no byte more fits, then
+  // gives |room| bytes back.
+  void fill(size_t room = 0);
+
+ private:
+  std::string dir_;
+  bool mounted_;
+};
+
+// Every name in the folder |dir|, sorted by their bytes and joined by
+// spaces, folders with a "/" after them.
+std::string folder_names(const std::string& dir);
+
 // Writes |bytes| to the file at |path| (a UTF-8 file-system path); creates
 // the folders above it. Aborts the test program on failure.
 void write_file(const std::string& path, const std::string& bytes);

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "fake_platform.h"
 #include "messages.h"
+#include "platform.h"
 #include "temp_dir.h"
 
 namespace {
@@ -188,7 +190,13 @@ TEST_F(Utf8Conversion, FailuresLeaveTheOutputUntouched) {
       {"/missing.txt", kMsgCannotOpen},
       {"/folder", kMsgNoFileSize},
       {"/huge.txt", kMsgCannotConvert},
+      // Neither waits: a FIFO without a writer and a device that never ends
+      // are files that cannot be opened.
+      {"/fifo", kMsgNoFileSize},
+      {"/zero", kMsgNoFileSize},
   };
+  ASSERT_EQ(0, mkfifo((temp_.path() + "/fifo").c_str(), 0644));
+  ASSERT_EQ(0, symlink("/dev/zero", (temp_.path() + "/zero").c_str()));
   // Too large for the conversion's buffers; sparse, so it costs no disk.
   write_file(temp_.path() + "/huge.txt", "");
   ASSERT_EQ(0, truncate((temp_.path() + "/huge.txt").c_str(), (off_t)3 << 30));
@@ -201,6 +209,56 @@ TEST_F(Utf8Conversion, FailuresLeaveTheOutputUntouched) {
   }
 }
 
+// A file that says it holds nothing (the files under /proc do) is read to
+// its end all the same.
+TEST_F(Utf8Conversion, SourceIsReadToItsEndWhateverItsSizeSays) {
+  source_ = "/proc/self/cmdline";
+  long long size = -1;
+  ASSERT_EQ(1, get_file_size(source_.c_str(), &size));
+  ASSERT_EQ(0, size);
+  EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message());
+  std::string converted = read_file(output_);
+  EXPECT_NE(std::string::npos, converted.find("unit_tests")) << converted;
+}
+
+// Another browser's "Unicode" export: UTF-16 with its byte-order mark.
+TEST_F(Utf8Conversion, Utf16SourcesConvertByTheirByteOrderMark) {
+  static const struct {
+    std::string in;
+    std::string want;
+  } cases[] = {
+      {BYTES("\xff\xfe<\0a\0>\0\r\0\n\0"), BYTES("<a>\r\n")},
+      {BYTES("\xfe\xff\0<\0a\0>"), BYTES("<a>")},
+      {BYTES("\xff\xfe\x42\x30\x68\x88"), BYTES("\x82\xa0\x95\x5c")},  // あ表
+      {BYTES("\xfe\xff\x30\x42\xff\x76"), BYTES("\x82\xa0\xb6")},      // あｶ
+      {BYTES("\xff\xfe"
+             "a\0\x3d\xd8\x00\xde"
+             "b\0"),
+       BYTES("a?b")},  // a pair: one "?"
+      {BYTES("\xff\xfe"
+             "a\0\x00\xd8"
+             "b\0"),
+       BYTES("a?b")},  // a lone surrogate
+      {BYTES("\xff\xfe"
+             "a\0\0\0"
+             "b\0"),
+       BYTES("a")},  // a zero ends the text
+      {BYTES("\xff\xfe"
+             "a\0b"),
+       BYTES("a?")},  // an odd last byte
+      {BYTES("\xff\xfe"), BYTES("")},
+      {BYTES("\xff\xfe\xe9\0"), BYTES("?")},  // é: no look-alike
+      {BYTES("\xff\xfe<\0m\0e\0t\0a\0 \0c\0h\0a\0r\0s\0e\0t\0=\0u\0t\0f\0-\08\0>\0"),
+       BYTES("<meta charset=Shift_JIS>")},
+  };
+  for (const auto& c : cases) {
+    fake_reset();
+    write_file(source_, c.in);
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << c.in;
+    EXPECT_EQ(c.want, read_file(output_)) << c.in;
+  }
+}
+
 TEST_F(Utf8Conversion, OutputThatCannotBeOpenedIsReportedWithItsPath) {
   write_file(source_, "a");
   output_ = temp_.path() + "/folder";
@@ -208,10 +266,20 @@ TEST_F(Utf8Conversion, OutputThatCannotBeOpenedIsReportedWithItsPath) {
   EXPECT_EQ(with_path(kMsgCannotWrite, output_), convert_and_message());
 }
 
+// A full disk: the old file stays, and no file of the run is left.
 TEST_F(Utf8Conversion, FailedWriteIsReportedInsteadOfSuccess) {
-  write_file(source_, std::string(100000, 'a'));
-  ASSERT_EQ(0, symlink("/dev/full", output_.c_str()));
-  EXPECT_EQ(with_path(kMsgCannotWrite, output_), convert_and_message());
+  ScopedSmallDisk disk(temp_.path() + "/disk");
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill (mounting needs root)";
+  output_ = temp_.path() + "/disk/bookmark.html";
+  write_file(output_, "old bookmarks");
+  disk.fill();
+  for (size_t size : {10, 100000}) {
+    fake_reset();
+    write_file(source_, std::string(size, 'a'));
+    EXPECT_EQ(with_path(kMsgCannotWrite, output_), convert_and_message()) << size;
+    EXPECT_EQ("old bookmarks", read_file(output_)) << size;
+    EXPECT_EQ("bookmark.html filler", folder_names(temp_.path() + "/disk")) << size;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+// The frame every compile step of nuvprep runs in: which message each failure
+// gives, with which path, and that a failed step keeps the compiled file of
+// the last run that worked and leaves no file of its own behind.
+#include "compile_step.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "accel.h"
+#include "bar.h"
+#include "command_table.h"
+#include "menu.h"
+#include "messages.h"
+#include "temp_dir.h"
+
+namespace {
+
+const char* const kSteps[] = {"accel", "menu", "toolbar", "addressbar"};
+
+int run_step(const std::string& name, StepFailure* failure) {
+  clear_key_labels();
+  fill_command_id_map();
+  if (name == "accel") return compile_accel(failure);
+  if (name == "menu") return compile_menu(failure);
+  return compile_bar(name.c_str(), failure);
+}
+
+// A line that each step compiles, so that a source of many of them
+// outgrows every buffer on the way to the disk.
+std::string line_of(const std::string& name) {
+  if (name == "accel") return "CMD_NEW_TAB=CTRL+T\r\n";
+  if (name == "menu") return "New=CMD_NEW_TAB\r\n";
+  return "CMD_GO=A,B,C,D\r\n";
+}
+
+bool is_bar(const std::string& name) { return name == "toolbar" || name == "addressbar"; }
+
+// |names| as folder_names gives them.
+std::string sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  std::string all;
+  for (const std::string& name : names) all += (all.empty() ? "" : " ") + name;
+  return all;
+}
+
+TEST(CompileStep, FailuresKeepTheOldOutputAndTellWhy) {
+  static const struct {
+    const char* in;
+    const char* source;  // nullptr: none
+    bool old_conf;
+  } cases[] = {
+      {"no source, an old output", nullptr, true},
+      {"no source, no output", nullptr, false},
+      {"empty source, an old output", "", true},
+      {"text that ends at once, an old output",
+       "\x1a"
+       "H\r\n",
+       true},
+  };
+  for (const char* step : kSteps) {
+    const std::string name = step;
+    const std::string conf = "nuvconfs/" + name + ".conf";
+    for (const auto& c : cases) {
+      ScopedTempDir temp;
+      write_file("nuvconfs/other.user", "");
+      if (c.source != nullptr) write_file("nuvconfs/" + name + ".user", c.source);
+      if (c.old_conf) write_file(conf, "old");
+      StepFailure failure;
+      int result = run_step(name, &failure);
+      // An empty accelerator or menu source compiles to an empty file; a bar
+      // source holds at least its header line.
+      bool empty_is_content = c.source != nullptr && !is_bar(name);
+      EXPECT_EQ(empty_is_content ? 1 : 0, result) << name << ": " << c.in;
+      if (empty_is_content) {
+        EXPECT_EQ("", read_file(conf)) << name << ": " << c.in;
+      } else {
+        EXPECT_EQ(c.source == nullptr ? kMsgCannotAccess : kMsgNoContent, failure.format)
+            << name << ": " << c.in;
+        EXPECT_EQ("nuvconfs/" + name + ".user", std::string(failure.path)) << name << ": " << c.in;
+        EXPECT_EQ(c.old_conf ? "old" : "<missing>", read_file(conf)) << name << ": " << c.in;
+      }
+      std::vector<std::string> want = {"other.user"};
+      if (c.old_conf || empty_is_content) want.push_back(name + ".conf");
+      if (c.source != nullptr) want.push_back(name + ".user");
+      EXPECT_EQ(sorted(want), folder_names("nuvconfs")) << name << ": " << c.in;
+    }
+  }
+}
+
+TEST(CompileStep, NoFolderIsAnOutputThatCannotBeWritten) {
+  for (const char* step : kSteps) {
+    ScopedTempDir temp;
+    StepFailure failure;
+    EXPECT_EQ(0, run_step(step, &failure)) << step;
+    EXPECT_EQ(kMsgCannotWrite, failure.format) << step;
+    EXPECT_EQ(std::string("nuvconfs/") + step + ".conf", failure.path) << step;
+    EXPECT_EQ("", folder_names(".")) << step;
+  }
+}
+
+// A full disk: the write, flush or close of the new file fails, which is
+// reported as an output that cannot be written; the old file stays.
+TEST(CompileStep, AFullDiskKeepsTheOldOutput) {
+  for (const char* step : kSteps) {
+    for (size_t lines : {1, 5000}) {
+      ScopedTempDir temp;
+      ScopedSmallDisk disk("nuvconfs");
+      if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill (mounting needs root)";
+      const std::string name = step;
+      std::string source = is_bar(name) ? "TOOLBAR\r\n" : "";
+      for (size_t i = 0; i < lines; ++i) source += line_of(name);
+      write_file("nuvconfs/" + name + ".user", source);
+      write_file("nuvconfs/" + name + ".conf", "old");
+      disk.fill();
+      StepFailure failure;
+      EXPECT_EQ(0, run_step(name, &failure)) << name << " " << lines;
+      EXPECT_EQ(kMsgCannotWrite, failure.format) << name << " " << lines;
+      EXPECT_EQ("nuvconfs/" + name + ".conf", std::string(failure.path)) << name << " " << lines;
+      EXPECT_EQ("old", read_file("nuvconfs/" + name + ".conf")) << name << " " << lines;
+      EXPECT_EQ(sorted({"filler", name + ".conf", name + ".user"}), folder_names("nuvconfs"))
+          << name << " " << lines;
+      // The key labels were read all the same: the menu still shows them.
+      if (name == "accel") {
+        EXPECT_STREQ("CTRL+T", KeyLabelTable[1]) << lines;
+      }
+    }
+  }
+}
+
+}  // namespace
