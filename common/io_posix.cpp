@@ -389,7 +389,9 @@ int close_file(FILE* file) {
 
 int get_file_size(const char* path, long long* size) {
   struct stat status;
-  if (stat(path, &status) != 0) return 0;
+  // Windows has a status for files and folders only; a FIFO or a device has
+  // none there.
+  if (stat(path, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))) return 0;
   *size = (long long)status.st_size;
   return 1;
 }

@@ -112,7 +112,8 @@ FILE* open_file(const char* path, const char* mode);
 int close_file(FILE* file);
 
 // Writes the size in bytes of the file or folder at |path| into |*size|:
-// 1, or 0 when |path| names nothing that can be queried.
+// 1, or 0 when |path| names nothing that can be queried (nor a FIFO, a
+// device or a socket, which have no status on Windows).
 int get_file_size(const char* path, long long* size);
 
 // Converts the zero-terminated UTF-16 |wide| to Shift-JIS, code page 932

@@ -259,3 +259,33 @@ TEST_F(NuvprepE2e, ReportsAnOutputThatCannotBeWritten) {
   EXPECT_EQ(messages, result.messages);
   EXPECT_EQ(want, folder_contents(dir));
 }
+
+// A source held open by another program without sharing, a FIFO and a
+// device are each a source that cannot be opened: reported at once, without
+// waiting on them, and the compiled files of the last run stay.
+TEST_F(NuvprepE2e, SourcesThatCannotBeReadKeepTheOldOutputs) {
+  const std::string dir = work_dir();
+  write_file(dir + "/nuvconfs/accel.user", ACCEL_USER);
+  ASSERT_EQ(0, mkfifo((dir + "/nuvconfs/menu.user").c_str(), 0644));
+  ASSERT_EQ(0, symlink("/dev/zero", (dir + "/nuvconfs/toolbar.user").c_str()));
+  write_file(dir + "/nuvconfs/addressbar.user", ADDRESSBAR_USER);
+  for (const char* step : {"accel", "menu", "toolbar"}) {
+    write_file(dir + "/nuvconfs/" + step + ".conf", std::string("old ") + step);
+  }
+
+  ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")),
+                       {"--hold", windows_path(dir + "/nuvconfs/accel.user")});
+
+  EXPECT_EQ(0, result.exit_code);
+  std::vector<Message> messages = {prep_message(kMsgCannotAccess, "nuvconfs\\accel.user"),
+                                   prep_message(kMsgCannotAccess, "nuvconfs\\menu.user"),
+                                   prep_message(kMsgCannotAccess, "nuvconfs\\toolbar.user"),
+                                   prep_message(kMsgFinished, "")};
+  EXPECT_EQ(messages, result.messages);
+  std::map<std::string, std::string> files = folder_contents(dir);
+  EXPECT_EQ("old accel", files["nuvconfs/accel.conf"]);
+  EXPECT_EQ("old menu", files["nuvconfs/menu.conf"]);
+  EXPECT_EQ("old toolbar", files["nuvconfs/toolbar.conf"]);
+  EXPECT_EQ(ADDRESSBAR_CONF, files["nuvconfs/addressbar.conf"]);
+  EXPECT_EQ(9u, files.size());  // the folder, four sources, four outputs: nothing else
+}

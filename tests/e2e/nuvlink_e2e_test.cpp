@@ -89,6 +89,11 @@ TEST_F(NuvlinkE2e, ReportsMessage3AndSavesNothingWithoutNuv) {
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(std::vector<Message>({{"nuvlink", kMsgLinkFailed[3]}}), result.messages);
   EXPECT_TRUE(folder_contents(startup_dir()).empty());
+  // A shortcut of an earlier run stays as it was.
+  write_file(startup_dir() + "/NUV.lnk", "old shortcut");
+  EXPECT_EQ(std::vector<Message>({{"nuvlink", kMsgLinkFailed[3]}}), run_nuvlink(folder).messages);
+  EXPECT_EQ((std::map<std::string, std::string>{{"NUV.lnk", "old shortcut"}}),
+            folder_contents(startup_dir()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -655,6 +656,62 @@ TEST_F(NuvmarksE2e, OutputThatCannotBeWrittenIsReportedInBothModes) {
               result.messages)
         << c.in;
     EXPECT_EQ(want, written_files(folder)) << c.in;
+  }
+}
+
+// Shortcuts and arguments that are no regular files: a FIFO and a device
+// give no link and a conversion that cannot open its file ("cannot open",
+// as Windows finds no status for them), at once; a file
+// under /proc, which says it holds nothing, is read to its end.
+TEST_F(NuvmarksE2e, SourcesThatAreNoFilesNeverHangAndProcFilesAreReadWhole) {
+  make_entries(favorites_dir(),
+               {{"1 ok.url", "[InternetShortcut]\r\nURL=http://example.com/\r\n"}});
+  ASSERT_EQ(0, mkfifo((favorites_dir() + "/2 fifo.url").c_str(), 0644));
+  fs::create_symlink("/dev/zero", favorites_dir() + "/3 zero.url");
+  const std::string folder = tool_folder(work_dir());
+  ASSERT_EQ(0, mkfifo((work_dir() + "/fifo.html").c_str(), 0644));
+  const std::string exported =
+      header() + "    <dt><a href=\"http://example.com/\">1 ok</a>\r\n" + kClosing;
+
+  ToolRun result = run_marks(folder);
+  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
+            result.messages);
+  EXPECT_EQ(exported, read_file(folder + "/bookmark.html"));
+
+  for (const std::string& source :
+       {windows_path(work_dir() + "/fifo.html"), std::string("Z:\\dev\\zero")}) {
+    result = run_marks(folder, "\"" + source + "\"");
+    EXPECT_EQ(0, result.exit_code) << source;
+    EXPECT_EQ(std::vector<Message>{marks_message(kMsgCannotOpen, source)}, result.messages)
+        << source;
+    EXPECT_EQ(exported, read_file(folder + "/bookmark.html")) << source;
+  }
+
+  result = run_marks(folder, "\"Z:\\proc\\self\\status\"");
+  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
+            result.messages);
+  EXPECT_EQ(0u, read_file(folder + "/bookmark.html").find("Name:"));
+}
+
+// A full disk under bookmark.html, in both modes: reported, the old file
+// stays, and no file of the run is left.
+TEST_F(NuvmarksE2e, AFullDiskKeepsTheOldBookmarks) {
+  make_entries(favorites_dir(), {{"a.url", "[InternetShortcut]\r\nURL=http://example.com/\r\n"}});
+  const std::string folder = work_dir() + "/" + kToolFolder;
+  ScopedSmallDisk disk(folder, 16 << 20);  // room for the program
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk to fill (mounting needs root)";
+  copy_tool("nuvmarks.exe", folder);
+  write_file(folder + "/bookmark.html", "old bookmarks");
+  write_file(work_dir() + "/source.txt", std::string(100000, 'x'));
+  disk.fill();
+  for (const std::string& arguments :
+       {std::string(), "\"" + windows_path(work_dir() + "/source.txt") + "\""}) {
+    ToolRun result = run_marks(folder, arguments);
+    EXPECT_EQ(std::vector<Message>{marks_message(kMsgCannotWrite, ansi_output_path(work_dir()))},
+              result.messages)
+        << arguments;
+    EXPECT_EQ("old bookmarks", read_file(folder + "/bookmark.html")) << arguments;
+    EXPECT_EQ("bookmark.html filler nuvmarks.exe", folder_names(folder)) << arguments;
   }
 }
 

@@ -57,7 +57,7 @@ std::vector<std::string> wine_environment() {
 // killed. Its output goes through the file |log| to our stderr: Wine's helper
 // processes (services.exe, explorer.exe) outlive the run and inherit these
 // descriptors, and CTest would wait for them if they held its pipe.
-int spawn_and_wait(const std::vector<std::string>& args, const std::string& log) {
+pid_t spawn(const std::vector<std::string>& args, const std::string& log) {
   std::vector<std::string> env = wine_environment();
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -78,6 +78,13 @@ int spawn_and_wait(const std::vector<std::string>& args, const std::string& log)
     fprintf(stderr, "cannot start %s\n", argv[0]);
     return -1;
   }
+  return pid;
+}
+
+// Waits for |pid| from spawn and passes its output on. Its exit status, or
+// -1 when it could not start or was killed.
+int wait_for(pid_t pid, const std::string& log) {
+  if (pid < 0) return -1;
   int status = 0;
   pid_t waited = waitpid(pid, &status, 0);
   std::string output = read_file(log);
@@ -85,6 +92,15 @@ int spawn_and_wait(const std::vector<std::string>& args, const std::string& log)
   unlink(log.c_str());
   if (waited != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// Runs |args| (args[0] looked up in PATH) in the Wine environment and waits
+// for it. Returns its exit status, or -1 when it could not start or was
+// killed. Its output goes through the file |log| to our stderr: Wine's helper
+// processes (services.exe, explorer.exe) outlive the run and inherit these
+// descriptors, and CTest would wait for them if they held its pipe.
+int spawn_and_wait(const std::vector<std::string>& args, const std::string& log) {
+  return wait_for(spawn(args, log), log);
 }
 
 // Makes |dir| an existing, empty folder.
@@ -187,6 +203,8 @@ std::map<std::string, std::string> folder_contents(const std::string& dir) {
       contents[name] = "-> " + fs::read_symlink(entry.path()).string();
     } else if (entry.is_directory()) {
       contents[name + "/"] = "";
+    } else if (!entry.is_regular_file()) {
+      contents[name] = "<not a file>";  // a FIFO would never end
     } else {
       contents[name] = read_file(entry.path().string());
     }
@@ -238,22 +256,34 @@ std::string WineTest::copy_tool(const char* exe, const std::string& folder) {
   return copy;
 }
 
-ToolRun WineTest::run(const std::string& dir, const std::string& line) {
+StartedRun WineTest::start(const std::string& dir, const std::string& line,
+                           const std::vector<std::string>& options) {
   // The record lies outside |dir| so that it is not among the files written.
   static int runs = 0;
-  std::string record_path = std::string(kE2eDir) + "/records/run-" + std::to_string(getpid()) +
-                            "-" + std::to_string(++runs);
-  fs::create_directories(fs::path(record_path).parent_path());
-  fs::remove(record_path);
+  StartedRun started;
+  started.record = std::string(kE2eDir) + "/records/run-" + std::to_string(getpid()) + "-" +
+                   std::to_string(++runs);
+  fs::create_directories(fs::path(started.record).parent_path());
+  fs::remove(started.record);
+  std::vector<std::string> args = {kWine, tool_path("nuvdriver.exe"), windows_path(started.record),
+                                   windows_path(dir), line};
+  args.insert(args.end(), options.begin(), options.end());
+  started.pid = spawn(args, started.record + ".log");
+  return started;
+}
 
+ToolRun WineTest::finish(const StartedRun& started) {
   ToolRun result;
-  result.exit_code = spawn_and_wait(
-      {kWine, tool_path("nuvdriver.exe"), windows_path(record_path), windows_path(dir), line},
-      record_path + ".log");
-  std::string record = read_file(record_path);
+  result.exit_code = wait_for(started.pid, started.record + ".log");
+  std::string record = read_file(started.record);
   if (record == "<missing>") record.clear();
-  fs::remove(record_path);
+  fs::remove(started.record);
   EXPECT_TRUE(parse_record(record, &result.messages))
       << "malformed record " << ::testing::PrintToString(record);
   return result;
+}
+
+ToolRun WineTest::run(const std::string& dir, const std::string& line,
+                      const std::vector<std::string>& options) {
+  return finish(start(dir, line, options));
 }

@@ -34,6 +34,13 @@ enum {
   kDriverRecordFile = 251,
   kDriverStart = 252,
   kDriverTimeout = 253,
+  kDriverKilled = 254,  // ended by --kill-after
+};
+
+// A run started and not yet waited for.
+struct StartedRun {
+  int pid;
+  std::string record;
 };
 
 // The folder with nuvprep.exe, nuvmarks.exe, nuvlink.exe and nuvdriver.exe.
@@ -58,7 +65,8 @@ int parse_record(const std::string& record, std::vector<Message>* messages);
 
 // Every file below |dir|, by its path relative to |dir| ("a/b.txt"), with its
 // bytes; a folder appears as its path and "/" with the empty string, a
-// symbolic link as "-> " and its target.
+// symbolic link as "-> " and its target, a FIFO or a device as
+// "<not a file>".
 std::map<std::string, std::string> folder_contents(const std::string& dir);
 
 // Base fixture of the end-to-end tests. SetUp fails the test when the Wine
@@ -88,8 +96,16 @@ class WineTest : public ::testing::Test {
 
   // Runs the Windows command line |line| (see command_line()) through the
   // driver with |dir| as current directory. Every box is recorded and closed
-  // with OK.
-  static ToolRun run(const std::string& dir, const std::string& line);
+  // with OK. |options| go to the driver: {"--hold", <Windows path>} keeps a
+  // file open without sharing meanwhile, {"--kill-after", <ms>} ends the
+  // program with TerminateProcess.
+  static ToolRun run(const std::string& dir, const std::string& line,
+                     const std::vector<std::string>& options = {});
+
+  // run() in two halves, for runs at the same time.
+  static StartedRun start(const std::string& dir, const std::string& line,
+                          const std::vector<std::string>& options = {});
+  static ToolRun finish(const StartedRun& started);
 
  private:
   std::string work_dir_;

@@ -4,6 +4,8 @@
 // terminal's character set; the tests run them in UTF-8 locales.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -324,5 +326,37 @@ TEST_F(NativeNuvmarks, ConvertsUtf8FileGivenAsArgument) {
       EXPECT_EQ("<missing>", bookmark()) << c.in;
     }
     fs::remove(file);
+  }
+}
+
+// A FIFO and a device, as sources, shortcuts and arguments, are files that
+// cannot be opened: no run waits on them, and the old outputs stay.
+TEST(NativeSources, FifosAndDevicesNeverHangATool) {
+  ScopedTempDir temp;
+  ASSERT_EQ(0, mkfifo("accel.fifo", 0644));
+  fs::create_directories("nuvconfs");
+  ASSERT_EQ(0, mkfifo("nuvconfs/accel.user", 0644));
+  ASSERT_EQ(0, symlink("/dev/zero", "nuvconfs/menu.user"));
+  write_file("nuvconfs/accel.conf", "old");
+  NativeRun prep = run_prep(temp.path());
+  EXPECT_EQ(PREP "nuvconfs/accel.user" CANNOT_ACCESS PREP "nuvconfs/menu.user" CANNOT_ACCESS PREP
+                 "nuvconfs/toolbar.user" CANNOT_ACCESS PREP
+                 "nuvconfs/addressbar.user" CANNOT_ACCESS PREP FINISHED,
+            prep.output);
+  EXPECT_EQ("old", read_file("nuvconfs/accel.conf"));
+
+  const std::string tool = copy_program(NUV_NATIVE_NUVMARKS, temp.path() + "/tool");
+  write_file("home/Favorites/a.url", "[InternetShortcut]\r\nURL=http://example.com/\r\n");
+  ASSERT_EQ(0, mkfifo("home/Favorites/b.url", 0644));
+  ASSERT_EQ(0, symlink("/dev/zero", "home/Favorites/c.url"));
+  NativeRun exported =
+      run_native(tool, {}, temp.path(), {"HOME=" + temp.path() + "/home", kLocales[0]});
+  EXPECT_EQ(MARKS CONVERTED_HEAD + temp.path() + "/tool/bookmark.html" CONVERTED_TAIL,
+            exported.output);
+  EXPECT_NE(std::string::npos, read_file("tool/bookmark.html")
+                                   .find("<dt><a href=\"http://example.com/\">a</a>\r\n</dl><p>"));
+  for (const std::string& source : {temp.path() + "/accel.fifo", std::string("/dev/zero")}) {
+    NativeRun converted = run_native(tool, {source}, temp.path(), {kLocales[0]});
+    EXPECT_EQ(MARKS + source + CANNOT_OPEN, converted.output) << source;
   }
 }

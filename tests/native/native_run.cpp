@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -47,7 +48,8 @@ std::vector<std::string> environment_with(const std::vector<std::string>& replac
 }  // namespace
 
 NativeRun run_native(const std::string& exe, const std::vector<std::string>& args,
-                     const std::string& dir, const std::vector<std::string>& env) {
+                     const std::string& dir, const std::vector<std::string>& env,
+                     long kill_after_us) {
   NativeRun result = {-1, ""};
   // The messages go to a file outside |dir|, so that they are not among the
   // files the program wrote.
@@ -83,6 +85,10 @@ NativeRun run_native(const std::string& exe, const std::vector<std::string>& arg
     fprintf(stderr, "cannot start %s: %s\n", exe.c_str(), strerror(spawned));
     unlink(log.c_str());
     return result;
+  }
+  if (kill_after_us >= 0) {
+    usleep((useconds_t)kill_after_us);
+    kill(pid, SIGKILL);  // wherever it is; a program already done is a zombie to reap
   }
   int status = 0;
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);

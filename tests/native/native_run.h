@@ -15,9 +15,12 @@ struct NativeRun {
 
 // Runs |exe| with |args| in the folder |dir| and waits for it. The
 // environment is ours, except that each "NAME=value" of |env| replaces NAME
-// (or adds it). stdin is /dev/null; stdout is dropped.
+// (or adds it). stdin is /dev/null; stdout is dropped. With |kill_after_us|
+// of 0 or more the program is killed (SIGKILL) that many microseconds after
+// its start, wherever it is.
 NativeRun run_native(const std::string& exe, const std::vector<std::string>& args,
-                     const std::string& dir, const std::vector<std::string>& env);
+                     const std::string& dir, const std::vector<std::string>& env,
+                     long kill_after_us = -1);
 
 // |cp932| converted to UTF-8 (iconv); a byte sequence CP932 lacks becomes
 // "<bad>", so that it can never match a program's output.

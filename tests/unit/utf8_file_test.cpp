@@ -192,8 +192,8 @@ TEST_F(Utf8Conversion, FailuresLeaveTheOutputUntouched) {
       {"/huge.txt", kMsgCannotConvert},
       // Neither waits: a FIFO without a writer and a device that never ends
       // are files that cannot be opened.
-      {"/fifo", kMsgNoFileSize},
-      {"/zero", kMsgNoFileSize},
+      {"/fifo", kMsgCannotOpen},
+      {"/zero", kMsgCannotOpen},
   };
   ASSERT_EQ(0, mkfifo((temp_.path() + "/fifo").c_str(), 0644));
   ASSERT_EQ(0, symlink("/dev/zero", (temp_.path() + "/zero").c_str()));

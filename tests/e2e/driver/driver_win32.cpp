@@ -1,7 +1,12 @@
 // nuvdriver: starts one program, records and dismisses every message box it
 // shows, and returns the program's exit code. Used by the end-to-end tests.
 //
-//   nuvdriver.exe <record-file> <work-dir> <command-line>
+//   nuvdriver.exe <record-file> <work-dir> <command-line> [--hold <file>]
+//                 [--kill-after <ms>]
+//
+// --hold keeps <file> open without sharing while the program runs, as
+// another program holding it would; --kill-after ends the program with
+// TerminateProcess after <ms> milliseconds, wherever it is (exit code 254).
 //
 // The record file receives, for each box in the order shown, the caption and
 // the text as the program's ANSI code page bytes, then the text as it stands
@@ -24,6 +29,7 @@ enum {
   kExitRecordFile = 251,
   kExitStart = 252,
   kExitTimeout = 253,
+  kExitKilled = 254,
 };
 
 const DWORD kTimeoutMs = 60000;
@@ -67,7 +73,8 @@ DWORD time_left(DWORD deadline) {
   return static_cast<LONG>(deadline - now) > 0 ? deadline - now : 0;
 }
 
-int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* command_line) {
+int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* command_line,
+          DWORD kill_after) {
   FILE* record = _wfopen(record_path, L"wb");
   if (record == NULL) {
     fwprintf(stderr, L"nuvdriver: cannot write %ls\n", record_path);
@@ -93,7 +100,9 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
   }
   CloseHandle(process.hThread);
 
-  DWORD deadline = GetTickCount() + kTimeoutMs;
+  DWORD started_at = GetTickCount();
+  DWORD deadline = started_at + kTimeoutMs;
+  bool killed = false;
   HWND box = NULL;  // the box answered last, until it is gone
   bool timed_out = false;
   for (;;) {
@@ -122,6 +131,12 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
         box = found;
       }
     }
+    if (kill_after != INFINITE && GetTickCount() - started_at >= kill_after) {
+      TerminateProcess(process.hProcess, kExitKilled);
+      WaitForSingleObject(process.hProcess, INFINITE);
+      killed = true;
+      break;
+    }
     DWORD left = time_left(deadline);
     if (left == 0) {
       timed_out = true;
@@ -139,6 +154,8 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
     TerminateProcess(process.hProcess, kExitTimeout);
     WaitForSingleObject(process.hProcess, INFINITE);
     exit_code = kExitTimeout;
+  } else if (killed) {
+    exit_code = kExitKilled;
   } else {
     GetExitCodeProcess(process.hProcess, &exit_code);
   }
@@ -154,11 +171,38 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
 int main() {
   int count = 0;
   wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (args == NULL || count != 4) {
-    fputs("usage: nuvdriver <record-file> <work-dir> <command-line>\n", stderr);
+  const wchar_t* hold = NULL;
+  DWORD kill_after = INFINITE;
+  bool usage = args == NULL || count < 4;
+  for (int i = 4; !usage && i < count; i += 2) {
+    if (i + 1 >= count) {
+      usage = true;
+    } else if (wcscmp(args[i], L"--hold") == 0) {
+      hold = args[i + 1];
+    } else if (wcscmp(args[i], L"--kill-after") == 0) {
+      kill_after = wcstoul(args[i + 1], NULL, 10);
+    } else {
+      usage = true;
+    }
+  }
+  if (usage) {
+    fputs(
+        "usage: nuvdriver <record-file> <work-dir> <command-line> [--hold <file>]"
+        " [--kill-after <ms>]\n",
+        stderr);
     return kExitUsage;
   }
-  int result = drive(args[1], args[2], args[3]);
+  HANDLE held = INVALID_HANDLE_VALUE;
+  if (hold != NULL) {
+    held = CreateFileW(hold, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, NULL);
+    if (held == INVALID_HANDLE_VALUE) {
+      fwprintf(stderr, L"nuvdriver: cannot hold %ls\n", hold);
+      return kExitStart;
+    }
+  }
+  int result = drive(args[1], args[2], args[3], kill_after);
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   LocalFree(args);
   return result;
 }

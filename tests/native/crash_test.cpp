@@ -1,0 +1,253 @@
+// Killed and concurrent runs of both builds: a run killed at any moment (the
+// native programs with SIGKILL, the Windows ones under Wine with
+// TerminateProcess) leaves every output as the old file or as the complete
+// new one, and two runs at once leave one of their two files whole.
+//
+// NUV_CRASH_KILLS sets how many kills each tool gets on each build (3 by
+// default); the long run is NUV_CRASH_KILLS=200 ctest --preset native -R Crash.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "messages.h"
+#include "native_run.h"
+#include "temp_dir.h"
+#include "wine_harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kNuvprep[] = NUV_NATIVE_NUVPREP;
+const char kNuvmarks[] = NUV_NATIVE_NUVMARKS;
+const char kLocale[] = "LC_ALL=C.UTF-8";
+
+int kills() {
+  const char* text = getenv("NUV_CRASH_KILLS");
+  int count = text != nullptr ? atoi(text) : 3;
+  return count > 0 ? count : 3;
+}
+
+// Every file below |dir| but the programs and the files a killed run may
+// leave: its own "<output>.<process>-<n>.tmp".
+std::map<std::string, std::string> outputs(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+    std::string name = entry.path().lexically_relative(dir).generic_string();
+    if (!entry.is_regular_file() || entry.path().extension() == ".exe" ||
+        entry.path().extension() == ".tmp" || name == "nuvmarks" || name == "nuvprep") {
+      continue;
+    }
+    files[name] = read_file(entry.path().string());
+  }
+  return files;
+}
+
+void remove_temporaries(const std::string& dir) {
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+    if (entry.path().extension() == ".tmp") fs::remove(entry.path());
+  }
+}
+
+// How one job is run on one build: a full run, or one killed after |delay|.
+struct Job {
+  std::string name;
+  std::string dir;                         // where its outputs are
+  std::vector<std::string> outputs;        // relative to |dir|
+  std::function<void(long delay_us)> run;  // delay < 0: to the end
+};
+
+class Crash : public WineTest {
+ protected:
+  // Runs |job| once to the end for its new outputs, then kills it at random
+  // moments, each time after putting the old outputs back, and checks that
+  // every output is the old file or the new one whole.
+  void kill_at_random(const Job& job, std::mt19937* random) {
+    std::map<std::string, std::string> before = outputs(job.dir);
+    auto start = std::chrono::steady_clock::now();
+    job.run(-1);
+    long full_us = (long)std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::steady_clock::now() - start)
+                       .count();
+    std::map<std::string, std::string> after = outputs(job.dir);
+    for (const std::string& output : job.outputs) {
+      ASSERT_EQ(1u, after.count(output)) << job.name << ": " << output << " was not written";
+    }
+    int old_seen = 0, new_seen = 0;
+    for (int i = 0; i < kills(); ++i) {
+      for (const std::string& output : job.outputs) {
+        write_file(job.dir + "/" + output, "old " + output);
+      }
+      long delay = std::uniform_int_distribution<long>(0, full_us)(*random);
+      job.run(delay);
+      std::map<std::string, std::string> now = outputs(job.dir);
+      for (const std::string& output : job.outputs) {
+        const std::string& got = now[output];
+        bool old = got == "old " + output;
+        old_seen += old;
+        new_seen += !old;
+        EXPECT_TRUE(old || got == after[output])
+            << job.name << ", killed after " << delay << " us: " << output << " is torn ("
+            << got.size() << " bytes)";
+      }
+      // Nothing but the outputs changes, whatever the moment.
+      for (const auto& file : before) {
+        if (now.count(file.first) == 0 ||
+            std::find(job.outputs.begin(), job.outputs.end(), file.first) != job.outputs.end()) {
+          continue;
+        }
+        EXPECT_EQ(file.second, now[file.first]) << job.name << ": " << file.first;
+      }
+      remove_temporaries(job.dir);
+    }
+    printf("%s: %d kills of a %ld us run; outputs found old %d times, new %d times\n",
+           job.name.c_str(), kills(), full_us, old_seen, new_seen);
+  }
+};
+
+std::string big_sources(const std::string& dir) {
+  std::string accel, menu = "Main {\r\n", bar = "header\r\n";
+  for (int i = 0; i < 60000; ++i) {
+    accel += "CMD_NEW_TAB = CTRL+SHIFT+T\r\n";
+    menu += "  Item " + std::to_string(i) + " = CMD_NEW_TAB\r\n";
+    bar += "CMD_GO = a,b,c," + std::to_string(i) + "\r\n";
+  }
+  write_file(dir + "/nuvconfs/accel.user", accel);
+  write_file(dir + "/nuvconfs/menu.user", menu + "}\r\n");
+  write_file(dir + "/nuvconfs/toolbar.user", bar);
+  write_file(dir + "/nuvconfs/addressbar.user", bar);
+  return dir;
+}
+
+void big_favorites(const std::string& root) {
+  for (int i = 0; i < 3000; ++i) {
+    write_file(root + "/f" + std::to_string(i % 30) + "/s" + std::to_string(i) + ".url",
+               "[InternetShortcut]\r\nURL=http://example.com/" + std::to_string(i) + "\r\n");
+  }
+}
+
+std::string big_text(char seed) {
+  std::string text;
+  while (text.size() < 20000000)
+    text += std::string("<dt>") + seed + " \xe8\xa1\xa8\xe3\x82\xbd\r\n";
+  return text;
+}
+
+const std::vector<std::string> kConfs = {"nuvconfs/accel.conf", "nuvconfs/menu.conf",
+                                         "nuvconfs/toolbar.conf", "nuvconfs/addressbar.conf"};
+
+TEST_F(Crash, KilledRunsLeaveEveryOutputOldOrNewWhole) {
+  std::mt19937 random(20261220);
+  const std::string native = work_dir() + "/native";
+  const std::string wine = work_dir() + "/wine";
+  const std::string home = native + "/home";
+  copy_program(kNuvprep, native + "/prep");
+  copy_program(kNuvmarks, native + "/marks");
+  copy_tool("nuvmarks.exe", wine + "/marks");
+  big_sources(native + "/prep");
+  big_sources(wine + "/prep");
+  big_favorites(home + "/Favorites");
+  big_favorites(favorites_dir());
+  write_file(native + "/source.html", big_text('n'));
+  write_file(wine + "/source.html", big_text('w'));
+  auto wine_options = [](long delay) {
+    return delay < 0 ? std::vector<std::string>{}
+                     : std::vector<std::string>{"--kill-after", std::to_string(delay / 1000)};
+  };
+
+  std::vector<Job> jobs = {
+      {"nuvprep, native", native + "/prep", kConfs,
+       [&](long delay) {
+         run_native(native + "/prep/nuvprep", {}, native + "/prep", {kLocale}, delay);
+       }},
+      {"export, native",
+       native + "/marks",
+       {"bookmark.html"},
+       [&](long delay) {
+         run_native(native + "/marks/nuvmarks", {}, native, {"HOME=" + home, kLocale}, delay);
+       }},
+      {"conversion, native",
+       native + "/marks",
+       {"bookmark.html"},
+       [&](long delay) {
+         run_native(native + "/marks/nuvmarks", {native + "/source.html"}, native, {kLocale},
+                    delay);
+       }},
+      {"nuvprep, Wine", wine + "/prep", kConfs,
+       [&](long delay) {
+         run(wine + "/prep", command_line(tool_path("nuvprep.exe")), wine_options(delay));
+       }},
+      {"export, Wine",
+       wine + "/marks",
+       {"bookmark.html"},
+       [&](long delay) {
+         run(wine, command_line(wine + "/marks/nuvmarks.exe"), wine_options(delay));
+       }},
+      {"conversion, Wine",
+       wine + "/marks",
+       {"bookmark.html"},
+       [&](long delay) {
+         run(wine,
+             command_line(wine + "/marks/nuvmarks.exe",
+                          "\"" + windows_path(wine + "/source.html") + "\""),
+             wine_options(delay));
+       }},
+  };
+  for (const Job& job : jobs) kill_at_random(job, &random);
+}
+
+// Two conversions into the same bookmark.html at once: the file is one of
+// the two, whole, both report success, and no file of theirs is left.
+TEST_F(Crash, TwoConversionsAtOnceLeaveOneOfTheTwoWhole) {
+  const std::string native = work_dir() + "/native";
+  const std::string wine = work_dir() + "/wine";
+  copy_program(kNuvmarks, native);
+  copy_tool("nuvmarks.exe", wine);
+  const std::string sources[2] = {work_dir() + "/a.html", work_dir() + "/b.html"};
+  write_file(sources[0], big_text('a'));
+  write_file(sources[1], std::string(3000000, 'b'));
+  auto wine_argument = [&](int i) { return "\"" + windows_path(sources[i]) + "\""; };
+  // Each conversion alone, for the files a run at once may leave.
+  std::string alone[2];
+  for (int i = 0; i < 2; ++i) {
+    run_native(native + "/nuvmarks", {sources[i]}, native, {kLocale});
+    alone[i] = read_file(native + "/bookmark.html");
+  }
+  ASSERT_NE(alone[0], alone[1]);
+  for (int round = 0; round < 3; ++round) {
+    NativeRun ran[2];
+    std::thread first(
+        [&] { ran[0] = run_native(native + "/nuvmarks", {sources[0]}, native, {kLocale}); });
+    ran[1] = run_native(native + "/nuvmarks", {sources[1]}, native, {kLocale});
+    first.join();
+    std::string got = read_file(native + "/bookmark.html");
+    EXPECT_TRUE(got == alone[0] || got == alone[1]) << round << ": " << got.size() << " bytes";
+    EXPECT_EQ(ran[0].output, ran[1].output) << round;
+    EXPECT_EQ("bookmark.html nuvmarks", folder_names(native)) << round;
+
+    StartedRun started[2] = {start(wine, command_line(wine + "/nuvmarks.exe", wine_argument(0))),
+                             start(wine, command_line(wine + "/nuvmarks.exe", wine_argument(1)))};
+    for (const StartedRun& one : started) {
+      ToolRun result = finish(one);
+      ASSERT_EQ(1u, result.messages.size()) << round;
+      EXPECT_EQ(utf8_message(kMsgConverted, windows_path(wine) + "\\bookmark.html"),
+                result.messages[0].utf8)
+          << round;
+    }
+    got = read_file(wine + "/bookmark.html");
+    EXPECT_TRUE(got == alone[0] || got == alone[1]) << round << ": " << got.size() << " bytes";
+    EXPECT_EQ("bookmark.html nuvmarks.exe", folder_names(wine)) << round;
+  }
+}
+
+}  // namespace
