@@ -2,6 +2,9 @@
 #include "bookmark_file.h"
 
 #include <stdarg.h>
+#include <string.h>
+
+#include "messages.h"
 
 const char kMarksCaption[] = "nuvmarks";
 
@@ -21,8 +24,7 @@ int write_line(FILE* out, const char* format, ...) {
     text[length + 1] = '\n';
     ok = fwrite(text, 1, (size_t)length + 2, out) == (size_t)length + 2;
   } else if (length < (int)sizeof text) {
-    ok = fwrite(text, 1, (size_t)length, out) == (size_t)length &&
-         fwrite("\r\n", 1, 2, out) == 2;
+    ok = fwrite(text, 1, (size_t)length, out) == (size_t)length && fwrite("\r\n", 1, 2, out) == 2;
   } else {
     // Only a link with a URL of thousands of bytes gets here: the stream
     // formats it again, in pieces, so nothing is cut.
@@ -34,4 +36,61 @@ int write_line(FILE* out, const char* format, ...) {
 
 void write_indent(FILE* out, int depth) {
   for (int i = 0; i < depth; ++i) fwrite("    ", 1, 4, out);
+}
+
+// The lines that open every bookmark.html, in their order.
+static const char* const kHeaderLines[] = {
+    "<!DOCTYPE NETSCAPE-Bookmark-file-1>",
+    kBookmarkComment,
+    kBookmarkNotice,
+    kBookmarkNoEdit,
+    kBookmarkTitle,
+    kBookmarkHeading,
+    "<dl><p>",
+};
+
+int write_bookmark_header(FILE* out) {
+  int ok = 1;
+  for (const char* line : kHeaderLines) ok = write_line(out, "%s", line) && ok;
+  return ok;
+}
+
+void append_bookmark_header(std::string* html) {
+  for (const char* line : kHeaderLines) append_bookmark_line(html, 0, line, strlen(line));
+}
+
+static void append_indent(std::string* html, int depth) {
+  if (depth > 0) html->append((size_t)depth * 4, ' ');
+}
+
+void append_bookmark_line(std::string* html, int depth, const char* text, size_t length) {
+  append_indent(html, depth);
+  html->append(text, length);
+  html->append("\r\n", 2);
+}
+
+// The bytes of a URL that would end the href attribute ('"'), open or close
+// a tag, or break the line.
+static bool needs_percent(unsigned char c) {
+  return c < 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>';
+}
+
+void append_link_line(std::string* html, int depth, const char* url, size_t url_length,
+                      const char* name, size_t name_length) {
+  static const char kHex[] = "0123456789ABCDEF";
+  append_indent(html, depth);
+  html->append("<dt><a href=\"");
+  size_t plain = 0;  // start of the run of bytes copied as they are
+  for (size_t i = 0; i < url_length; ++i) {
+    unsigned char c = (unsigned char)url[i];
+    if (!needs_percent(c)) continue;
+    html->append(url + plain, i - plain);
+    const char escaped[3] = {'%', kHex[c >> 4], kHex[c & 0x0F]};
+    html->append(escaped, 3);
+    plain = i + 1;
+  }
+  html->append(url + plain, url_length - plain);
+  html->append("\">");
+  html->append(name, name_length);
+  html->append("</a>\r\n");
 }

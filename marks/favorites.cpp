@@ -54,16 +54,6 @@ int walk_folder(const char* folder, int depth, FILE* out) {
   return result;
 }
 
-static void write_header(FILE* out) {
-  write_line(out, "<!DOCTYPE NETSCAPE-Bookmark-file-1>");
-  write_line(out, "%s", kBookmarkComment);
-  write_line(out, "%s", kBookmarkNotice);
-  write_line(out, "%s", kBookmarkNoEdit);
-  write_line(out, "%s", kBookmarkTitle);
-  write_line(out, "%s", kBookmarkHeading);
-  write_line(out, "<dl><p>");
-}
-
 void export_favorites(const char* output_path) {
   char favorites[kFavoritesPathSize] = "";
   // A location without a path would walk the empty path, which lists the
@@ -77,7 +67,7 @@ void export_favorites(const char* output_path) {
     report(kMarksCaption, kMsgCannotWrite, output_path);
     return;
   }
-  write_header(out);
+  write_bookmark_header(out);
   int walked = walk_folder(favorites, 1, out);
   if (walked) write_line(out, "</dl><p>");
   int written = close_file(out);

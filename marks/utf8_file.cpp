@@ -7,7 +7,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+
 #include "bookmark_file.h"
+#include "chromium_bookmarks.h"
 #include "messages.h"
 #include "platform.h"
 #include "report.h"
@@ -21,8 +24,12 @@ static inline size_t decode_sequence(const unsigned char* at, const unsigned cha
     return 0;
   }
   unsigned char first = at[0];
-  size_t length = first < 0xC0 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3
-                : first < 0xF8 ? 4 : first < 0xFC ? 5 : 6;
+  size_t length = first < 0xC0   ? 1
+                  : first < 0xE0 ? 2
+                  : first < 0xF0 ? 3
+                  : first < 0xF8 ? 4
+                  : first < 0xFC ? 5
+                                 : 6;
   if ((size_t)(end - at) < length) {
     *value = '?';
     return (size_t)(end - at);
@@ -35,8 +42,7 @@ static inline size_t decode_sequence(const unsigned char* at, const unsigned cha
       *value = (unsigned short)(((first & 0x1F) << 6) | (at[1] & 0x3F));
       break;
     case 3:
-      *value = (unsigned short)(((first & 0x0F) << 12) | ((at[1] & 0x3F) << 6) |
-                                (at[2] & 0x3F));
+      *value = (unsigned short)(((first & 0x0F) << 12) | ((at[1] & 0x3F) << 6) | (at[2] & 0x3F));
       break;
     default:
       *value = '?';  // beyond 16 bits: never formed
@@ -45,16 +51,15 @@ static inline size_t decode_sequence(const unsigned char* at, const unsigned cha
   return length;
 }
 
-size_t decode_utf8_char(const unsigned char* at, const unsigned char* end,
-                        unsigned short* value) {
+size_t decode_utf8_char(const unsigned char* at, const unsigned char* end, unsigned short* value) {
   return decode_sequence(at, end, value);
 }
 
 // One pass over the text; |Store| chooses at compile time whether characters
 // are stored, so that the counting pass does no work for them.
 template <bool Store>
-static size_t decode_text(unsigned short* wide, const unsigned char* text,
-                          const unsigned char* end, size_t capacity) {
+static size_t decode_text(unsigned short* wide, const unsigned char* text, const unsigned char* end,
+                          size_t capacity) {
   size_t count = 0;
   for (;;) {
     // Runs of ASCII other than the zero byte are the bulk of a bookmark file:
@@ -91,8 +96,8 @@ static size_t decode_text(unsigned short* wide, const unsigned char* text,
   return count;
 }
 
-size_t utf8_to_wide(unsigned short* wide, const unsigned char* text,
-                    const unsigned char* end, size_t capacity) {
+size_t utf8_to_wide(unsigned short* wide, const unsigned char* text, const unsigned char* end,
+                    size_t capacity) {
   if (wide == NULL) return decode_text<false>(NULL, text, end, 0);
   return decode_text<true>(wide, text, end, capacity);
 }
@@ -101,8 +106,7 @@ size_t utf8_to_wide(unsigned short* wide, const unsigned char* text,
 // of its own with a zero byte after the data, the count read in |*read|.
 // 1; 0 when the buffer cannot be had (|*bytes| null) or the file cannot be
 // opened (|*bytes| released and null, |*read| 0).
-static int read_whole_file(const char* path, long long size, unsigned char** bytes,
-                           size_t* read) {
+static int read_whole_file(const char* path, long long size, unsigned char** bytes, size_t* read) {
   *read = 0;
   *bytes = (unsigned char*)malloc((size_t)size + 1);
   if (*bytes == NULL) return 0;
@@ -116,6 +120,23 @@ static int read_whole_file(const char* path, long long size, unsigned char** byt
   close_file(file);
   (*bytes)[*read] = 0;
   return 1;
+}
+
+// Writes the |length| bytes at |text| to |output_path| and shows the report
+// of the outcome.
+static void write_output(const char* text, size_t length, const char* output_path) {
+  FILE* out = open_file(output_path, "wb");
+  if (out == NULL) {
+    report(kMarksCaption, kMsgCannotWrite, output_path);
+    return;
+  }
+  int written = fwrite(text, 1, length, out) == length;
+  written = close_file(out) && written;
+  if (written) {
+    report(kMarksCaption, kMsgConverted, output_path);
+  } else {
+    report(kMarksCaption, kMsgCannotWrite, output_path);
+  }
 }
 
 void convert_utf8_file(const char* source_path, const char* output_path) {
@@ -134,6 +155,18 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
   }
   if (bytes == NULL) {
     report(kMarksCaption, "%s", kMsgNoFileSize);
+    return;
+  }
+  // A browser's Bookmarks file is imported instead of converted as text.
+  std::string html;
+  ChromiumImport import = import_chromium_bookmarks(bytes, read, &html);
+  if (import != kNotChromiumBookmarks) {
+    free(bytes);
+    if (import == kChromiumImported) {
+      write_output(html.data(), html.size(), output_path);
+    } else {
+      report(kMarksCaption, "%s", kMsgCannotConvert);
+    }
     return;
   }
 
@@ -169,20 +202,7 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
     return;
   }
 
-  FILE* out = open_file(output_path, "wb");
-  if (out == NULL) {
-    free(ansi);
-    report(kMarksCaption, kMsgCannotWrite, output_path);
-    return;
-  }
   // The count includes the terminator, which stays out of the file.
-  size_t length = (size_t)converted - 1;
-  int written = fwrite(ansi, 1, length, out) == length;
-  written = close_file(out) && written;
+  write_output(ansi, (size_t)converted - 1, output_path);
   free(ansi);
-  if (written) {
-    report(kMarksCaption, kMsgConverted, output_path);
-  } else {
-    report(kMarksCaption, kMsgCannotWrite, output_path);
-  }
 }

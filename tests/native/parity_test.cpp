@@ -423,3 +423,56 @@ TEST_F(Parity, NuvmarksConvertsEveryCharacterAlikeButBestFits) {
   }
   printf("%d best-fit characters\n", best_fits);
 }
+
+// Splits |text| after each LF.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+// The real Bookmarks files through both builds: the same lines of
+// bookmark.html, except that a line with a character CP932 lacks has a best
+// fit under Wine where the native build writes "?" (as above).
+TEST_F(Parity, NuvmarksImportsRealBookmarksFilesAlike) {
+  const fs::path real = fs::path(kSourceDir) / ".." / "shared" / "realdata" / "chromium";
+  if (!fs::is_directory(real)) {
+    GTEST_SKIP() << "needs the real Bookmarks files in " << real.string();
+  }
+  const std::string wine_tool = work_dir() + "/wine";
+  const std::string native_tool = work_dir() + "/native";
+  copy_tool("nuvmarks.exe", wine_tool);
+  copy_program(kNuvmarks, native_tool);
+  for (const fs::directory_entry& entry : fs::directory_iterator(real)) {
+    const std::string name = entry.path().filename().string();
+    write_file(work_dir() + "/Bookmarks", read_file(entry.path().string()));
+    fs::remove(wine_tool + "/bookmark.html");
+    fs::remove(native_tool + "/bookmark.html");
+
+    ToolRun wine = run(work_dir(), command_line(wine_tool + "/nuvmarks.exe", "Bookmarks"));
+    NativeRun native = run_native(native_tool + "/nuvmarks", {"Bookmarks"}, work_dir(), {kLocale});
+
+    EXPECT_EQ(0, wine.exit_code) << name;
+    ASSERT_EQ(1u, wine.messages.size()) << name;
+    EXPECT_EQ(native_output(wine.messages, {{windows_path(wine_tool) + "\\", native_tool + "/"}}),
+              native.output)
+        << name;
+    std::vector<std::string> wine_lines = lines_of(read_file(wine_tool + "/bookmark.html"));
+    std::vector<std::string> native_lines = lines_of(read_file(native_tool + "/bookmark.html"));
+    ASSERT_EQ(wine_lines.size(), native_lines.size()) << name;
+    int differ = 0;
+    for (size_t i = 0; i < wine_lines.size(); ++i) {
+      if (wine_lines[i] == native_lines[i]) continue;
+      ++differ;
+      EXPECT_NE(std::string::npos, native_lines[i].find('?'))
+          << name << ": Wine " << ::testing::PrintToString(wine_lines[i]) << ", native "
+          << ::testing::PrintToString(native_lines[i]);
+    }
+    printf("%s: %zu lines, %d with best fits\n", name.c_str(), wine_lines.size(), differ);
+  }
+}
