@@ -7,6 +7,9 @@
 
 // Converts the whole text of the file at |source_path| from UTF-8 to the ANSI
 // code page and writes it to |output_path| in binary mode; both paths CP932.
+// A browser's Bookmarks file (see import_chromium_bookmarks) is imported
+// instead: its bookmark.html is written, or, beyond the import's limits,
+// nothing, with the conversion's failure report.
 // Shows exactly one report under the caption "nuvmarks". The output is
 // opened only after both conversions have succeeded, so any failure before
 // that leaves an existing output file as it was.

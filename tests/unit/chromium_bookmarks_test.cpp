@@ -1,6 +1,6 @@
 // Tests of the import of Chromium Bookmarks files: which texts are taken for
-// one, the folders and links written from them, the limits, the conversion
-// mode handing over to it, and the real files of several browsers.
+// one, the folders and links written from them, the limits, and the real
+// files of several browsers.
 #include "chromium_bookmarks.h"
 
 #include <gtest/gtest.h>
@@ -10,25 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "bookmark_file.h"
 #include "chromium_cases.h"
-#include "fake_platform.h"
-#include "messages.h"
 #include "temp_dir.h"
-#include "utf8_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 #define BYTES(s) std::string(s, sizeof(s) - 1)
-
-// bookmark.html around |body|: the header, then |body|, then the closing line.
-std::string page(const std::string& body) {
-  std::string html;
-  append_bookmark_header(&html);
-  return html + body + "</dl><p>\r\n";
-}
 
 ChromiumImport import(const std::string& text, std::string* html,
                       const ChromiumLimits& limits = kChromiumLimits) {
@@ -177,7 +166,7 @@ TEST(ChromiumBookmarks, FoldersAndLinksKeepTheirOrderAndDepth) {
   for (const auto& c : cases) {
     std::string html = "stale";
     EXPECT_EQ(kChromiumImported, import(c.json, &html)) << c.in;
-    EXPECT_EQ(page(c.body), html) << c.in;
+    EXPECT_EQ(chromium_page(c.body), html) << c.in;
   }
 }
 
@@ -273,84 +262,6 @@ TEST(ChromiumBookmarks, LimitsRefuseWhatIsTooDeepOrTooLarge) {
       EXPECT_EQ("", html) << c.in;
     }
   }
-}
-
-// --- The conversion mode hands Bookmarks files over --------------------------
-
-class ChromiumConversion : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fake_reset();
-    source_ = temp_.path() + "/Bookmarks";
-    output_ = temp_.path() + "/bookmark.html";
-  }
-
-  std::string with_path(const char* format, const std::string& path) {
-    char text[1024];
-    snprintf(text, sizeof text, format, path.c_str());
-    return text;
-  }
-
-  // Converts and returns the one message shown, or "<none>"/"<several>".
-  std::string convert_and_message() {
-    convert_utf8_file(source_.c_str(), output_.c_str());
-    const auto& messages = fake_messages();
-    if (messages.size() != 1) return messages.empty() ? "<none>" : "<several>";
-    EXPECT_EQ("nuvmarks", messages[0].first);
-    return messages[0].second;
-  }
-
-  ScopedTempDir temp_;
-  std::string source_;
-  std::string output_;
-};
-
-TEST_F(ChromiumConversion, BookmarksFileIsImportedAndOtherJsonConvertedAsText) {
-  static const struct {
-    const char* in;
-    std::string bytes;
-    std::string want;
-  } cases[] = {
-      {"a Bookmarks file", bar(link("\\u8868", "http://x/\\\"")),
-       page(in_bar("        <dt><a href=\"http://x/%22\">\x95\x5c</a>\r\n"))},
-      {"with a byte-order mark", "\xef\xbb\xbf{\"roots\":{}}", page("")},
-      {"invalid JSON", "{\"roots\":{\"a\":\xe8\xa1\xa8}", "{\"roots\":{\"a\":\x95\x5c}"},
-      {"JSON without roots", "{\"name\":\"\xe8\xa1\xa8\"}", "{\"name\":\"\x95\x5c\"}"},
-      {"a byte-order mark and JSON without roots", "\xef\xbb\xbf[]", "?[]"},
-  };
-  for (const auto& c : cases) {
-    fake_reset();
-    write_file(source_, c.bytes);
-    write_file(output_, "old");
-    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << c.in;
-    EXPECT_EQ(c.want, read_file(output_)) << c.in;
-  }
-}
-
-TEST_F(ChromiumConversion, TooLargeOrTooDeepBookmarksKeepTheOldOutput) {
-  static const struct {
-    const char* in;
-    std::string bytes;
-  } cases[] = {
-      {"100000 levels", nested(100000, true)},
-      {"beyond 64 MiB",
-       "{\"roots\":{},\"x\":\"" + std::string(kChromiumLimits.max_bytes, 'a') + "\"}"},
-  };
-  for (const auto& c : cases) {
-    fake_reset();
-    write_file(source_, c.bytes);
-    write_file(output_, "old");
-    EXPECT_EQ(kMsgCannotConvert, convert_and_message()) << c.in;
-    EXPECT_EQ("old", read_file(output_)) << c.in;
-  }
-}
-
-TEST_F(ChromiumConversion, OutputThatCannotBeWrittenIsReported) {
-  write_file(source_, bar(link("A", "a")));
-  output_ = temp_.path() + "/folder";
-  write_file(output_ + "/x", "");
-  EXPECT_EQ(with_path(kMsgCannotWrite, output_), convert_and_message());
-  EXPECT_EQ("", read_file(output_ + "/x"));
 }
 
 // --- Real files ----------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "chromium_bookmarks.h"
+#include "chromium_cases.h"
 #include "fake_platform.h"
 #include "messages.h"
 #include "temp_dir.h"
@@ -30,9 +32,11 @@ TEST(Utf8File, DecodeTakesTheLengthFromTheFirstByte) {
   } cases[] = {
       {BYTES("A"), 'A', 1},
       {BYTES("\x80"), 0x80, 1},  // a stray continuation byte stands for itself
-      {BYTES("\xbf" "A"), 0xBF, 1},
+      {BYTES("\xbf"
+             "A"),
+       0xBF, 1},
       {BYTES("\xc3\xa9"), 0xE9, 2},
-      {BYTES("\xc0\x80"), 0, 2},  // overlong zero
+      {BYTES("\xc0\x80"), 0, 2},     // overlong zero
       {BYTES("\xc1\x41"), 0x41, 2},  // following bytes are not checked
       {BYTES("\xc1\x00"), 0x40, 2},
       {BYTES("\xe3\x81\x82"), 0x3042, 3},
@@ -55,7 +59,9 @@ TEST(Utf8File, DecodeTakesTheLengthFromTheFirstByte) {
 }
 
 TEST(Utf8File, WideTextStopsAtZeroAndAtTheCapacity) {
-  std::string text = BYTES("a\xe3\x81\x82\xf0\x9f\x98\x80" "b\0c");
+  std::string text = BYTES(
+      "a\xe3\x81\x82\xf0\x9f\x98\x80"
+      "b\0c");
   const unsigned char* at = (const unsigned char*)text.data();
   const unsigned char* end = at + text.size();
   EXPECT_EQ(4u, utf8_to_wide(nullptr, at, end, 0));
@@ -100,16 +106,30 @@ TEST_F(Utf8Conversion, ConvertsEveryByteToTheAnsiCodePage) {
       {BYTES("<a href=\"x\">A</a>\r\nline 2\r\n"), BYTES("<a href=\"x\">A</a>\r\nline 2\r\n")},
       {BYTES("\xe3\x81\x82"), BYTES("\x82\xa0")},
       {BYTES(""), BYTES("")},
-      {BYTES("a\xf0\x9f\x98\x80" "b"), BYTES("a?b")},
+      {BYTES("a\xf0\x9f\x98\x80"
+             "b"),
+       BYTES("a?b")},
       {BYTES("a\0b"), BYTES("a")},
-      {BYTES("\xc1\x00" "b"), BYTES("@b")},  // a zero taken into a character
-      {BYTES("a\xc0\x80" "b"), BYTES("a")},
-      {BYTES("\xef\xbb\xbf" "a"), BYTES("?a")},  // U+FEFF has no CP932 form
+      {BYTES("\xc1\x00"
+             "b"),
+       BYTES("@b")},  // a zero taken into a character
+      {BYTES("a\xc0\x80"
+             "b"),
+       BYTES("a")},
+      {BYTES("\xef\xbb\xbf"
+             "a"),
+       BYTES("?a")},  // U+FEFF has no CP932 form
       // Shift-JIS read as UTF-8: 0xE0 takes two bytes along, 0xF0 up makes
       // one "?" with the bytes after it, 0x80-0xBF stand for themselves.
-      {BYTES("\xe0\x40" "Az"), BYTES("\x01z")},
-      {BYTES("\xfc\x40" "ABCDz"), BYTES("?z")},
-      {BYTES("\xc1\x41" "x"), BYTES("Ax")},
+      {BYTES("\xe0\x40"
+             "Az"),
+       BYTES("\x01z")},
+      {BYTES("\xfc\x40"
+             "ABCDz"),
+       BYTES("?z")},
+      {BYTES("\xc1\x41"
+             "x"),
+       BYTES("Ax")},
       {BYTES("ab\xe3\x81"), BYTES("ab?")},  // cut short by the end of the file
       {BYTES("a\xf0\x9f"), BYTES("a?")},
   };
@@ -154,6 +174,61 @@ TEST_F(Utf8Conversion, FailedWriteIsReportedInsteadOfSuccess) {
   write_file(source_, std::string(100000, 'a'));
   ASSERT_EQ(0, symlink("/dev/full", output_.c_str()));
   EXPECT_EQ(with_path(kMsgCannotWrite, output_), convert_and_message());
+}
+
+// A Bookmarks file is imported instead of converted; JSON that is none
+// converts as before.
+TEST_F(Utf8Conversion, ImportsABookmarksFileAndConvertsOtherJsonAsText) {
+  static const struct {
+    const char* in;
+    std::string bytes;
+    std::string want;
+  } cases[] = {
+      {"a Bookmarks file",
+       "{\"roots\":{\"other\":{\"children\":[{\"name\":\"\\u8868\",\"type\":\"url\","
+       "\"url\":\"http://x/\\\"\"}],\"name\":\"O\"}}}",
+       chromium_page("    <dt><h3>O</h3>\r\n    <dl><p>\r\n"
+                     "        <dt><a href=\"http://x/%22\">\x95\x5c</a>\r\n    </dl><p>\r\n")},
+      {"with a byte-order mark", "\xef\xbb\xbf{\"roots\":{}}", chromium_page("")},
+      {"invalid JSON", "{\"roots\":{\"a\":\xe8\xa1\xa8}", "{\"roots\":{\"a\":\x95\x5c}"},
+      {"JSON without roots", "{\"name\":\"\xe8\xa1\xa8\"}", "{\"name\":\"\x95\x5c\"}"},
+      {"a byte-order mark and JSON without roots", "\xef\xbb\xbf[]", "?[]"},
+  };
+  for (const auto& c : cases) {
+    fake_reset();
+    write_file(source_, c.bytes);
+    write_file(output_, "old");
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << c.in;
+    EXPECT_EQ(c.want, read_file(output_)) << c.in;
+  }
+}
+
+TEST_F(Utf8Conversion, TooLargeOrTooDeepBookmarksKeepTheOldOutput) {
+  std::string deep = "{\"roots\":{\"r\":{\"x\":";
+  deep += std::string(100000, '[') + std::string(100000, ']') + "}}}";
+  static const struct {
+    const char* in;
+    std::string bytes;
+  } cases[] = {
+      {"100000 levels", deep},
+      {"beyond 64 MiB",
+       "{\"roots\":{},\"x\":\"" + std::string(kChromiumLimits.max_bytes, 'a') + "\"}"},
+  };
+  for (const auto& c : cases) {
+    fake_reset();
+    write_file(source_, c.bytes);
+    write_file(output_, "old");
+    EXPECT_EQ(kMsgCannotConvert, convert_and_message()) << c.in;
+    EXPECT_EQ("old", read_file(output_)) << c.in;
+  }
+}
+
+TEST_F(Utf8Conversion, ImportedOutputThatCannotBeOpenedIsReportedWithItsPath) {
+  write_file(source_, "{\"roots\":{}}");
+  output_ = temp_.path() + "/folder";
+  write_file(output_ + "/x", "");
+  EXPECT_EQ(with_path(kMsgCannotWrite, output_), convert_and_message());
+  EXPECT_EQ("", read_file(output_ + "/x"));
 }
 
 }  // namespace
