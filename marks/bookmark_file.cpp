@@ -2,8 +2,11 @@
 #include "bookmark_file.h"
 
 #include <stdarg.h>
+#include <string.h>
 
 #include <string>
+
+#include "messages.h"
 
 const char kMarksCaption[] = "nuvmarks";
 
@@ -37,18 +40,65 @@ void write_indent(FILE* out, int depth) {
   for (int i = 0; i < depth; ++i) fwrite("    ", 1, 4, out);
 }
 
-void write_link(FILE* out, int depth, const char* url, const char* name) {
+// The lines that open every bookmark.html, in their order.
+static const char* const kHeaderLines[] = {
+    "<!DOCTYPE NETSCAPE-Bookmark-file-1>",
+    kBookmarkComment,
+    kBookmarkNotice,
+    kBookmarkNoEdit,
+    kBookmarkTitle,
+    kBookmarkHeading,
+    "<dl><p>",
+};
+
+int write_bookmark_header(FILE* out) {
+  int ok = 1;
+  for (const char* line : kHeaderLines) ok = write_line(out, "%s", line) && ok;
+  return ok;
+}
+
+void append_bookmark_header(std::string* html) {
+  for (const char* line : kHeaderLines) append_bookmark_line(html, 0, line, strlen(line));
+}
+
+static void append_indent(std::string* html, int depth) {
+  if (depth > 0) html->append((size_t)depth * 4, ' ');
+}
+
+void append_bookmark_line(std::string* html, int depth, const char* text, size_t length) {
+  append_indent(html, depth);
+  html->append(text, length);
+  html->append("\r\n", 2);
+}
+
+// The bytes of a URL that would end the href attribute ('"'), open or close
+// a tag, or break the line.
+static bool needs_percent(unsigned char c) {
+  return c < 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>';
+}
+
+void append_link_line(std::string* html, int depth, const char* url, size_t url_length,
+                      const char* name, size_t name_length) {
   static const char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (const unsigned char* p = (const unsigned char*)url; *p != '\0'; ++p) {
-    if (*p < 0x20 || *p == 0x7F || *p == '"' || *p == '<' || *p == '>') {
-      encoded += '%';
-      encoded += kHex[*p >> 4];
-      encoded += kHex[*p & 0xF];
-    } else {
-      encoded += (char)*p;
-    }
+  append_indent(html, depth);
+  html->append("<dt><a href=\"");
+  size_t plain = 0;  // start of the run of bytes copied as they are
+  for (size_t i = 0; i < url_length; ++i) {
+    unsigned char c = (unsigned char)url[i];
+    if (!needs_percent(c)) continue;
+    html->append(url + plain, i - plain);
+    const char escaped[3] = {'%', kHex[c >> 4], kHex[c & 0x0F]};
+    html->append(escaped, 3);
+    plain = i + 1;
   }
-  write_indent(out, depth);
-  write_line(out, "%s%s\">%s</a>", "<dt><a href=\"", encoded.c_str(), name);
+  html->append(url + plain, url_length - plain);
+  html->append("\">");
+  html->append(name, name_length);
+  html->append("</a>\r\n");
+}
+
+void write_link(FILE* out, int depth, const char* url, const char* name) {
+  std::string line;
+  append_link_line(&line, depth, url, strlen(url), name, strlen(name));
+  fwrite(line.data(), 1, line.size(), out);
 }

@@ -1,9 +1,13 @@
-// The line output of bookmark.html, shared by the Favorites export and the
-// Internet shortcut reader, and the caption of the bookmark builder.
+// The lines of bookmark.html, shared by the Favorites export, the Internet
+// shortcut reader and the import of a Chromium Bookmarks file, and the
+// caption of the bookmark builder.
 #ifndef NUV_MARKS_BOOKMARK_FILE_H
 #define NUV_MARKS_BOOKMARK_FILE_H
 
+#include <stddef.h>
 #include <stdio.h>
+
+#include <string>
 
 #include "report.h"
 
@@ -22,12 +26,28 @@ int write_line(FILE* out, const char* format, ...) NUV_PRINTF(2, 3);
 // Writes four spaces |depth| times, nothing for a depth of 0 or less.
 void write_indent(FILE* out, int depth);
 
-// Writes the link line of |url| (bytes as they came) named |name|
-// (Shift-JIS) at |depth|: "<dt><a href=\"", the URL, "\">", the name, "</a>"
-// and CR LF. In the URL the bytes that would end the attribute or open
-// markup, '"', '<' and '>', and the control bytes (below 0x20, and 0x7F) are
-// written percent-encoded ("%22", "%3C", ...), which every browser reads as
-// the same address; every other byte, and the name, stay as they are.
+// Writes the seven lines that open bookmark.html (document type, comment,
+// title, heading, the opening "<dl><p>"), none indented. 1 when every write
+// was accepted by the stream, 0 otherwise.
+int write_bookmark_header(FILE* out);
+
+// The same seven lines appended to |html|.
+void append_bookmark_header(std::string* html);
+
+// Appends four spaces |depth| times, the |length| bytes at |text| and CR LF.
+void append_bookmark_line(std::string* html, int depth, const char* text, size_t length);
+
+// Appends the link line "<dt><a href=\"URL\">NAME</a>" at |depth|. The URL
+// (|url_length| bytes, CP932) has every byte that would end the attribute,
+// the tag or the line percent-encoded: '"' %22, '<' %3C, '>' %3E, the
+// bytes below 0x20 (%00 to %1F) and 0x7F (%7F); none of them can be the
+// second byte of a Shift-JIS character, so the other bytes stay as they
+// are. The name (|name_length| bytes) is written as it comes.
+void append_link_line(std::string* html, int depth, const char* url, size_t url_length,
+                      const char* name, size_t name_length);
+
+// Writes the link line of append_link_line to |out|: |url| (bytes as they
+// came, zero-terminated) named |name| (Shift-JIS) at |depth|.
 void write_link(FILE* out, int depth, const char* url, const char* name);
 
 #endif  // NUV_MARKS_BOOKMARK_FILE_H

@@ -59,16 +59,6 @@ int walk_folder(const char* folder, int depth, FILE* out) {
   return result;
 }
 
-static void write_header(FILE* out) {
-  write_line(out, "<!DOCTYPE NETSCAPE-Bookmark-file-1>");
-  write_line(out, "%s", kBookmarkComment);
-  write_line(out, "%s", kBookmarkNotice);
-  write_line(out, "%s", kBookmarkNoEdit);
-  write_line(out, "%s", kBookmarkTitle);
-  write_line(out, "%s", kBookmarkHeading);
-  write_line(out, "<dl><p>");
-}
-
 void export_favorites(const char* output_path) {
   std::string favorites;
   // A location without a path would walk the empty path, which lists the
@@ -83,7 +73,7 @@ void export_favorites(const char* output_path) {
     return;
   }
   FILE* out = output_stream(output);
-  write_header(out);
+  write_bookmark_header(out);
   // A failed walk keeps the bookmarks of the last export that worked.
   if (!walk_folder(favorites.c_str(), 1, out)) {
     discard_output(output);

@@ -7,9 +7,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "bookmark_file.h"
+#include "chromium_bookmarks.h"
 #include "messages.h"
 #include "platform.h"
 #include "report.h"
@@ -268,6 +270,27 @@ static void write_converted_text(FILE* out, const char* text, size_t length) {
   fwrite(text + at, 1, length - at, out);
 }
 
+// Puts the |length| bytes at |text| in place of the file at |output_path|
+// and shows the report of the outcome. A converted page (|page|) is written
+// through write_converted_text.
+static void write_output(const char* text, size_t length, const char* output_path, bool page) {
+  Output* output = open_output(output_path, "wb");
+  if (output == NULL) {
+    report(kMarksCaption, kMsgCannotWrite, output_path);
+    return;
+  }
+  if (page) {
+    write_converted_text(output_stream(output), text, length);
+  } else {
+    fwrite(text, 1, length, output_stream(output));
+  }
+  if (commit_output(output)) {
+    report(kMarksCaption, kMsgConverted, output_path);
+  } else {
+    report(kMarksCaption, kMsgCannotWrite, output_path);
+  }
+}
+
 void convert_utf8_file(const char* source_path, const char* output_path) {
   long long size = 0;
   if (!get_file_size(source_path, &size)) {
@@ -285,6 +308,19 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
   }
   if (result == kReadCannotOpen) {
     report(kMarksCaption, kMsgNoFileSize);
+    return;
+  }
+
+  // A browser's Bookmarks file is imported instead of converted as text.
+  std::string html;
+  ChromiumImport import = import_chromium_bookmarks(bytes, read, &html);
+  if (import != kNotChromiumBookmarks) {
+    free(bytes);
+    if (import == kChromiumImported) {
+      write_output(html.data(), html.size(), output_path, false);
+    } else {
+      report(kMarksCaption, kMsgCannotConvert);
+    }
     return;
   }
 
@@ -336,18 +372,6 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
     return;
   }
 
-  Output* output = open_output(output_path, "wb");
-  if (output == NULL) {
-    free(ansi);
-    report(kMarksCaption, kMsgCannotWrite, output_path);
-    return;
-  }
-  // The count includes the terminator, which stays out of the file.
-  write_converted_text(output_stream(output), ansi, (size_t)converted - 1);
+  write_output(ansi, (size_t)converted - 1, output_path, true);
   free(ansi);
-  if (commit_output(output)) {
-    report(kMarksCaption, kMsgConverted, output_path);
-  } else {
-    report(kMarksCaption, kMsgCannotWrite, output_path);
-  }
 }

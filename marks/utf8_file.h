@@ -10,10 +10,12 @@
 // A byte-order mark at the very start is dropped, and a charset=utf-8 (or
 // utf8, any case, quoted or not) inside a <meta tag before the first <dl tag
 // becomes charset=Shift_JIS, so that the page says what it now is; nothing
-// else of the text changes. Shows exactly one report under the caption
-// "nuvmarks". The output is opened only after both conversions have
-// succeeded, so any failure before that leaves an existing output file as
-// it was.
+// else of the text changes. A browser's Bookmarks file (see
+// import_chromium_bookmarks) is imported instead: its bookmark.html is
+// written, or, beyond the import's limits, nothing, with the conversion's
+// failure report. Shows exactly one report under the caption "nuvmarks". The
+// output replaces an existing file only once it is complete, so any failure
+// leaves that file as it was.
 void convert_utf8_file(const char* source_path, const char* output_path);
 
 // Decodes the sequence that starts at |at| (before |end|) by its first byte

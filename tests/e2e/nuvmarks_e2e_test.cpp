@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chromium_cases.h"
 #include "messages.h"
 #include "temp_dir.h"
 #include "wine_harness.h"
@@ -716,3 +717,69 @@ TEST_F(NuvmarksE2e, AFullDiskKeepsTheOldBookmarks) {
 }
 
 }  // namespace
+
+// --- Chromium Bookmarks files ------------------------------------------------
+
+// The rows of chromium_cases.h, which the native nuvmarks must give the same
+// bytes for; each in a fresh copy of the program with an old bookmark.html.
+TEST_F(NuvmarksE2e, ImportsChromiumBookmarksFiles) {
+  const std::vector<ChromiumCase> cases = chromium_cases();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const ChromiumCase& c = cases[i];
+    const std::string parent = work_dir() + "/" + std::to_string(i);
+    const std::string folder = tool_folder(parent);
+    write_file(folder + "/bookmark.html", "old");
+    write_file(folder + "/Bookmarks", c.bytes);
+
+    ToolRun result = run_marks(folder, "\"" + windows_path(folder + "/Bookmarks") + "\"");
+
+    EXPECT_EQ(0, result.exit_code) << c.in;
+    Message want = c.refused ? Message{kCaption, kMsgCannotConvert}
+                             : marks_message(kMsgConverted, ansi_output_path(parent));
+    EXPECT_EQ(std::vector<Message>{want}, result.messages) << c.in;
+    EXPECT_EQ(c.want, read_file(folder + "/bookmark.html")) << c.in;
+  }
+}
+
+// A Bookmarks file beyond the import's 64 MiB is refused whole, and the old
+// bookmark.html stays.
+TEST_F(NuvmarksE2e, RefusesABookmarksFileBeyond64MiB) {
+  const std::string folder = tool_folder(work_dir());
+  write_file(folder + "/bookmark.html", "old");
+  write_file(folder + "/Bookmarks", "{\"roots\":{}}" + std::string((64u << 20) - 11, ' '));
+
+  ToolRun result = run_marks(folder, "\"" + windows_path(folder + "/Bookmarks") + "\"");
+
+  EXPECT_EQ(0, result.exit_code);
+  const std::vector<Message> refused = {Message{kCaption, kMsgCannotConvert}};
+  EXPECT_EQ(refused, result.messages);
+  EXPECT_EQ("old", read_file(folder + "/bookmark.html"));
+}
+
+// Every real Bookmarks file dropped on the program gives a link for each url
+// node and a folder for each folder that holds one.
+TEST_F(NuvmarksE2e, ImportsRealBookmarksFiles) {
+  const fs::path real = fs::path(NUV_SOURCE_DIR) / ".." / "shared" / "realdata" / "chromium";
+  if (!fs::is_directory(real)) {
+    GTEST_SKIP() << "needs the real Bookmarks files in " << real.string();
+  }
+  const std::string folder = tool_folder(work_dir());
+  for (const fs::directory_entry& entry : fs::directory_iterator(real)) {
+    const std::string name = entry.path().filename().string();
+    const std::string text = read_file(entry.path().string());
+    ChromiumCounts want;
+    ASSERT_TRUE(count_chromium_bookmarks(text, &want)) << name;
+    write_file(folder + "/" + name, text);
+    fs::remove(folder + "/bookmark.html");
+
+    ToolRun result = run_marks(folder, "\"" + windows_path(folder + "/" + name) + "\"");
+
+    EXPECT_EQ(0, result.exit_code) << name;
+    EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
+              result.messages)
+        << name;
+    const std::string html = read_file(folder + "/bookmark.html");
+    EXPECT_EQ(want.links, count_occurrences(html, "<dt><a href=\"")) << name;
+    EXPECT_EQ(want.folders, count_occurrences(html, "<dt><h3>")) << name;
+  }
+}

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chromium_cases.h"
 #include "messages.h"
 #include "native_run.h"
 #include "temp_dir.h"
@@ -44,6 +45,9 @@ const char kSourceDir[] = NUV_SOURCE_DIR;
   "\xe5\xa4\x89\xe6\x8f\x9b\xe3\x81\x97\xe3\x81\x9f\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83" \
   "\xab\xe3\x81\xaf\n"
 #define CONVERTED_TAIL "\n\xe3\x81\xa7\xe3\x81\x99\n"
+#define CANNOT_CONVERT                                                                           \
+  "ShiftJIS\xe3\x81\xab\xe5\xa4\x89\xe6\x8f\x9b\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x9b" \
+  "\xe3\x82\x93(2)\n"
 #define CANNOT_OPEN "\n\xe3\x82\x92\xe9\x96\x8b\xe3\x81\x91\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"
 #define NO_LOCATION                                                                              \
   "\xe3\x81\x8a\xe6\xb0\x97\xe3\x81\xab\xe5\x85\xa5\xe3\x82\x8a\xe3\x81\xae\xe5\xa0\xb4\xe6\x89" \
@@ -358,5 +362,43 @@ TEST(NativeSources, FifosAndDevicesNeverHangATool) {
   for (const std::string& source : {temp.path() + "/accel.fifo", std::string("/dev/zero")}) {
     NativeRun converted = run_native(tool, {source}, temp.path(), {kLocales[0]});
     EXPECT_EQ(MARKS + source + CANNOT_OPEN, converted.output) << source;
+  }
+}
+
+// The Bookmarks files of chromium_cases.h, the same rows that nuvmarks.exe
+// must give the same bytes for under Wine.
+TEST_F(NativeNuvmarks, ImportsChromiumBookmarksFiles) {
+  for (const ChromiumCase& c : chromium_cases()) {
+    write_file(tool_ + "/bookmark.html", "old");
+    write_file(temp_.path() + "/Bookmarks", c.bytes);
+
+    NativeRun result = run_marks({"Bookmarks"}, home_);
+
+    EXPECT_EQ(0, result.exit_code) << c.in;
+    EXPECT_EQ(c.refused ? std::string(MARKS CANNOT_CONVERT) : converted_message(), result.output)
+        << c.in;
+    EXPECT_EQ(c.want, bookmark()) << c.in;
+  }
+}
+
+// Every real Bookmarks file gives a link for each url node and a folder for
+// each folder that holds one.
+TEST_F(NativeNuvmarks, ImportsRealBookmarksFiles) {
+  const fs::path folder = fs::path(kSourceDir) / ".." / "shared" / "realdata" / "chromium";
+  if (!fs::is_directory(folder)) {
+    GTEST_SKIP() << "needs the real Bookmarks files in " << folder.string();
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    ChromiumCounts want;
+    ASSERT_TRUE(count_chromium_bookmarks(read_file(entry.path().string()), &want)) << name;
+    fs::remove(tool_ + "/bookmark.html");
+
+    NativeRun result = run_marks({entry.path().string()}, home_);
+
+    EXPECT_EQ(converted_message(), result.output) << name;
+    const std::string html = bookmark();
+    EXPECT_EQ(want.links, count_occurrences(html, "<dt><a href=\"")) << name;
+    EXPECT_EQ(want.folders, count_occurrences(html, "<dt><h3>")) << name;
   }
 }

@@ -393,3 +393,34 @@ TEST_F(Parity, NuvmarksConvertsEveryCharacterAlike) {
   // U+00E9, U+00A5 and their kind: most of the 16-bit range has no mapping.
   EXPECT_GT(unmapped, 40000);
 }
+
+// The real Bookmarks files through both builds: the same bytes of
+// bookmark.html, "?" for what Shift-JIS lacks on both.
+TEST_F(Parity, NuvmarksImportsRealBookmarksFilesAlike) {
+  const fs::path real = fs::path(kSourceDir) / ".." / "shared" / "realdata" / "chromium";
+  if (!fs::is_directory(real)) {
+    GTEST_SKIP() << "needs the real Bookmarks files in " << real.string();
+  }
+  const std::string wine_tool = work_dir() + "/wine";
+  const std::string native_tool = work_dir() + "/native";
+  copy_tool("nuvmarks.exe", wine_tool);
+  copy_program(kNuvmarks, native_tool);
+  for (const fs::directory_entry& entry : fs::directory_iterator(real)) {
+    const std::string name = entry.path().filename().string();
+    write_file(work_dir() + "/Bookmarks", read_file(entry.path().string()));
+    fs::remove(wine_tool + "/bookmark.html");
+    fs::remove(native_tool + "/bookmark.html");
+
+    ToolRun wine = run(work_dir(), command_line(wine_tool + "/nuvmarks.exe", "Bookmarks"));
+    NativeRun native = run_native(native_tool + "/nuvmarks", {"Bookmarks"}, work_dir(), {kLocale});
+
+    EXPECT_EQ(0, wine.exit_code) << name;
+    ASSERT_EQ(1u, wine.messages.size()) << name;
+    EXPECT_EQ(native_output(wine.messages, {{windows_path(wine_tool) + "\\", native_tool + "/"}}),
+              native.output)
+        << name;
+    const std::string bookmark = read_file(wine_tool + "/bookmark.html");
+    EXPECT_NE(std::string::npos, bookmark.find("<dt><a href=\"")) << name;
+    EXPECT_EQ(bookmark, read_file(native_tool + "/bookmark.html")) << name;
+  }
+}

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "chromium_bookmarks.h"
+#include "chromium_cases.h"
 #include "fake_platform.h"
 #include "messages.h"
 #include "platform.h"
@@ -280,6 +282,61 @@ TEST_F(Utf8Conversion, FailedWriteIsReportedInsteadOfSuccess) {
     EXPECT_EQ("old bookmarks", read_file(output_)) << size;
     EXPECT_EQ("bookmark.html filler", folder_names(temp_.path() + "/disk")) << size;
   }
+}
+
+// A Bookmarks file is imported instead of converted; JSON that is none
+// converts as before.
+TEST_F(Utf8Conversion, ImportsABookmarksFileAndConvertsOtherJsonAsText) {
+  static const struct {
+    const char* in;
+    std::string bytes;
+    std::string want;
+  } cases[] = {
+      {"a Bookmarks file",
+       "{\"roots\":{\"other\":{\"children\":[{\"name\":\"\\u8868\",\"type\":\"url\","
+       "\"url\":\"http://x/\\\"\"}],\"name\":\"O\"}}}",
+       chromium_page("    <dt><h3>O</h3>\r\n    <dl><p>\r\n"
+                     "        <dt><a href=\"http://x/%22\">\x95\x5c</a>\r\n    </dl><p>\r\n")},
+      {"with a byte-order mark", "\xef\xbb\xbf{\"roots\":{}}", chromium_page("")},
+      {"invalid JSON", "{\"roots\":{\"a\":\xe8\xa1\xa8}", "{\"roots\":{\"a\":\x95\x5c}"},
+      {"JSON without roots", "{\"name\":\"\xe8\xa1\xa8\"}", "{\"name\":\"\x95\x5c\"}"},
+      {"a byte-order mark and JSON without roots", "\xef\xbb\xbf[]", "[]"},
+  };
+  for (const auto& c : cases) {
+    fake_reset();
+    write_file(source_, c.bytes);
+    write_file(output_, "old");
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << c.in;
+    EXPECT_EQ(c.want, read_file(output_)) << c.in;
+  }
+}
+
+TEST_F(Utf8Conversion, TooLargeOrTooDeepBookmarksKeepTheOldOutput) {
+  std::string deep = "{\"roots\":{\"r\":{\"x\":";
+  deep += std::string(100000, '[') + std::string(100000, ']') + "}}}";
+  static const struct {
+    const char* in;
+    std::string bytes;
+  } cases[] = {
+      {"100000 levels", deep},
+      {"beyond 64 MiB",
+       "{\"roots\":{},\"x\":\"" + std::string(kChromiumLimits.max_bytes, 'a') + "\"}"},
+  };
+  for (const auto& c : cases) {
+    fake_reset();
+    write_file(source_, c.bytes);
+    write_file(output_, "old");
+    EXPECT_EQ(kMsgCannotConvert, convert_and_message()) << c.in;
+    EXPECT_EQ("old", read_file(output_)) << c.in;
+  }
+}
+
+TEST_F(Utf8Conversion, ImportedOutputThatCannotBeOpenedIsReportedWithItsPath) {
+  write_file(source_, "{\"roots\":{}}");
+  output_ = temp_.path() + "/folder";
+  write_file(output_ + "/x", "");
+  EXPECT_EQ(with_path(kMsgCannotWrite, output_), convert_and_message());
+  EXPECT_EQ("", read_file(output_ + "/x"));
 }
 
 }  // namespace
