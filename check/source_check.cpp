@@ -406,15 +406,21 @@ class BarChecker : public LineChecker {
 // --- Reading -------------------------------------------------------------------
 
 // The checks of the bytes themselves, for the piece of |length| bytes at
-// |piece| of the line at hand; |open_end| when the line goes on.
+// |piece| (its line end left out) of the line at hand; |open_end| when the
+// line goes on in the next piece.
 static void check_bytes(SourceCheck* check, const char* piece, size_t length, int open_end,
                         int first_piece_of_file) {
+  // nuvprep takes a line as a zero-terminated string: a NUL hides the rest,
+  // so only what comes before it is text to check.
+  size_t visible = strlen(piece);
+  if (visible < length) {
+    add_finding(check, check->line, kFindNulByte, piece, visible);
+    length = visible;
+    open_end = 0;
+  }
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece);
   int bom = first_piece_of_file && length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB &&
             bytes[2] == 0xBF;
-  // nuvprep takes a line as a zero-terminated string: a NUL hides the rest.
-  if (memchr(piece, '\0', length) != NULL)
-    add_finding(check, check->line, kFindNulByte, piece, strlen(piece));
   if (bom || is_utf8_beyond_ascii(bytes, length)) {
     add_finding(check, check->line, kFindUtf8, piece, length);
   } else if (!is_sjis(bytes, length, open_end)) {
@@ -460,8 +466,10 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
   std::unique_ptr<char[]> line(new char[kLineBufferSize]);
   std::unique_ptr<char[]> raw(new char[kLineBufferSize]);
   int pieces = 0;
-  int continued = 0;     // the piece at hand goes on a line begun by the one before
-  int flagged_long = 0;  // the line at hand has its long-line finding
+  int continued = 0;        // the piece at hand goes on a line begun by the one before
+  int split_character = 0;  // the piece before ended in the lead byte of a character
+  int flagged_long = 0;     // the line at hand has its long-line finding
+  size_t line_findings = findings->size();  // where the line at hand's findings begin
   size_t length;
   while ((length = (size_t)reader_line(reader.get(), line.get())) > 0) {
     int ends_line = line[length - 1] == '\n';
@@ -469,10 +477,24 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
     // The limit cut the line here: the next piece is the same line.
     int full = !ends_line && length == kLineLimit - 1;
     if (continued && !flagged_long && !(length == 1 && ends_line)) {
-      add_finding(&check, check.line, kFindLongLine, raw.get(), strlen(raw.get()));
+      // The cause of what the line's pieces gave comes first.
+      Finding long_line = {source, check.line, kFindLongLine,
+                           finding_text(raw.get(), strlen(raw.get())), NULL};
+      findings->insert(findings->begin() + (long)line_findings, long_line);
       flagged_long = 1;
     }
-    check_bytes(&check, line.get(), text_length, full, pieces == 0);
+    // A character cut by the limit is the long line's finding, not a byte
+    // that is no Shift-JIS; a lead byte without its trail byte is one.
+    size_t skip = 0;
+    if (continued && split_character) {
+      if (text_length > 0 && is_sjis_trail((unsigned char)line[0])) {
+        skip = 1;
+      } else {
+        add_finding(&check, check.line, kFindNotSjis, raw.get(), strlen(raw.get()));
+      }
+    }
+    check_bytes(&check, line.get() + skip, text_length - skip, full, pieces == 0);
+    split_character = full && sjis_byte_class(line.get(), line.get() + length - 1) == 1;
     memcpy(raw.get(), line.get(), length + 1);
     strip_line_end(raw.get());
     checker->check_line(&check, line.get(), raw.get());
@@ -481,6 +503,7 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
     if (ends_line) {
       ++check.line;
       flagged_long = 0;
+      line_findings = findings->size();
     }
   }
   close_file(file);

@@ -33,7 +33,8 @@ enum {
   kDriverTimeout = 253,
 };
 
-// The folder with nuvprep.exe, nuvmarks.exe, nuvlink.exe and nuvdriver.exe.
+// The folder with nuvprep.exe, nuvmarks.exe, nuvlink.exe, nuvcheck.exe and
+// nuvdriver.exe.
 std::string windows_bin();
 
 // The Windows form of an absolute Unix path: Z: and the path with each "/"

@@ -5,6 +5,7 @@
 // run on the source, not from the classifiers nuvcheck shares with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <set>

@@ -110,7 +110,15 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
       {kToolbarSource, "", {{0, kFindEmpty}}},
       {kMenuSource,
        "A = CMD_COPY\r\n" + kLong + "B = CMD_CUT\r\nC = CMD_PASTE\r\n",
-       {{2, kFindNotMenuLine}, {2, kFindLongLine}}},
+       {{2, kFindLongLine}, {2, kFindNotMenuLine}}},
+      // あ (0x82 0xA0) cut by the limit: its halves are no bytes of their own to
+      // find, but nuvprep passes over the second piece; 0x82 before a blank is.
+      {kAccelSource,
+       "#" + kLong.substr(2) + "\x82\xa0\r\n",
+       {{1, kFindLongLine}, {1, kFindNoEquals}}},
+      {kAccelSource,
+       "#" + kLong.substr(2) + "\x82\x20\r\n",
+       {{1, kFindLongLine}, {1, kFindNotSjis}}},
       // Exactly 8191 bytes and the line end: the second piece is the line end alone.
       {kAccelSource, "#" + kLong.substr(1) + "\r\nCMD_CUT = CTRL+X\r\n", {}},
       {kAccelSource, "#" + kLong.substr(1) + "CMD_CUT = CTRL+X\r\n", {{1, kFindLongLine}}},
@@ -128,6 +136,8 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
        {{2, kFindEndOfText}}},
       {kAccelSource, "CMD_CUT = CTRL+X\r\n\x1a", {}},
       {kAccelSource, std::string("CMD_CUT = CTRL+X\0 \r\n", 20), {{1, kFindNulByte}}},
+      // Only the text before the NUL counts: the byte after it is nuvprep's to ignore.
+      {kAccelSource, std::string("CMD_CUT = CTRL+X\0\xff\r\n", 20), {{1, kFindNulByte}}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.want, lines_and_kinds(check(c.source, c.in)))
