@@ -76,8 +76,8 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
 std::vector<Finding> check_all_sources();
 
 // The known command name nearest to |name| when one is close (an edit
-// distance of at most a quarter of the name's length, A to Z folded), the
-// first in table order among equals; null otherwise.
+// distance, A to Z folded, of at most a quarter of that command name's
+// length), the first in table order among equals; null otherwise.
 const char* nearest_command(const char* name);
 
 #endif  // NUV_CHECK_SOURCE_CHECK_H
