@@ -29,4 +29,34 @@ extern const char kBookmarkHeading[];  // <h1>NUV のしおり</h1>
 extern const char* const kMsgLinkFailed[7];  // ショートカット作成失敗(n)
 extern const char kMsgLinkCreated[];         // NUVのショートカットを作成しました
 
+// nuvcheck: the box and its list, then one message per kind of finding.
+extern const char kMsgCheckNoProblems[];   // 問題は見つかりませんでした
+extern const char kMsgCheckFound[];        // 件の問題が見つかりました
+extern const char kMsgCheckMoreBefore[];   // "ほか " (the count follows)
+extern const char kMsgCheckMoreAfter[];    // " 件"
+extern const char kMsgCheckListIn[];       // "全件の一覧: " (the path follows)
+extern const char kMsgCheckListFailed[];   // "一覧を書き込めません: " (the path follows)
+extern const char kMsgCheckNoEquals[];     // 「=」がありません
+extern const char kMsgCheckEmptyPart[];    // 名前か値が空です
+extern const char kMsgCheckNotModifier[];  // 修飾キーではない語
+extern const char kMsgCheckTooManyWords[];  // キーの語が多すぎます (5語目から無視されます)
+extern const char kMsgCheckKeyTooLong[];  // キーの組み合わせが長すぎます (99バイトまで)
+extern const char kMsgCheckUnknownCommand[];  // 不明なコマンド名
+extern const char kMsgCheckKeyTaken[];  // このキーはほかのコマンドにも割り当てられています
+extern const char kMsgCheckBoundAgain[];  // このコマンドのキーは前の行にもあります
+                                          // (メニューには最後のキーが表示されます)
+extern const char kMsgCheckNotMenuLine[];  // 「=」「{」「}」「-」のどれもない行
+extern const char kMsgCheckMenuEnds[];  // 最上位の「}」でメニューが終わり、後の行は読まれません
+extern const char kMsgCheckUnclosed[];      // 閉じられていない「{」
+extern const char kMsgCheckEmptySubmenu[];  // 空のサブメニュー
+extern const char kMsgCheckBraceByte[];  // 最後の文字の2バイト目が「{」「}」と読まれます
+extern const char kMsgCheckFieldCount[];  // 項目の数が3から5ではありません
+extern const char kMsgCheckLongLine[];    // 8191バイトを超える行は分けて読まれます
+extern const char kMsgCheckNotSjis[];     // Shift-JISではないバイト
+extern const char kMsgCheckUtf8[];        // UTF-8で保存されています
+extern const char kMsgCheckNulByte[];     // NULバイトより後ろは読まれません
+extern const char kMsgCheckEndOfText[];   // 0x1Aより後は読まれません
+extern const char kMsgCheckMissing[];     // ファイルがありません
+extern const char kMsgCheckEmpty[];       // ファイルが空です
+
 #endif  // NUV_COMMON_MESSAGES_H

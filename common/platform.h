@@ -96,6 +96,21 @@ int persist_save(PersistFile* persist, const char* path);
 void persist_release(PersistFile* persist);
 void link_release(ShellLink* link);
 
+// --- Console (console_*.cpp) --------------------------------------------------
+
+// Makes standard output reach the user for a program asked to print there
+// (|asked| 1). Windows: a GUI program attaches to the console of the process
+// that started it (AttachConsole(ATTACH_PARENT_PROCESS)), or keeps the file
+// or pipe its standard output was sent to; 0 when not asked or neither
+// exists. POSIX: standard output always reaches the user, 1.
+int attach_parent_console(int asked);
+
+// Writes the |length| Shift-JIS bytes at |text| to standard output in the
+// terminal's character set (Windows: UTF-16 to a console, the bytes as they
+// are to a file or pipe; POSIX: UTF-8); a byte that is no CP932 character
+// becomes "?" where text is converted. 1, or 0 on a write error.
+int write_console(const char* text, size_t length);
+
 // --- Streams and code pages (io_*.cpp) ---------------------------------------
 
 // Opens the file at |path| with an fopen mode: "r" and "w" in text mode, as

@@ -32,56 +32,63 @@ int modifier_symbol(const char* word, char* symbol) {
   return 0;
 }
 
-// Turns the key combination |value| (cut in place) into |symbols|
-// (kKeyTextSize bytes) and its length into |*symbols_length|: 1, or 0 when a
-// word before the key is no modifier.
-static int symbol_form(char* value, char* symbols, size_t* symbols_length) {
+// Turns the key combination |value| (cut in place) into the symbol form of
+// |parts|: 1, or 0 with |parts->bad_word| set when a word before the key is
+// no modifier.
+static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
   char* words[4];
   int count = split_fields(value, words, 4, "+");
   if (count == 0) return 0;
   size_t length = 0;
   for (int i = 0; i < count - 1; ++i) {
     char symbol[2];
-    if (!modifier_symbol(words[i], symbol)) return 0;
-    symbols[length++] = symbol[0];
+    if (!modifier_symbol(words[i], symbol)) {
+      parts->bad_word = words[i];
+      return 0;
+    }
+    parts->symbols[length++] = symbol[0];
   }
   // Each modifier word of three or more bytes became one byte, so the form
   // is never longer than the combination it came from.
   size_t key_length = strlen(words[count - 1]);
-  memcpy(symbols + length, words[count - 1], key_length + 1);
-  *symbols_length = length + key_length;
+  memcpy(parts->symbols + length, words[count - 1], key_length + 1);
+  parts->symbols_length = length + key_length;
+  // The split cut the fourth word at a "+" when more followed it.
+  parts->words_dropped = words[count - 1] + key_length != value + value_length;
   return 1;
+}
+
+AccelLineKind classify_accel_line(char* line, AccelLine* parts) {
+  if (line[0] == '#') return kAccelComment;
+  strip_line_end(line);
+  parts->key[0] = '\0';
+  parts->value[0] = '\0';
+  if (!split_key_value(line, '=', parts->key, parts->value)) return kAccelNoSplit;
+  parts->value_length = strlen(parts->value);
+  if (parts->key[0] == '\0' || parts->value_length == 0) return kAccelEmptyPart;
+  // A combination that does not fit the label buffer is dropped whole.
+  if (parts->value_length >= kKeyTextSize) return kAccelTooLong;
+  parts->id = lookup_command_id(parts->key);
+  memcpy(parts->label, parts->value, parts->value_length + 1);
+  parts->bad_word = NULL;
+  if (!symbol_form(parts->value, parts->value_length, parts)) return kAccelNotModifier;
+  return kAccelBinding;
 }
 
 // Compiles the lines of |source| into |output|; always 1.
 static int compile_bindings(FILE* output, FILE* source) {
   char line[kLineBufferSize];
-  char key[kLineBufferSize];
-  char value[kLineBufferSize];
+  AccelLine parts;
   LineReader reader;
   RecordWriter writer;
   reader_start(&reader, source);
   writer_start(&writer, output);
   while (reader_line(&reader, line)) {
-    if (line[0] == '#') continue;
-    strip_line_end(line);
-    key[0] = '\0';
-    value[0] = '\0';
-    if (!split_key_value(line, '=', key, value)) continue;
-    if (key[0] == '\0' || value[0] == '\0') continue;
-    // A combination that does not fit the label buffer is dropped whole.
-    size_t length = strlen(value);
-    if (length >= kKeyTextSize) continue;
-    int id = lookup_command_id(key);
-    char label[kKeyTextSize];
-    memcpy(label, value, length + 1);
-    char symbols[kKeyTextSize];
-    size_t symbols_length;
-    if (!symbol_form(value, symbols, &symbols_length)) continue;
-    memcpy(KeyLabelTable[id], label, length + 1);
-    record_id(&writer, id);
+    if (classify_accel_line(line, &parts) != kAccelBinding) continue;
+    memcpy(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
+    record_id(&writer, parts.id);
     record_char(&writer, '\t');
-    record_bytes(&writer, symbols, symbols_length);
+    record_bytes(&writer, parts.symbols, parts.symbols_length);
     record_char(&writer, '\n');
   }
   writer_flush(&writer);

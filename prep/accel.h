@@ -2,6 +2,8 @@
 #ifndef NUV_PREP_ACCEL_H
 #define NUV_PREP_ACCEL_H
 
+#include <stddef.h>
+
 #include "command_table.h"
 #include "compile_step.h"
 
@@ -21,5 +23,35 @@ int compile_accel(StepFailure* failure);
 // "^", "+" or "%" into |symbol| (2 bytes) and returns 1; otherwise returns 0
 // and writes nothing.
 int modifier_symbol(const char* word, char* symbol);
+
+// What a line of accel.user is to the accelerator step, in the order the
+// step tests it. Only kAccelBinding gives a record and a key label.
+enum AccelLineKind {
+  kAccelComment,      // the first byte is "#"
+  kAccelNoSplit,      // split_key_value finds no "=" with text on both sides
+  kAccelEmptyPart,    // the command name or the combination is empty
+  kAccelTooLong,      // the combination holds kKeyTextSize bytes or more
+  kAccelNotModifier,  // a word before the key is no modifier word
+  kAccelBinding       // a binding
+};
+
+// The parts of a line that classify_accel_line found; each is set from the
+// kind named beside it on.
+struct AccelLine {
+  char key[kLineBufferSize];    // kAccelEmptyPart: the command name
+  char value[kLineBufferSize];  // kAccelEmptyPart: the combination, later cut into words
+  size_t value_length;          // kAccelEmptyPart
+  int id;                       // kAccelNotModifier: the command's ID by the lookup
+  char label[kKeyTextSize];     // kAccelNotModifier: the combination as written
+  const char* bad_word;         // kAccelNotModifier only: the word, in |value|
+  int words_dropped;            // kAccelBinding: 1 when words after the fourth were ignored
+  char symbols[kKeyTextSize];   // kAccelBinding: the symbol form
+  size_t symbols_length;        // kAccelBinding
+};
+
+// Classifies |line| as read (its line end cut in place) into |parts|: the
+// one decision the accelerator step makes for each line, which nuvcheck
+// makes the same way.
+AccelLineKind classify_accel_line(char* line, AccelLine* parts);
 
 #endif  // NUV_PREP_ACCEL_H

@@ -6,28 +6,33 @@
 
 #include "line_utils.h"
 
+BarLineKind classify_bar_line(char* line, BarLine* parts) {
+  if (line[0] == '#') return kBarComment;
+  strip_line_end(line);
+  parts->key[0] = '\0';
+  parts->value[0] = '\0';
+  if (!split_key_value(line, '=', parts->key, parts->value)) return kBarNoSplit;
+  parts->id = lookup_command_id(parts->key);
+  parts->count = split_fields(parts->value, parts->fields, 6, ",");
+  if (parts->count < 3 || parts->count > 5) return kBarFieldCount;
+  for (int i = 0; i < parts->count; ++i) {
+    trim_leading_blanks(parts->fields[i]);
+    trim_trailing_blanks(parts->fields[i]);
+  }
+  return kBarButton;
+}
+
 // Compiles the lines after the header from |reader| into |writer|.
 static void compile_buttons(RecordWriter* writer, LineReader* reader) {
   char line[kLineBufferSize];
-  char key[kLineBufferSize];
-  char value[kLineBufferSize];
+  BarLine parts;
   while (reader_line(reader, line)) {
-    if (line[0] == '#') continue;
-    strip_line_end(line);
-    key[0] = '\0';
-    value[0] = '\0';
-    if (!split_key_value(line, '=', key, value)) continue;
-    int id = lookup_command_id(key);
-    char* fields[6];
-    int count = split_fields(value, fields, 6, ",");
-    if (count < 3 || count > 5) continue;
-    for (int i = 0; i < count; ++i) {
-      trim_leading_blanks(fields[i]);
-      trim_trailing_blanks(fields[i]);
-    }
+    if (classify_bar_line(line, &parts) != kBarButton) continue;
+    char* const* fields = parts.fields;
+    int count = parts.count;
     // Three fields: key, 1, 2, 3. Four: 4, 1, 2, 3, ID. Five: 4, 5, 1, 2, 3, ID.
     if (count == 3) {
-      record_text(writer, key);
+      record_text(writer, parts.key);
     } else {
       record_text(writer, fields[3]);
       if (count == 5) {
@@ -41,7 +46,7 @@ static void compile_buttons(RecordWriter* writer, LineReader* reader) {
     }
     if (count > 3) {
       record_char(writer, '\t');
-      record_id(writer, id);
+      record_id(writer, parts.id);
     }
     record_char(writer, '\n');
   }

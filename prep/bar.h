@@ -15,4 +15,27 @@
 // both with the source's path; the output is then kept as it was).
 int compile_bar(const char* bar_name, StepFailure* failure);
 
+// What a line after the header of a bar source is to the bar step, in the
+// order the step tests it. Only kBarButton gives a record.
+enum BarLineKind {
+  kBarComment,     // the first byte is "#"
+  kBarNoSplit,     // split_key_value finds no "=" with text on both sides
+  kBarFieldCount,  // the value has not three, four or five fields
+  kBarButton       // a button
+};
+
+// The parts of a line that classify_bar_line found.
+struct BarLine {
+  char key[kLineBufferSize];    // from kBarFieldCount on: the command name
+  char value[kLineBufferSize];  // cut into the fields
+  int id;                       // from kBarFieldCount on: the key's ID by the lookup
+  int count;                    // from kBarFieldCount on: fields, 6 for six or more
+  char* fields[6];              // kBarButton: the fields, trimmed, in |value|
+};
+
+// Classifies |line| as read (its line end cut in place) into |parts|: the
+// one decision the bar step makes for each line after the header, which
+// nuvcheck makes the same way.
+BarLineKind classify_bar_line(char* line, BarLine* parts);
+
 #endif  // NUV_PREP_BAR_H

@@ -68,7 +68,7 @@ int reader_line(LineReader* reader, char* line) {
     if (lf != NULL) break;
   }
   line[copied] = '\0';
-  return copied > 0;
+  return (int)copied;
 }
 
 void writer_start(RecordWriter* writer, FILE* file) {

@@ -39,8 +39,8 @@ struct LineReader {
 };
 
 void reader_start(LineReader* reader, FILE* file);
-// Reads the next line into |line| (kLineBufferSize bytes): 1, or 0 at the
-// end of the source.
+// Reads the next line into |line| (kLineBufferSize bytes): its length in
+// bytes (NUL bytes of the source included), or 0 at the end of the source.
 int reader_line(LineReader* reader, char* line);
 
 // Records collected and written to the stream in large pieces; the stream's

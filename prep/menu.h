@@ -2,6 +2,7 @@
 #ifndef NUV_PREP_MENU_H
 #define NUV_PREP_MENU_H
 
+#include <stddef.h>
 #include <stdio.h>
 
 #include "command_table.h"
@@ -23,5 +24,39 @@ int compile_menu(StepFailure* failure);
 // followed by counting the open ones, so any depth compiles in constant
 // stack.
 void compile_menu_block(FILE* output, FILE* source);
+
+// What a line of menu.user is to the menu step, in the order the step tests
+// it. Comments, blank lines and kMenuNoSplit give no record.
+enum MenuLineKind {
+  kMenuComment,       // the first byte is "#"
+  kMenuBlank,         // nothing is left after the blanks are trimmed
+  kMenuSubmenuStart,  // the last byte is "{": "@\t<label>"
+  kMenuBlockEnd,      // the first byte is "}": "."
+  kMenuSeparator,     // the first byte is "-": "-"
+  kMenuNoSplit,       // split_key_value finds no "=" with text on both sides
+  kMenuReference,     // "<label>{ = <reference>}": "@\t<label>\t<reference>"
+  kMenuItem           // "<label> = <command name>": ">\t<label>`<key label>\t<ID>"
+};
+
+// The parts of a line that classify_menu_line found.
+struct MenuLine {
+  char* text;                   // the cleaned line (kMenuSubmenuStart: its label)
+  size_t length;                // from kMenuSubmenuStart on
+  char key[kLineBufferSize];    // kMenuReference and kMenuItem: the label
+  size_t key_length;            //   (kMenuReference: with its "{")
+  char value[kLineBufferSize];  // the command name (kMenuReference: the reference
+  size_t value_length;          //   with its "}")
+  int id;                       // kMenuItem: the command's ID by the lookup
+};
+
+// Classifies |line| as read (cleaned in place) into |parts|: the one
+// decision the menu step makes for each line, which nuvcheck makes the same
+// way.
+MenuLineKind classify_menu_line(char* line, MenuLine* parts);
+
+// Follows the nesting through a line of |kind| with |*open_blocks| blocks
+// open below the top level: 1 when the menu goes on after the line, 0 when
+// it is a "}" at the top level, which ends the menu.
+int menu_goes_on(MenuLineKind kind, unsigned long long* open_blocks);
 
 #endif  // NUV_PREP_MENU_H

@@ -1,7 +1,7 @@
 # Windows resources of each program, one .rc configured per tool from
 # tool.rc.in: the shared manifest and a version resource from PROJECT_VERSION.
 set(NUV_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/tool.manifest)
-foreach(tool nuvprep nuvmarks nuvlink)
+foreach(tool nuvprep nuvmarks nuvlink nuvcheck)
   set(NUV_TOOL_NAME ${tool})
   set(rc ${CMAKE_BINARY_DIR}/generated/${tool}.rc)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/tool.rc.in ${rc} @ONLY)

@@ -223,7 +223,8 @@ void WineTest::SetUp() {
   }
   ASSERT_EQ(0, prefix_status) << "cannot set up the Wine prefix " << kWinePrefix;
 
-  for (const char* exe : {"nuvdriver.exe", "nuvprep.exe", "nuvmarks.exe", "nuvlink.exe"}) {
+  for (const char* exe :
+       {"nuvdriver.exe", "nuvprep.exe", "nuvmarks.exe", "nuvlink.exe", "nuvcheck.exe"}) {
     ASSERT_TRUE(fs::is_regular_file(tool_path(exe)))
         << tool_path(exe) << " is missing: build the Windows programs first "
         << "(cmake --preset windows && cmake --build --preset windows)";

@@ -43,7 +43,8 @@ struct StartedRun {
   std::string record;
 };
 
-// The folder with nuvprep.exe, nuvmarks.exe, nuvlink.exe and nuvdriver.exe.
+// The folder with nuvprep.exe, nuvmarks.exe, nuvlink.exe, nuvcheck.exe and
+// nuvdriver.exe.
 std::string windows_bin();
 
 // The Windows form of an absolute Unix path: Z: and the path with each "/"

@@ -50,7 +50,7 @@ trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$build_dir/$package") || exit 1
 
 # Contents: nothing missing, nothing more.
-want=$(printf '%s\n' README.md nuvconfs nuvmarks.exe nuvlink.exe nuvprep.exe)
+want=$(printf '%s\n' README.md nuvconfs nuvcheck.exe nuvmarks.exe nuvlink.exe nuvprep.exe)
 have=$(ls -A "$unpacked" | LC_ALL=C sort)
 [ "$have" = "$(printf '%s\n' "$want" | LC_ALL=C sort)" ] ||
   fail "top level of $package is [$(echo $have)], want [$(echo $want)]"

@@ -1,0 +1,16 @@
+// The driver of nuvcheck, which tells which lines of nuvprep's sources
+// nuvprep passes over, and why.
+#ifndef NUV_CHECK_NUVCHECK_H
+#define NUV_CHECK_NUVCHECK_H
+
+// The caption of nuvcheck's message box.
+extern const char kCheckCaption[];
+
+// One whole run in the current directory: checks the four sources in
+// nuvconfs. With |command_text| "--stdout" (blanks after it allowed) and a
+// console to print to (always on POSIX), prints one line per finding there;
+// otherwise writes the list to nuvconfs/nuvcheck.txt (Shift-JIS, text mode)
+// and shows the box. Returns 1 when a finding is a problem, else 0.
+int run_nuvcheck(const char* command_text);
+
+#endif  // NUV_CHECK_NUVCHECK_H

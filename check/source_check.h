@@ -1,0 +1,83 @@
+// The checks of nuvcheck: each line of nuvprep's four sources read and
+// classified as nuvprep reads and classifies it, and a finding for each line
+// that nuvprep passes over or compiles into something the user probably did
+// not mean.
+#ifndef NUV_CHECK_SOURCE_CHECK_H
+#define NUV_CHECK_SOURCE_CHECK_H
+
+#include <stddef.h>
+
+#include <string>
+#include <vector>
+
+// The four sources, in the order nuvprep compiles them.
+enum SourceKind { kAccelSource, kMenuSource, kToolbarSource, kAddressbarSource };
+enum { kSourceCount = 4 };
+
+// The name of a source: "accel", "menu", "toolbar", "addressbar".
+const char* source_name(SourceKind source);
+
+enum FindingKind {
+  // every source
+  kFindMissing,    // the file cannot be opened
+  kFindEmpty,      // the file holds no line
+  kFindLongLine,   // a line of more than 8191 bytes, read in pieces
+  kFindNotSjis,    // bytes that are no Shift-JIS text
+  kFindUtf8,       // text saved as UTF-8
+  kFindEndOfText,  // a 0x1A byte with more bytes after it, which are never read
+  kFindNulByte,    // a NUL byte, which ends the line for nuvprep
+  // the lines of every kind
+  kFindNoEquals,        // no "=" where the line needs one
+  kFindEmptyPart,       // an "=" with nothing before or after it
+  kFindUnknownCommand,  // a command name the browser does not know
+  // accel.user
+  kFindNotModifier,   // a word before the key that is no modifier word
+  kFindTooManyWords,  // more than four words: the ones after the fourth are ignored
+  kFindKeyTooLong,    // a combination of kKeyTextSize bytes or more
+  kFindKeyTaken,      // a combination already bound to another command
+  kFindBoundAgain,    // a note: a command bound before (the menu shows the last key)
+  // menu.user
+  kFindNotMenuLine,   // no "=", and none of "{", "}", "-"
+  kFindMenuEnds,      // a "}" at the top level with lines after it
+  kFindUnclosed,      // a "{" never closed
+  kFindEmptySubmenu,  // a "{" closed right away
+  kFindBraceByte,     // a Shift-JIS character whose second byte reads as the "{"
+  // toolbar.user, addressbar.user
+  kFindFieldCount  // not three, four or five fields
+};
+
+struct Finding {
+  SourceKind source;
+  unsigned long line;  // counted as nuvprep reads: a long line's pieces share one; 0 for the file
+  FindingKind kind;
+  std::string text;        // the offending text: bytes of the source, at most kFindingTextLimit
+  const char* suggestion;  // the nearest command name for kFindUnknownCommand, or null
+};
+
+// Offending texts longer than this are cut (never inside a double-byte
+// character) and end in "...": a whole 8191-byte line helps nobody in a list.
+enum { kFindingTextLimit = 120 };
+
+// The message of a finding of |kind| (Shift-JIS, messages.h).
+const char* finding_message(FindingKind kind);
+
+// 1 when findings of |kind| are notes: worth knowing, but what the bundled
+// sources do on purpose, so they are no problem.
+int finding_is_note(FindingKind kind);
+
+// Checks the source |source| at |path| (read through open_file in text mode,
+// as nuvprep reads it, and once more in binary mode for the 0x1A byte) and
+// appends its findings to |findings| in the order of their lines. Needs
+// CommandIdMap filled (fill_command_id_map).
+void check_source(SourceKind source, const char* path, std::vector<Finding>* findings);
+
+// Checks the four sources in nuvconfs below the current directory, in
+// nuvprep's order, filling CommandIdMap first; the findings in that order.
+std::vector<Finding> check_all_sources();
+
+// The known command name nearest to |name| when one is close (an edit
+// distance, A to Z folded, of at most a quarter of that command name's
+// length), the first in table order among equals; null otherwise.
+const char* nearest_command(const char* name);
+
+#endif  // NUV_CHECK_SOURCE_CHECK_H

@@ -1,0 +1,172 @@
+// nuvcheck.exe under Wine: its one box, the list it writes to
+// nuvconfs\nuvcheck.txt, and its exit status.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "messages.h"
+#include "temp_dir.h"
+#include "wine_harness.h"
+
+namespace {
+
+class NuvcheckE2e : public WineTest {
+ protected:
+  ToolRun run_check() { return run(work_dir(), command_line(tool_path("nuvcheck.exe"))); }
+
+  // Writes each "<name>.user" of |sources| into the work folder's nuvconfs
+  // and returns what the folder holds then.
+  std::map<std::string, std::string> write_sources(
+      const std::map<std::string, std::string>& sources) {
+    std::map<std::string, std::string> contents = {{"nuvconfs/", ""}};
+    for (const auto& source : sources) {
+      write_file(work_dir() + "/nuvconfs/" + source.first, source.second);
+      contents["nuvconfs/" + source.first] = source.second;
+    }
+    return contents;
+  }
+};
+
+const char kList[] = "nuvconfs\\nuvcheck.txt";
+
+// The one box nuvcheck shows, with |text|.
+std::vector<Message> boxes(const std::string& text) { return {{"nuvcheck", text}}; }
+
+// The findings of examples/nuvconfs-broken, as its lines (Shift-JIS).
+std::vector<std::string> broken_findings() {
+  const std::string accel = "nuvconfs/accel.user:", menu = "nuvconfs/menu.user:",
+                    toolbar = "nuvconfs/toolbar.user:";
+  return {
+      accel + "3: " + kMsgCheckUnknownCommand + " CMD_COPYY (CMD_COPY?)",
+      accel + "4: " + kMsgCheckNotModifier + " WIN",
+      accel + "5: " + kMsgCheckNoEquals + " CMD_FIND CTRL+F",
+      accel + "6: " + kMsgCheckKeyTaken + " CTRL+T",
+      menu + "4: " + kMsgCheckUnknownCommand + " CMD_COPYY (CMD_COPY?)",
+      // 貼り付け(&P): 貼 ends in the byte 0x5C.
+      menu + "5: " + kMsgCheckNotMenuLine + " \x93\\\x82\xe8\x95t\x82\xaf(&P) CMD_PASTE",
+      menu + "7: " + kMsgCheckMenuEnds + " }",
+      toolbar + "3: " + kMsgCheckUnknownCommand + " CMD_GO_FORWRD (CMD_GO_FORWARD?)",
+      // CMD_RELOAD = 再読み込み, 3
+      toolbar + "4: " + kMsgCheckFieldCount +
+          " CMD_RELOAD = \x8d\xc4\x93\xc7\x82\xdd\x8d\x9e\x82\xdd, 3",
+  };
+}
+
+TEST_F(NuvcheckE2e, SaysNoProblemForSourcesWithoutFindings) {
+  std::map<std::string, std::string> want = write_sources({
+      {"accel.user", "CMD_NEW_TAB = CTRL+T\r\n"},
+      {"menu.user", "\x83t\x83@\x83\x43\x83\x8b {\r\n  New tab = CMD_NEW_TAB\r\n}\r\n"},
+      {"toolbar.user", "NUVTOOLBAR 1\r\nCMD_GO = go, 9, go there, BUTTON\r\n"},
+      {"addressbar.user", "NUVADDRESSBAR 1\r\nADDRESS_EDIT = , -, -\r\n"},
+  });
+  want["nuvconfs/nuvcheck.txt"] = "";
+
+  ToolRun result = run_check();
+
+  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(boxes(kMsgCheckNoProblems), result.messages);
+  EXPECT_EQ(want, folder_contents(work_dir()));
+}
+
+TEST_F(NuvcheckE2e, BoxCountsTheBrokenExamplesFindingsAndTheListHoldsThem) {
+  std::map<std::string, std::string> sources;
+  const std::string broken = std::string(NUV_SOURCE_DIR) + "/examples/nuvconfs-broken";
+  for (const auto& file : folder_contents(broken)) sources[file.first] = file.second;
+  ASSERT_EQ(4u, sources.size());
+  std::map<std::string, std::string> want = write_sources(sources);
+  std::string box = std::string("9 ") + kMsgCheckFound + "\n";
+  std::string list;
+  for (const std::string& line : broken_findings()) {
+    box += "\n" + line;
+    list += line + "\r\n";
+  }
+  box += std::string("\n\n") + kMsgCheckListIn + kList;
+  want["nuvconfs/nuvcheck.txt"] = list;
+
+  ToolRun result = run_check();
+
+  EXPECT_EQ(1, result.exit_code);
+  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_EQ(want, folder_contents(work_dir()));
+}
+
+// The bundled example binds two commands twice on purpose: notes, no problem.
+TEST_F(NuvcheckE2e, BundledExampleGivesNotesOnly) {
+  std::map<std::string, std::string> sources;
+  for (const auto& file : folder_contents(std::string(NUV_SOURCE_DIR) + "/examples/nuvconfs")) {
+    sources[file.first] = file.second;
+  }
+  std::map<std::string, std::string> want = write_sources(sources);
+  const std::string note9 =
+      std::string("nuvconfs/accel.user:9: ") + kMsgCheckBoundAgain + " CTRL+F4";
+  const std::string note42 =
+      std::string("nuvconfs/accel.user:42: ") + kMsgCheckBoundAgain + " CTRL+L";
+  want["nuvconfs/nuvcheck.txt"] = note9 + "\r\n" + note42 + "\r\n";
+
+  ToolRun result = run_check();
+
+  EXPECT_EQ(0, result.exit_code);
+  std::string box = std::string(kMsgCheckNoProblems) + "\n\n" + note9 + "\n" + note42 + "\n\n" +
+                    kMsgCheckListIn + kList;
+  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_EQ(want, folder_contents(work_dir()));
+}
+
+TEST_F(NuvcheckE2e, MissingSourceFolderGivesFourFindingsAndNoList) {
+  ToolRun result = run_check();
+
+  EXPECT_EQ(1, result.exit_code);
+  std::string box = std::string("4 ") + kMsgCheckFound + "\n";
+  for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
+    box += std::string("\nnuvconfs/") + name + ".user: " + kMsgCheckMissing;
+  }
+  box += std::string("\n\n") + kMsgCheckListFailed + kList;
+  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_TRUE(folder_contents(work_dir()).empty());
+}
+
+// Started from the driver, a console program, with --stdout: the findings go
+// to the console (the driver's output) instead of a box and a list.
+TEST_F(NuvcheckE2e, WithStdoutFromAConsoleShowsNoBoxAndWritesNoList) {
+  std::map<std::string, std::string> want =
+      write_sources({{"accel.user", "CMD_COPYY = CTRL+C\r\n"}});
+
+  ToolRun result = run(work_dir(), command_line(tool_path("nuvcheck.exe"), "--stdout"));
+
+  EXPECT_EQ(1, result.exit_code);
+  EXPECT_EQ(std::vector<Message>{}, result.messages);
+  EXPECT_EQ(want, folder_contents(work_dir()));
+}
+
+// More findings than the box shows: the first ten, then the count of the rest.
+TEST_F(NuvcheckE2e, BoxShowsTheFirstTenAndCountsTheRest) {
+  std::string accel;
+  for (int i = 0; i < 13; ++i) accel += "CMD_NEW_TAB CTRL+T\r\n";
+  std::map<std::string, std::string> want = write_sources({
+      {"accel.user", accel},
+      {"menu.user", "A = CMD_NEW_TAB\r\n"},
+      {"toolbar.user", "H\r\n"},
+      {"addressbar.user", "H\r\n"},
+  });
+  std::string box = std::string("13 ") + kMsgCheckFound + "\n";
+  std::string list;
+  for (int i = 1; i <= 13; ++i) {
+    std::string line = "nuvconfs/accel.user:" + std::to_string(i) + ": " + kMsgCheckNoEquals +
+                       " CMD_NEW_TAB CTRL+T";
+    if (i <= 10) box += "\n" + line;
+    list += line + "\r\n";
+  }
+  box += std::string("\n") + kMsgCheckMoreBefore + "3" + kMsgCheckMoreAfter + "\n\n" +
+         kMsgCheckListIn + kList;
+  want["nuvconfs/nuvcheck.txt"] = list;
+
+  ToolRun result = run_check();
+
+  EXPECT_EQ(1, result.exit_code);
+  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_EQ(want, folder_contents(work_dir()));
+}
+
+}  // namespace

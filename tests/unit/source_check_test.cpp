@@ -1,0 +1,305 @@
+// nuvcheck's checks: the findings each kind of line gives, the sources that
+// give none, the suggestions, and the lines and the box that tell them.
+#include "source_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_table.h"
+#include "finding_list.h"
+#include "messages.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct Want {
+  unsigned long line;
+  FindingKind kind;
+};
+
+bool operator==(const Want& a, const Want& b) { return a.line == b.line && a.kind == b.kind; }
+void PrintTo(const Want& want, std::ostream* out) {
+  *out << "{" << want.line << ", " << want.kind << "}";
+}
+
+// The findings of |bytes| as the source |source|, in a fresh folder.
+std::vector<Finding> check(SourceKind source, const std::string& bytes) {
+  ScopedTempDir temp;
+  std::string path = std::string("nuvconfs/") + source_name(source) + ".user";
+  write_file(path, bytes);
+  fill_command_id_map();
+  std::vector<Finding> findings;
+  check_source(source, path.c_str(), &findings);
+  return findings;
+}
+
+std::vector<Want> lines_and_kinds(const std::vector<Finding>& findings) {
+  std::vector<Want> got;
+  for (const Finding& f : findings) got.push_back(Want{f.line, f.kind});
+  return got;
+}
+
+const std::string kLong(8191, 'A');  // one full piece
+
+TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
+  static const struct {
+    SourceKind source;
+    std::string in;
+    std::vector<Want> want;
+  } cases[] = {
+      // accel.user
+      {kAccelSource, "CMD_NEW_TAB = CTRL+T\r\n", {}},
+      {kAccelSource, "# CMD_X = Y\r\n\r\n  \t\r\nCMD_COPY=CTRL+C\n", {}},
+      {kAccelSource, "CMD_NEW_TAB CTRL+T\r\n", {{1, kFindNoEquals}}},
+      {kAccelSource,
+       "x\r\n= CTRL+T\r\nCMD_COPY=\r\n",
+       {{1, kFindNoEquals}, {2, kFindEmptyPart}, {3, kFindEmptyPart}}},
+      {kAccelSource, "  = CTRL+T\r\n", {{1, kFindEmptyPart}}},
+      {kAccelSource, "CMD_COPY = WIN+C\r\n", {{1, kFindNotModifier}}},
+      {kAccelSource, "CMD_COPY = CTRL + C\r\n", {{1, kFindNotModifier}}},
+      {kAccelSource, "CMD_COPY = CTRL+SHIFT+ALT+CTRL+X\r\n", {{1, kFindTooManyWords}}},
+      {kAccelSource, "CMD_COPY = CTRL+SHIFT+ALT+X\r\n", {}},
+      {kAccelSource, "CMD_COPY = " + std::string(100, 'K') + "\r\n", {{1, kFindKeyTooLong}}},
+      {kAccelSource, "CMD_COPY = " + std::string(99, 'K') + "\r\n", {}},
+      {kAccelSource, "CMD_COPYY = CTRL+C\r\n", {{1, kFindUnknownCommand}}},
+      {kAccelSource,
+       "cmd_copy = CTRL+C\r\nCMD_COPY\t= CTRL+C\r\n",
+       {{1, kFindUnknownCommand}, {2, kFindUnknownCommand}}},
+      {kAccelSource, "CMD_COPYY = WIN+C\r\n", {{1, kFindUnknownCommand}, {1, kFindNotModifier}}},
+      {kAccelSource, "CMD_COPY = CTRL+C\r\nCMD_CUT = ctrl+C\r\n", {{2, kFindKeyTaken}}},
+      {kAccelSource, "CMD_COPY = CTRL+C\r\nCMD_COPY = CTRL+INS\r\n", {{2, kFindBoundAgain}}},
+      {kAccelSource, "CMD_COPY = CTRL+C\r\nCMD_CUT = CTRL+c\r\n", {}},
+      // menu.user
+      {kMenuSource, "F {\r\n  A = CMD_COPY\r\n  -\r\n}\r\nB{ = SHIORI}\r\n", {}},
+      {kMenuSource, "F {\r\n  A = CMD_COPYY\r\n}\r\n", {{2, kFindUnknownCommand}}},
+      {kMenuSource,
+       "A = CMD_NEW_BROWSER\r\nB = cmd_copy\r\nC = CMD_COPY}\r\n",
+       {{2, kFindUnknownCommand}, {3, kFindUnknownCommand}}},
+      {kMenuSource,
+       "F {\r\n  A CMD_COPY\r\n  = CMD_COPY\r\n  B =\r\n}\r\n",
+       {{1, kFindEmptySubmenu}, {2, kFindNotMenuLine}, {3, kFindEmptyPart}, {4, kFindEmptyPart}}},
+      {kMenuSource, "  # A = CMD_COPY\r\n  #x\r\n", {{2, kFindNotMenuLine}}},
+      {kMenuSource, "A = CMD_COPY\r\n}\r\nB = CMD_CUT\r\nC = CMD_PASTE\r\n", {{2, kFindMenuEnds}}},
+      {kMenuSource, "A = CMD_COPY\r\n}\r\n\r\n# end\r\n", {}},
+      {kMenuSource,
+       "F {\r\n  G {\r\n    A = CMD_COPY\r\n",
+       {{1, kFindUnclosed}, {2, kFindUnclosed}}},
+      {kMenuSource, "F {\r\n# nothing\r\n}\r\nG {\r\n  -\r\n}\r\n", {{1, kFindEmptySubmenu}}},
+      // A "#" after blanks makes no comment in the menu.
+      {kMenuSource, "F {\r\n  # nothing\r\n}\r\n", {{1, kFindEmptySubmenu}, {2, kFindNotMenuLine}}},
+      {kMenuSource, "F {\r\n  G {\r\n  }\r\n}\r\n", {{2, kFindEmptySubmenu}}},
+      // ボ is 0x83 0x7B: the line ends in the byte of "{".
+      {kMenuSource, "\x83{\x83{\r\n  A = CMD_COPY\r\n}\r\n", {{1, kFindBraceByte}}},
+      // toolbar.user and addressbar.user
+      {kToolbarSource, "# header\r\nCMD_GO = a, 1, b, BUTTON\r\nLABEL = a, -, -\r\n", {}},
+      {kToolbarSource,
+       "H\r\nCMD_GO = a\r\nCMD_GO = a, 1\r\nCMD_GO = a,1,b,c,d,e\r\n",
+       {{2, kFindFieldCount}, {3, kFindFieldCount}, {4, kFindFieldCount}}},
+      {kToolbarSource,
+       "H\r\nCMD_GO a, 1, b\r\n= a, 1, b\r\n",
+       {{2, kFindNoEquals}, {3, kFindEmptyPart}}},
+      {kToolbarSource,
+       "H\r\nCMD_GOO = a, 1, b, BUTTON\r\n CMD_GO = a, 1, b, B, 0\r\n   = a, 1, b, B\r\n",
+       {{2, kFindUnknownCommand}, {3, kFindUnknownCommand}, {4, kFindUnknownCommand}}},
+      {kAddressbarSource, "H\r\nCMD_GOO = a, 1, b\r\n", {}},
+      {kAddressbarSource, "H\r\nCMD_SEEK = a, 1, b, BUTTON, 0, 9\r\n", {{2, kFindFieldCount}}},
+      // every source
+      {kAccelSource, "", {{0, kFindEmpty}}},
+      {kToolbarSource, "", {{0, kFindEmpty}}},
+      {kMenuSource,
+       "A = CMD_COPY\r\n" + kLong + "B = CMD_CUT\r\nC = CMD_PASTE\r\n",
+       {{2, kFindLongLine}, {2, kFindNotMenuLine}}},
+      // あ (0x82 0xA0) cut by the limit: its halves are no bytes of their own to
+      // find, but nuvprep passes over the second piece; 0x82 before a blank is.
+      {kAccelSource,
+       "#" + kLong.substr(2) + "\x82\xa0\r\n",
+       {{1, kFindLongLine}, {1, kFindNoEquals}}},
+      {kAccelSource,
+       "#" + kLong.substr(2) + "\x82\x20\r\n",
+       {{1, kFindLongLine}, {1, kFindNotSjis}}},
+      // Exactly 8191 bytes and the line end: the second piece is the line end alone.
+      {kAccelSource, "#" + kLong.substr(1) + "\r\nCMD_CUT = CTRL+X\r\n", {}},
+      {kAccelSource, "#" + kLong.substr(1) + "CMD_CUT = CTRL+X\r\n", {{1, kFindLongLine}}},
+      {kAccelSource,
+       "CMD_CUT = CTRL+\x82\r\nCMD_COPY = \xff\r\n",
+       {{1, kFindNotSjis}, {2, kFindNotSjis}}},
+      {kAccelSource,
+       "CMD_CUT = \x80\r\nCMD_COPY = \x82\x20\r\n",
+       {{1, kFindNotSjis}, {2, kFindNotSjis}}},
+      {kMenuSource, "\xe3\x83\x95\xe3\x82\xa1 {\r\n  A = CMD_COPY\r\n}\r\n", {{1, kFindUtf8}}},
+      {kAccelSource, "\xef\xbb\xbf# comment\r\n", {{1, kFindUtf8}, {1, kFindNoEquals}}},
+      {kMenuSource, "\x82\xa0 = CMD_COPY\r\n\xb1\xb2 = CMD_CUT\r\n", {}},
+      {kAccelSource,
+       "CMD_CUT = CTRL+X\r\nCMD_COPY = CTRL+C\x1a\r\nCMD_PASTE = CTRL+V\r\n",
+       {{2, kFindEndOfText}}},
+      {kAccelSource, "CMD_CUT = CTRL+X\r\n\x1a", {}},
+      {kAccelSource, std::string("CMD_CUT = CTRL+X\0 \r\n", 20), {{1, kFindNulByte}}},
+      // Only the text before the NUL counts: the byte after it is nuvprep's to ignore.
+      {kAccelSource, std::string("CMD_CUT = CTRL+X\0\xff\r\n", 20), {{1, kFindNulByte}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.want, lines_and_kinds(check(c.source, c.in)))
+        << source_name(c.source) << ": " << c.in.substr(0, 80);
+  }
+}
+
+TEST(SourceCheck, MissingFileIsOneFinding) {
+  ScopedTempDir temp;
+  fill_command_id_map();
+  std::vector<Finding> findings;
+  check_source(kMenuSource, "nuvconfs/menu.user", &findings);
+  std::vector<Want> want = {{0, kFindMissing}};
+  EXPECT_EQ(want, lines_and_kinds(findings));
+}
+
+TEST(SourceCheck, FindingsCarryTheOffendingTextAndTheNearestName) {
+  static const struct {
+    SourceKind source;
+    const char* in;
+    const char* text;
+    const char* suggestion;  // null: none
+  } cases[] = {
+      {kAccelSource, "CMD_COPYY = CTRL+C\r\n", "CMD_COPYY", "CMD_COPY"},
+      {kAccelSource, "CMD_COPY = CTRL+WIN+C\r\n", "WIN", 0},
+      {kAccelSource, "CMD_COPY = +C\r\n", "+C", 0},
+      {kMenuSource, "A = cmd_new_tab\r\n", "cmd_new_tab", "CMD_NEW_TAB"},
+      {kMenuSource, "A = CMD_NOTHING_LIKE_IT\r\n", "CMD_NOTHING_LIKE_IT", 0},
+      {kMenuSource, "   \x83{\x83{   \r\n}\r\n", "   \x83{\x83{   ", 0},
+      {kToolbarSource, "H\r\nCMD_GO\t= a, 1, b, B\r\n", "CMD_GO\t", "CMD_GO"},
+      {kToolbarSource, "H\r\nCMD_GO = a, 1\r\n", "CMD_GO = a, 1", 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<Finding> findings = check(c.source, c.in);
+    ASSERT_FALSE(findings.empty()) << c.in;
+    EXPECT_EQ(c.text, findings[0].text) << c.in;
+    EXPECT_STREQ(c.suggestion ? c.suggestion : "(none)",
+                 findings[0].suggestion ? findings[0].suggestion : "(none)")
+        << c.in;
+  }
+}
+
+TEST(SourceCheck, LongTextIsCutBeforeADoubleByteCharacter) {
+  // 116 bytes of ASCII and then あ: the cut after 117 bytes would split it.
+  std::string in = "CMD_COPY = CTRL+" + std::string(111, 'K') + "\x82\xa0ZZZZZ\r\n";
+  std::vector<Finding> findings = check(kAccelSource, in);
+  ASSERT_EQ(1u, findings.size());
+  EXPECT_EQ(kFindKeyTooLong, findings[0].kind);
+  EXPECT_EQ("CTRL+" + std::string(111, 'K') + "...", findings[0].text);
+}
+
+TEST(SourceCheck, NearestCommandFoldsCaseAndStaysClose) {
+  static const struct {
+    const char* in;
+    const char* want;  // null: none
+  } cases[] = {
+      {"CMD_COPYY", "CMD_COPY"},
+      {"CMD_COPY ", "CMD_COPY"},
+      {"cmd_go", "CMD_GO"},
+      {"CMD_GOO", "CMD_GO"},
+      {"CMD_G", "CMD_GO"},
+      {"CMD_RELAOD", "CMD_RELOAD"},
+      {"CMD_NEWTAB", "CMD_NEW_TAB"},
+      {"NEW_TAB", 0},
+      {"", 0},
+      {"ADDRESS_EDIT", 0},
+      {"CMD_CLOSE_TAB_EXCEPT", "CMD_CLOSE_TAB_EXCEPT_THIS"},
+  };
+  for (const auto& c : cases) {
+    const char* got = nearest_command(c.in);
+    EXPECT_STREQ(c.want ? c.want : "(none)", got ? got : "(none)") << c.in;
+  }
+}
+
+// The bundled example compiles as its comments say, so it gives no problem;
+// its two commands bound twice on purpose are the notes.
+TEST(SourceCheck, BundledExampleHasNoProblem) {
+  for (int source = 0; source < kSourceCount; ++source) {
+    std::string name = source_name((SourceKind)source);
+    std::string bytes = read_file(std::string(NUV_EXAMPLES_DIR) + "/nuvconfs/" + name + ".user");
+    ASSERT_NE("<missing>", bytes) << name;
+    std::vector<Finding> findings = check((SourceKind)source, bytes);
+    EXPECT_EQ(0u, problem_count(findings)) << name;
+    std::vector<Want> want;
+    if (source == kAccelSource) want = {{9, kFindBoundAgain}, {42, kFindBoundAgain}};
+    EXPECT_EQ(want, lines_and_kinds(findings)) << name;
+  }
+}
+
+TEST(SourceCheck, ValidFuzzSeedsGiveNoFinding) {
+  static const struct {
+    SourceKind source;
+    const char* seed;
+  } cases[] = {
+      {kAccelSource, "fuzz_accel/modifiers_crlf.user"},
+      {kMenuSource, "fuzz_menu/example.user"},
+      {kMenuSource, "fuzz_menu/nested_crlf.user"},
+      {kToolbarSource, "fuzz_bar/toolbar.user"},
+      {kAddressbarSource, "fuzz_bar/addressbar.user"},
+      {kToolbarSource, "fuzz_bar/header_only.user"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = read_file(std::string(NUV_FUZZ_CORPUS_DIR) + "/" + c.seed);
+    ASSERT_NE("<missing>", bytes) << c.seed;
+    EXPECT_EQ(std::vector<Want>{}, lines_and_kinds(check(c.source, bytes))) << c.seed;
+  }
+}
+
+TEST(FindingList, LineNamesFileLineMessageTextAndSuggestion) {
+  static const struct {
+    Finding in;
+    size_t limit;
+    std::string want;
+  } cases[] = {
+      {{kMenuSource, 12, kFindUnknownCommand, "CMD_COPYY", "CMD_COPY"},
+       120,
+       std::string("nuvconfs/menu.user:12: ") + kMsgCheckUnknownCommand + " CMD_COPYY (CMD_COPY?)"},
+      {{kAccelSource, 3, kFindNotModifier, "WIN", nullptr},
+       120,
+       std::string("nuvconfs/accel.user:3: ") + kMsgCheckNotModifier + " WIN"},
+      {{kToolbarSource, 0, kFindMissing, "", nullptr},
+       120,
+       std::string("nuvconfs/toolbar.user: ") + kMsgCheckMissing},
+      {{kAddressbarSource, 7, kFindFieldCount, "AB\x82\xa0", nullptr},
+       3,
+       std::string("nuvconfs/addressbar.user:7: ") + kMsgCheckFieldCount + " AB..."},
+      {{kAddressbarSource, 7, kFindFieldCount, "AB\x82\xa0", nullptr},
+       4,
+       std::string("nuvconfs/addressbar.user:7: ") + kMsgCheckFieldCount + " AB\x82\xa0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.want, finding_line(c.in, c.limit)) << c.want;
+}
+
+TEST(FindingList, BoxCountsProblemsShowsTheFirstAndNamesTheList) {
+  Finding problem = {kAccelSource, 1, kFindNoEquals, "x", nullptr};
+  Finding note = {kAccelSource, 2, kFindBoundAgain, "CTRL+C", nullptr};
+  std::string problem_line = "\n" + finding_line(problem, kBoxTextLimit);
+  std::string note_line = "\n" + finding_line(note, kBoxTextLimit);
+  std::string list = std::string("\n\n") + kMsgCheckListIn + "nuvconfs\\nuvcheck.txt";
+  std::vector<Finding> many(12, problem);
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += problem_line;
+  static const struct {
+    std::vector<Finding> in;
+    int written;
+    std::string want;
+  } cases[] = {
+      {{}, 1, kMsgCheckNoProblems},
+      {{},
+       0,
+       std::string(kMsgCheckNoProblems) + "\n\n" + kMsgCheckListFailed + "nuvconfs\\nuvcheck.txt"},
+      {{note}, 1, std::string(kMsgCheckNoProblems) + "\n" + note_line + list},
+      {{problem, note},
+       1,
+       std::string("1 ") + kMsgCheckFound + "\n" + problem_line + note_line + list},
+      {many, 1,
+       std::string("12 ") + kMsgCheckFound + "\n" + ten + "\n" + kMsgCheckMoreBefore + "2" +
+           kMsgCheckMoreAfter + list},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.want, box_text(c.in, "nuvconfs\\nuvcheck.txt", c.written)) << c.in.size();
+  }
+}
+
+}  // namespace
