@@ -1,6 +1,7 @@
-// The users' reference of the source formats (docs/sources.md) against the
-// program: its list of command names against the command table, and each
-// row of its accel.user table against what the real nuvprep writes.
+// The users' documents against the programs: the readme names every message
+// box text as the tools show it, the reference of the source formats
+// (docs/sources.md) lists the command table, and each row of its accel.user
+// table is what the real nuvprep writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "command_table.h"
+#include "messages.h"
 #include "native_run.h"
 #include "temp_dir.h"
 
@@ -19,6 +21,13 @@ namespace {
 
 const char kNuvprep[] = NUV_NATIVE_NUVPREP;
 const char kSourceDir[] = NUV_SOURCE_DIR;
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 std::vector<std::string> reference_lines() {
   std::ifstream in(std::string(kSourceDir) + "/docs/sources.md");
@@ -40,6 +49,35 @@ int command_id(const std::string& name) {
 }
 
 }  // namespace
+
+// Each line of each message, the path left out, stands in the readme as the
+// box shows it.
+TEST(DocsReadme, NamesEveryMessageBoxText) {
+  const std::string readme =
+      read_text(std::string(kSourceDir) +
+                "/docs/\xe3\x81\xaf\xe3\x81\x98\xe3\x82\x81"
+                "\xe3\x81\xab\xe3\x81\x8a\xe8\xaa\xad\xe3\x81\xbf\xe3\x81\x8f\xe3\x81"
+                "\xa0\xe3\x81\x95\xe3\x81\x84.txt");
+  ASSERT_FALSE(readme.empty());
+  std::vector<const char*> messages = {
+      kMsgFinished,      kMsgCannotWrite,         kMsgCannotAccess,
+      kMsgNoContent,     kMsgNoFavoritesLocation, kMsgFavoritesFailed,
+      kMsgConverted,     kMsgCannotOpen,          kMsgNoFileSize,
+      kMsgCannotConvert, kMsgLinkCreated};
+  for (const char* failed : kMsgLinkFailed) messages.push_back(failed);
+  for (const char* message : messages) {
+    std::string text = utf8_from_cp932(message);
+    std::istringstream lines(text);
+    int pieces = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line == "%s") continue;
+      ++pieces;
+      EXPECT_NE(readme.find("  " + line + "\n"), std::string::npos)
+          << "the readme lacks the line \"" << line << "\" of \"" << text << "\"";
+    }
+    EXPECT_GT(pieces, 0) << text;
+  }
+}
 
 TEST(DocsSources, ListsEveryCommandNameWithItsId) {
   const std::regex row(R"(^\| (\d+) \| `([A-Za-z0-9_]+)` \| .+ \|$)");
