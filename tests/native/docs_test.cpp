@@ -3,6 +3,7 @@
 // (docs/sources.md) lists the command table, and each row of its accel.user
 // table is what the real nuvprep writes.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <fstream>
@@ -46,6 +47,57 @@ int command_id(const std::string& name) {
     if (CommandTable[id][0] != '\0' && name == CommandTable[id]) return id;
   }
   return 0;  // what nuvprep makes of a name it does not know
+}
+
+// |utf8| in CP932, or "" when iconv cannot convert it.
+std::string cp932_from_utf8(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == (iconv_t)-1) return "";
+  std::string out(utf8.size() * 2 + 1, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t in_left = utf8.size();
+  char* to = &out[0];
+  size_t out_left = out.size();
+  size_t done = iconv(cd, &in, &in_left, &to, &out_left);
+  iconv_close(cd);
+  if (done == (size_t)-1) return "";
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+// The examples of docs/sources.md: each fenced block of more than one line,
+// by the source it shows ("accel", "menu", "toolbar", "addressbar").
+std::map<std::string, std::vector<std::string>> reference_examples() {
+  std::map<std::string, std::vector<std::string>> examples;
+  std::string section;
+  std::vector<std::string> block;
+  bool inside = false;
+  for (const auto& line : reference_lines()) {
+    if (line.rfind("## ", 0) == 0) section = line;
+    if (line.rfind("```", 0) != 0) {
+      if (inside) block.push_back(line);
+      continue;
+    }
+    if (inside && block.size() > 1) {
+      std::string name = section.find("accel.user") != std::string::npos  ? "accel"
+                         : section.find("menu.user") != std::string::npos ? "menu"
+                         : block[0].rfind("NUVTOOLBAR", 0) == 0           ? "toolbar"
+                         : block[0].rfind("NUVADDRESSBAR", 0) == 0        ? "addressbar"
+                                                                          : section;
+      EXPECT_EQ(examples.count(name), 0u) << "a second example in " << name;
+      examples[name] = block;
+    }
+    inside = !inside;
+    block.clear();
+  }
+  return examples;
+}
+
+bool is_command(const std::string& name) {
+  for (int id = 0; id < kCommandCount; ++id) {
+    if (CommandTable[id][0] != '\0' && name == CommandTable[id]) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -150,4 +202,60 @@ TEST(DocsSources, AccelTableRowsAreWhatNuvprepWrites) {
     }
   }
   EXPECT_GE(rows, 5);
+}
+
+// The examples name only commands of the table, and compile: the menu shows
+// the key of accel.user beside its item, as the text after it says, and each
+// bar line gives its record.
+TEST(DocsSources, ExamplesUseKnownCommandsAndCompile) {
+  std::map<std::string, std::vector<std::string>> examples = reference_examples();
+  ASSERT_EQ(examples.size(), 4u) << "want the accel, menu, toolbar and addressbar examples";
+  ScopedTempDir temp;
+  std::map<std::string, int> records;
+  for (const auto& example : examples) {
+    std::string source;
+    for (size_t i = 0; i < example.second.size(); ++i) {
+      const std::string& line = example.second[i];
+      source += line + "\r\n";
+      const bool bar = example.first == "toolbar" || example.first == "addressbar";
+      if ((bar && i == 0) || line.empty() || line[0] == '#') continue;
+      const size_t equals = line.find(" = ");
+      if (equals == std::string::npos) continue;
+      std::string key = line.substr(0, equals);
+      std::string value = line.substr(equals + 3);
+      if (example.first == "menu") {
+        key.erase(0, key.find_first_not_of(' '));
+        if (key.back() == '{') continue;  // a reference to a browser's sub-menu
+        EXPECT_TRUE(is_command(value)) << example.first << ": " << line;
+      } else if (example.first == "accel") {
+        EXPECT_TRUE(is_command(key)) << example.first << ": " << line;
+      } else if (std::count(value.begin(), value.end(), ',') >= 3) {
+        EXPECT_TRUE(is_command(key)) << example.first << ": " << line;
+      }
+      ++records[example.first];
+    }
+    const std::string cp932 = cp932_from_utf8(source);
+    ASSERT_FALSE(cp932.empty()) << example.first;
+    write_file(temp.path() + "/nuvconfs/" + example.first + ".user", cp932);
+  }
+  NativeRun run = run_native(kNuvprep, {}, temp.path(), {"LC_ALL=C.UTF-8"});
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output,
+            "nuvprep 1.0.0: \xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97"
+            "\xe3\x81\x9f\n");  // 終了しました, and nothing before it
+
+  auto conf = [&](const char* name) {
+    return without_cr(utf8_from_cp932(read_file(temp.path() + "/nuvconfs/" + name + ".conf")));
+  };
+  auto count_lines = [](const std::string& text) {
+    return (int)std::count(text.begin(), text.end(), '\n');
+  };
+  EXPECT_EQ(count_lines(conf("accel")), records["accel"]);
+  // 新しいタブ(&T) with CTRL+T and the ID of CMD_NEW_TAB
+  EXPECT_NE(conf("menu").find(">\t\xe6\x96\xb0\xe3\x81\x97\xe3\x81\x84\xe3\x82\xbf\xe3\x83\x96"
+                              "(&T)`CTRL+T\t1\n"),
+            std::string::npos)
+      << conf("menu");
+  EXPECT_EQ(count_lines(conf("toolbar")), 1 + records["toolbar"]);
+  EXPECT_EQ(count_lines(conf("addressbar")), 1 + records["addressbar"]);
 }
