@@ -131,6 +131,33 @@ TEST(DocsReadme, NamesEveryMessageBoxText) {
   }
 }
 
+// nuvcheck's box and the kinds of finding its list names, each in the
+// readme's section on nuvcheck.
+TEST(DocsReadme, NamesEveryTextOfNuvcheck) {
+  const std::string readme =
+      read_text(std::string(kSourceDir) +
+                "/docs/\xe3\x81\xaf\xe3\x81\x98\xe3\x82\x81"
+                "\xe3\x81\xab\xe3\x81\x8a\xe8\xaa\xad\xe3\x81\xbf\xe3\x81\x8f\xe3\x81"
+                "\xa0\xe3\x81\x95\xe3\x81\x84.txt");
+  const size_t section = readme.find("nuvcheck.exe (");
+  ASSERT_NE(std::string::npos, section);
+  static const char* const kTexts[] = {
+      kMsgCheckNoProblems,     kMsgCheckFound,        kMsgCheckMoreBefore,  kMsgCheckListIn,
+      kMsgCheckListFailed,     kMsgCheckNoEquals,     kMsgCheckEmptyPart,   kMsgCheckNotModifier,
+      kMsgCheckTooManyWords,   kMsgCheckKeyTooLong,   kMsgCheckUnknownCommand,
+      kMsgCheckKeyTaken,       kMsgCheckBoundAgain,   kMsgCheckNotMenuLine, kMsgCheckMenuEnds,
+      kMsgCheckUnclosed,       kMsgCheckEmptySubmenu, kMsgCheckBraceByte,   kMsgCheckFieldCount,
+      kMsgCheckLongLine,       kMsgCheckNotSjis,      kMsgCheckUtf8,        kMsgCheckNulByte,
+      kMsgCheckEndOfText,      kMsgCheckMissing,      kMsgCheckEmpty};
+  for (const char* message : kTexts) {
+    std::string text = utf8_from_cp932(message);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    EXPECT_NE(readme.find(text, section), std::string::npos)
+        << "the readme's nuvcheck section lacks \"" << text << "\"";
+  }
+}
+
 TEST(DocsSources, ListsEveryCommandNameWithItsId) {
   const std::regex row(R"(^\| (\d+) \| `([A-Za-z0-9_]+)` \| .+ \|$)");
   std::map<int, std::string> listed;
