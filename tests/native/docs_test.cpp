@@ -100,16 +100,20 @@ bool is_command(const std::string& name) {
   return false;
 }
 
+// The users' readme, docs/はじめにお読みください.txt.
+std::string read_readme() {
+  return read_text(std::string(kSourceDir) +
+                   "/docs/\xe3\x81\xaf\xe3\x81\x98\xe3\x82\x81"
+                   "\xe3\x81\xab\xe3\x81\x8a\xe8\xaa\xad\xe3\x81\xbf\xe3\x81\x8f\xe3\x81"
+                   "\xa0\xe3\x81\x95\xe3\x81\x84.txt");
+}
+
 }  // namespace
 
 // Each line of each message, the path left out, stands in the readme as the
 // box shows it.
 TEST(DocsReadme, NamesEveryMessageBoxText) {
-  const std::string readme =
-      read_text(std::string(kSourceDir) +
-                "/docs/\xe3\x81\xaf\xe3\x81\x98\xe3\x82\x81"
-                "\xe3\x81\xab\xe3\x81\x8a\xe8\xaa\xad\xe3\x81\xbf\xe3\x81\x8f\xe3\x81"
-                "\xa0\xe3\x81\x95\xe3\x81\x84.txt");
+  const std::string readme = read_readme();
   ASSERT_FALSE(readme.empty());
   std::vector<const char*> messages = {
       kMsgFinished,      kMsgCannotWrite,         kMsgCannotAccess,
@@ -134,11 +138,7 @@ TEST(DocsReadme, NamesEveryMessageBoxText) {
 // nuvcheck's box and the kinds of finding its list names, each in the
 // readme's section on nuvcheck.
 TEST(DocsReadme, NamesEveryTextOfNuvcheck) {
-  const std::string readme =
-      read_text(std::string(kSourceDir) +
-                "/docs/\xe3\x81\xaf\xe3\x81\x98\xe3\x82\x81"
-                "\xe3\x81\xab\xe3\x81\x8a\xe8\xaa\xad\xe3\x81\xbf\xe3\x81\x8f\xe3\x81"
-                "\xa0\xe3\x81\x95\xe3\x81\x84.txt");
+  const std::string readme = read_readme();
   const size_t section = readme.find("nuvcheck.exe (");
   ASSERT_NE(std::string::npos, section);
   static const char* const kTexts[] = {
