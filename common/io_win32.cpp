@@ -103,12 +103,13 @@ static bool can_replace(const std::wstring& path) {
   return true;
 }
 
-std::wstring temporary_beside(const std::wstring& path) {
+std::wstring temporary_beside(const char* path) {
   static unsigned runs = 0;
-  wchar_t suffix[40];
-  swprintf(suffix, sizeof suffix / sizeof suffix[0], L".%lu-%u.tmp",
-           (unsigned long)GetCurrentProcessId(), ++runs);
-  return path + suffix;
+  char suffix[40];
+  snprintf(suffix, sizeof suffix, ".%lu-%u.tmp", (unsigned long)GetCurrentProcessId(), ++runs);
+  // The name is made whole before its form is chosen: a path just short of
+  // MAX_PATH may need the \\?\ form once the suffix is on.
+  return wide_path((std::string(path) + suffix).c_str());
 }
 
 Output* open_output(const char* path, const char* mode) {
@@ -118,7 +119,7 @@ Output* open_output(const char* path, const char* mode) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   std::wstring temporary;
   for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = temporary_beside(wide);
+    temporary = temporary_beside(path);
     handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, NULL);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;

@@ -150,7 +150,7 @@ int link_query_persist(ShellLink* link, PersistFile** persist) {
 // folder.
 int persist_save(PersistFile* persist, const char* path) {
   std::wstring wide = wide_path(path);
-  std::wstring temporary = temporary_beside(wide);
+  std::wstring temporary = temporary_beside(path);
   if (persist_file(persist)->Save(temporary.c_str(), TRUE) != S_OK) {
     DeleteFileW(temporary.c_str());
     return 0;

@@ -26,7 +26,7 @@ void append_utf8(const char16_t* wide, size_t length, std::string* text);
 
 // The Shift-JIS form of the UTF-8 |text|: characters with an exact Shift-JIS
 // mapping become their bytes, every other UTF-16 unit "?" (two for a
-// character beyond U+FFFF). Empty when no memory could be had.
+// character beyond U+FFFF).
 std::string sjis_from_utf8(const char* text, size_t length);
 std::string sjis_from_utf8(const std::string& text);
 

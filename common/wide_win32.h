@@ -18,9 +18,10 @@ std::string utf8_from_wide(const wchar_t* wide, size_t length);
 // in which Windows takes it as it stands and beyond MAX_PATH.
 std::wstring wide_path(const char* path);
 
-// The path of a new file beside |path| under a name of this run's own
-// ("<path>.<process>-<n>.tmp"), which the browser never reads.
-std::wstring temporary_beside(const std::wstring& path);
+// The UTF-16 path (wide_path) of a new file beside the UTF-8 |path| under a
+// name of this run's own ("<path>.<process>-<n>.tmp"), which the browser
+// never reads.
+std::wstring temporary_beside(const char* path);
 
 // Flushes the file at |temporary| to the disk and puts it in place of |path|
 // in one step: true. False when either failed, |temporary| then removed and
