@@ -15,7 +15,7 @@
 
 #include "command_table.h"
 #include "messages.h"
-#include "native_run.h"
+#include "run_program.h"
 #include "temp_dir.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "chromium_cases.h"
 #include "messages.h"
-#include "native_run.h"
+#include "run_program.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "native_run.h"
+#include "run_program.h"
 #include "platform.h"
 #include "temp_dir.h"
 #include "utf8_file.h"

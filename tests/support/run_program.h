@@ -1,7 +1,7 @@
 // Runs the native programs (nuvprep, nuvmarks) in a folder of their own and
 // gives back their exit code and what they wrote to stderr.
-#ifndef NUV_TESTS_NATIVE_NATIVE_RUN_H
-#define NUV_TESTS_NATIVE_NATIVE_RUN_H
+#ifndef NUV_TESTS_SUPPORT_RUN_PROGRAM_H
+#define NUV_TESTS_SUPPORT_RUN_PROGRAM_H
 
 #include <map>
 #include <string>
@@ -34,4 +34,4 @@ std::map<std::string, std::string> folder_files(const std::string& dir);
 // name and mode; returns the copy's path.
 std::string copy_program(const std::string& from, const std::string& to_folder);
 
-#endif  // NUV_TESTS_NATIVE_NATIVE_RUN_H
+#endif  // NUV_TESTS_SUPPORT_RUN_PROGRAM_H

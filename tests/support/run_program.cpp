@@ -1,5 +1,5 @@
 // Starting the native programs for the end-to-end and parity tests.
-#include "native_run.h"
+#include "run_program.h"
 
 #include <fcntl.h>
 #include <iconv.h>

@@ -1,6 +1,6 @@
 // A fresh folder for a test that touches files, removed with all it holds.
-#ifndef NUV_TESTS_TEMP_DIR_H
-#define NUV_TESTS_TEMP_DIR_H
+#ifndef NUV_TESTS_SUPPORT_TEMP_DIR_H
+#define NUV_TESTS_SUPPORT_TEMP_DIR_H
 
 #include <string>
 
@@ -51,4 +51,4 @@ void write_file(const std::string& path, const std::string& bytes);
 // The whole content of the file at |path|, or "<missing>" when there is none.
 std::string read_file(const std::string& path);
 
-#endif  // NUV_TESTS_TEMP_DIR_H
+#endif  // NUV_TESTS_SUPPORT_TEMP_DIR_H
