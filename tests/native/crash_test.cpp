@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "folder_snapshot.h"
 #include "messages.h"
 #include "run_program.h"
 #include "temp_dir.h"

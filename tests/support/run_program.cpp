@@ -1,8 +1,7 @@
-// Starting the native programs for the end-to-end and parity tests.
+// Starting programs for the native, parity and Wine tests.
 #include "run_program.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -41,11 +40,56 @@ std::vector<std::string> environment_with(const std::vector<std::string>& replac
     }
     if (keep) env.push_back(current);
   }
-  env.insert(env.end(), replaced.begin(), replaced.end());
+  for (const std::string& replacement : replaced) {
+    if (replacement.find('=') != std::string::npos) env.push_back(replacement);
+  }
   return env;
 }
 
 }  // namespace
+
+pid_t start_program(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                    const std::string& dir, int out, int err) {
+  std::vector<std::string> environment = environment_with(env);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (out >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  if (err >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  if (out > 2) posix_spawn_file_actions_addclose(&actions, out);
+  if (err > 2 && err != out) posix_spawn_file_actions_addclose(&actions, err);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  pid_t pid;
+  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    fprintf(stderr, "cannot start %s: %s\n", argv[0], strerror(spawned));
+    return -1;
+  }
+  return pid;
+}
+
+int wait_program(pid_t pid) {
+  if (pid < 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 NativeRun run_native(const std::string& exe, const std::vector<std::string>& args,
                      const std::string& dir, const std::vector<std::string>& env,
@@ -62,27 +106,11 @@ NativeRun run_native(const std::string& exe, const std::vector<std::string>& arg
     return result;
   }
 
-  std::vector<std::string> environment = environment_with(env);
-  std::vector<char*> argv = {const_cast<char*>(exe.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, log_fd, 2);
-  posix_spawn_file_actions_addclose(&actions, log_fd);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid;
-  int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  std::vector<std::string> argv = {exe};
+  argv.insert(argv.end(), args.begin(), args.end());
+  pid_t pid = start_program(argv, env, dir, -1, log_fd);
   close(log_fd);
-  if (spawned != 0) {
-    fprintf(stderr, "cannot start %s: %s\n", exe.c_str(), strerror(spawned));
+  if (pid < 0) {
     unlink(log.c_str());
     return result;
   }
@@ -90,26 +118,10 @@ NativeRun run_native(const std::string& exe, const std::vector<std::string>& arg
     usleep((useconds_t)kill_after_us);
     kill(pid, SIGKILL);  // wherever it is; a program already done is a zombie to reap
   }
-  int status = 0;
-  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  result.exit_code = wait_program(pid);
   result.output = read_file(log);
   unlink(log.c_str());
   return result;
-}
-
-std::string utf8_from_cp932(const std::string& cp932) {
-  iconv_t converter = iconv_open("UTF-8", "CP932");
-  if (converter == (iconv_t)-1) return "<bad>";
-  std::string out(cp932.size() * 3 + 1, '\0');
-  char* in_at = const_cast<char*>(cp932.data());
-  size_t in_left = cp932.size();
-  char* out_at = &out[0];
-  size_t out_left = out.size();
-  size_t done = iconv(converter, &in_at, &in_left, &out_at, &out_left);
-  iconv_close(converter);
-  if (done == (size_t)-1) return "<bad>";
-  out.resize(out.size() - out_left);
-  return out;
 }
 
 std::string copy_program(const std::string& from, const std::string& to_folder) {
@@ -117,17 +129,4 @@ std::string copy_program(const std::string& from, const std::string& to_folder) 
   std::string copy = to_folder + "/" + fs::path(from).filename().string();
   fs::copy_file(from, copy, fs::copy_options::overwrite_existing);
   return copy;
-}
-
-std::map<std::string, std::string> folder_files(const std::string& dir) {
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
-    std::string name = entry.path().lexically_relative(dir).generic_string();
-    if (entry.is_directory()) {
-      files[name + "/"] = "";
-    } else {
-      files[name] = read_file(entry.path().string());
-    }
-  }
-  return files;
 }

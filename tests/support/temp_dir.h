@@ -40,10 +40,6 @@ class ScopedSmallDisk {
   bool mounted_;
 };
 
-// Every name in the folder |dir|, sorted by their bytes and joined by
-// spaces, folders with a "/" after them.
-std::string folder_names(const std::string& dir);
-
 // Writes |bytes| to the file at |path| (a UTF-8 file-system path); creates
 // the folders above it. Aborts the test program on failure.
 void write_file(const std::string& path, const std::string& bytes);

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "folder_snapshot.h"
 #include "line_utils.h"
 #include "platform.h"
 #include "temp_dir.h"
