@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "folder_snapshot.h"
+#include "message_text.h"
 #include "messages.h"
+#include "prep_sources.h"
 #include "temp_dir.h"
 #include "version.h"
 #include "wine_harness.h"
@@ -18,9 +21,7 @@ const char kPrepCaption[] = "nuvprep " NUV_VERSION;
 
 // A nuvprep message: |format| (one of messages.h) filled with |path|.
 Message prep_message(const char* format, const char* path) {
-  char text[1024];
-  snprintf(text, sizeof text, format, path);
-  return Message{kPrepCaption, text};
+  return Message{kPrepCaption, with_path(format, path)};
 }
 
 }  // namespace
@@ -115,25 +116,6 @@ TEST_F(NuvprepE2e, ReportsEveryOutputWhenNuvconfsIsMissing) {
 
 namespace {
 
-// The four compile steps, in the order nuvprep runs them.
-const char* const kSteps[] = {"accel", "menu", "toolbar", "addressbar"};
-enum { kStepCount = 4 };
-
-// Small sources that use every step: the menu shows the accelerator's key
-// label, and the bars give a four-field record (ending in the ID of CMD_GO,
-// 25) and a three-field one (starting with the name as written).
-#define ACCEL_USER "# keys\r\nCMD_NEW_TAB = CTRL+T\r\nCMD_FIND=ctrl+shift+f\r\n"
-#define ACCEL_CONF "1\t^T\r\n11\t^+f\r\n"
-// The menu's label: "file" in Shift-JIS katakana.
-#define FILE_LABEL "\x83t\x83@\x83\x43\x83\x8b"
-#define MENU_USER FILE_LABEL " {\r\n\tNew tab = CMD_NEW_TAB\r\n\t-\r\n\tQuit=CMD_QUIT\r\n}\r\n"
-#define MENU_CONF "@\t" FILE_LABEL "\r\n>\tNew tab`CTRL+T\t1\r\n-\r\n>\tQuit`\t5\r\n.\r\n"
-#define MENU_CONF_NO_LABELS "@\t" FILE_LABEL "\r\n>\tNew tab`\t1\r\n-\r\n>\tQuit`\t5\r\n.\r\n"
-#define TOOLBAR_USER "toolbar 1\r\nCMD_GO = go.bmp, Go , 0,1\r\n"
-#define TOOLBAR_CONF "toolbar 1\r\n1\tgo.bmp\tGo\t0\t25\r\n"
-#define ADDRESSBAR_USER "address\r\nCMD_STOP = a,b,c\r\n"
-#define ADDRESSBAR_CONF "address\r\nCMD_STOP\ta\tb\tc\r\n"
-
 const struct {
   const char* in;                   // what the row shows
   const char* sources[kStepCount];  // <step>.user; nullptr: no such file
@@ -144,7 +126,7 @@ const struct {
     const char* path;
   } failures[2];  // the reports before the final one; format nullptr ends
 } kPrepCases[] = {
-    {"every source present, CR LF on disk",
+    {"every source present, LF and CR LF mixed on disk",
      {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
      nullptr,
      {ACCEL_CONF, MENU_CONF, TOOLBAR_CONF, ADDRESSBAR_CONF},

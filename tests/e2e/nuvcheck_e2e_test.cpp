@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "folder_snapshot.h"
 #include "messages.h"
 #include "temp_dir.h"
 #include "wine_harness.h"

@@ -1,7 +1,6 @@
 // nuvmarks under Wine: bookmark.html written beside the program from the
 // prefix's Favorites folder or from a UTF-8 file, and the one message of a run.
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -11,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "bookmark_header.h"
 #include "chromium_cases.h"
+#include "cp932.h"
+#include "folder_snapshot.h"
+#include "message_text.h"
 #include "messages.h"
 #include "temp_dir.h"
 #include "wine_harness.h"
@@ -24,19 +27,8 @@ const char kCaption[] = "nuvmarks";
 
 // A nuvmarks message: |format| (one of messages.h) filled with |path|.
 Message marks_message(const char* format, const std::string& path = "") {
-  char text[1024];
-  snprintf(text, sizeof text, format, path.c_str());
-  return Message{kCaption, text};
+  return Message{kCaption, with_path(format, path)};
 }
-
-// The seven lines that open every exported bookmark.html.
-std::string header() {
-  return std::string("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n") + kBookmarkComment + "\r\n" +
-         kBookmarkNotice + "\r\n" + kBookmarkNoEdit + "\r\n" + kBookmarkTitle + "\r\n" +
-         kBookmarkHeading + "\r\n" + "<dl><p>\r\n";
-}
-
-const char kClosing[] = "</dl><p>\r\n";
 
 // The program's folder: 表 ends in the byte 0x5C in CP932, which must not be
 // taken for a separator when the program finds its own directory.
@@ -66,24 +58,6 @@ std::map<std::string, std::string> written_files(const std::string& folder) {
   std::map<std::string, std::string> contents = folder_contents(folder);
   contents.erase("nuvmarks.exe");
   return contents;
-}
-
-// The CP932 form of the UTF-8 |text| as glibc's iconv gives it, or
-// "<iconv failed>".
-std::string iconv_to_cp932(const std::string& text) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == (iconv_t)-1) return "<iconv failed>";
-  std::string in = text;
-  std::string out(in.size() * 2 + 16, '\0');
-  char* in_at = &in[0];
-  size_t in_left = in.size();
-  char* out_at = &out[0];
-  size_t out_left = out.size();
-  size_t done = iconv(cd, &in_at, &in_left, &out_at, &out_left);
-  iconv_close(cd);
-  if (done == (size_t)-1 || in_left != 0) return "<iconv failed>";
-  out.resize(out.size() - out_left);
-  return out;
 }
 
 class NuvmarksE2e : public WineTest {
@@ -151,14 +125,14 @@ TEST_F(NuvmarksE2e, ExportsTheFavoritesTreeInListingOrder) {
   fs::create_directory_symlink(target, favorites_dir() + "/10 linked.url");
   // What an earlier run left is replaced whole.
   const std::string folder = tool_folder(work_dir());
-  write_file(folder + "/bookmark.html", header() + std::string(20000, 'x'));
+  write_file(folder + "/bookmark.html", bookmark_header() + std::string(20000, 'x'));
 
   ToolRun result = run_marks(folder);
 
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
             result.messages);
-  const std::string want = header() +
+  const std::string want = bookmark_header() +
                            "    <dt><a href=\"http://example.com/first\">00 first</a>\r\n"
                            "    <dt><h3>01 Tools</h3>\r\n"
                            "    <dl><p>\r\n"
@@ -190,7 +164,7 @@ TEST_F(NuvmarksE2e, ExportsTheFavoritesTreeInListingOrder) {
                            "        <dt><a href=\"http://example.com/?a=1&b=2\">R&D</a>\r\n"
                            "    </dl><p>\r\n"
                            "    <dt><a href=\"http://example.com/\">09 Example</a>\r\n" +
-                           kClosing;
+                           kBookmarkClosing;
   std::map<std::string, std::string> files = written_files(folder);
   EXPECT_EQ(1u, files.size());
   EXPECT_EQ(want, files["bookmark.html"]);
@@ -289,6 +263,23 @@ const struct {
      "http://example.com/emoji"},
 };
 
+// For a failed comparison: the rows of kShortcutCases whose link is missing
+// from |written|, or there when the row wants none.
+std::string shortcut_rows_amiss(const std::string& written) {
+  std::string rows;
+  for (const auto& c : kShortcutCases) {
+    const std::string shown = std::string("\">") + c.display + "</a>\r\n";
+    if (c.url != nullptr) {
+      if (written.find(std::string("<dt><a href=\"") + c.url + shown) == std::string::npos) {
+        rows += std::string("missing: ") + c.in + "\n";
+      }
+    } else if (written.find(shown) != std::string::npos) {
+      rows += std::string("not wanted: ") + c.in + "\n";
+    }
+  }
+  return rows;
+}
+
 TEST_F(NuvmarksE2e, ShortcutFilesGiveLinksOnlyForAUrlAfterTheHeader) {
   std::string body;
   for (const auto& c : kShortcutCases) {
@@ -305,16 +296,7 @@ TEST_F(NuvmarksE2e, ShortcutFilesGiveLinksOnlyForAUrlAfterTheHeader) {
   EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
             result.messages);
   const std::string written = read_file(folder + "/bookmark.html");
-  EXPECT_EQ(header() + body + kClosing, written);
-  for (const auto& c : kShortcutCases) {
-    const std::string shown = std::string("\">") + c.display + "</a>\r\n";
-    if (c.url != nullptr) {
-      EXPECT_NE(std::string::npos, written.find(std::string("<dt><a href=\"") + c.url + shown))
-          << c.in;
-    } else {
-      EXPECT_EQ(std::string::npos, written.find(shown)) << c.in;
-    }
-  }
+  EXPECT_EQ(bookmark_header() + body + kBookmarkClosing, written) << shortcut_rows_amiss(written);
 }
 
 TEST_F(NuvmarksE2e, EmptyFavoritesGiveHeaderAndClosingLine) {
@@ -330,7 +312,7 @@ TEST_F(NuvmarksE2e, EmptyFavoritesGiveHeaderAndClosingLine) {
     EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(parent))},
               result.messages)
         << "[" << arguments << "]";
-    EXPECT_EQ((std::map<std::string, std::string>{{"bookmark.html", header() + kClosing}}),
+    EXPECT_EQ((std::map<std::string, std::string>{{"bookmark.html", bookmark_header() + kBookmarkClosing}}),
               written_files(folder))
         << "[" << arguments << "]";
   }
@@ -406,7 +388,7 @@ TEST_F(NuvmarksE2e, NamesShiftJisLacksNeverNameAnotherEntry) {
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
             result.messages);
-  const std::string want = header() +
+  const std::string want = bookmark_header() +
                            "    <dt><a href=\"http://example.com/plain\">01 cafe</a>\r\n"
                            "    <dt><a href=\"http://example.com/accent\">01 caf?</a>\r\n"
                            "    <dt><h3>02 Resume</h3>\r\n"
@@ -442,7 +424,7 @@ TEST_F(NuvmarksE2e, NamesShiftJisLacksNeverNameAnotherEntry) {
                            "            </dl><p>\r\n"
                            "        </dl><p>\r\n"
                            "    </dl><p>\r\n" +
-                           kClosing;
+                           kBookmarkClosing;
   EXPECT_EQ(want, read_file(folder + "/bookmark.html"));
 }
 
@@ -460,7 +442,7 @@ TEST_F(NuvmarksE2e, ToolFolderShiftJisLacksIsWrittenAndNamed) {
   ASSERT_EQ(1u, result.messages.size());
   EXPECT_EQ(utf8_message(kMsgConverted, windows_path(folder) + "\\bookmark.html"),
             result.messages[0].utf8);
-  EXPECT_EQ(header() + kClosing, read_file(folder + "/bookmark.html"));
+  EXPECT_EQ(bookmark_header() + kBookmarkClosing, read_file(folder + "/bookmark.html"));
   EXPECT_EQ("cafe's own", read_file(cafe + "/bookmark.html"));
 }
 
@@ -542,7 +524,7 @@ TEST_F(NuvmarksE2e, JapaneseTextMatchesIconv) {
       "\xe3\x81\x93\xe3\x82\x8c\xe3\x81\xaf\xe3\x81\x97\xe3\x81\x8a\xe3\x82\x8a\xe3\x81\xa7"
       "\xe3\x81\x99\xe3\x80\x82 \xef\xbd\xb1\xef\xbd\xb2 \xef\xbc\x91\xef\xbc\x92\r\n"
       "\xe6\xbc\xa2\xe5\xad\x97\xe3\x81\xa8\xe3\x82\xab\xe3\x82\xbf\xe3\x82\xab\xe3\x83\x8a\n";
-  const std::string want = iconv_to_cp932(text);
+  const std::string want = cp932_from_utf8(text);
   // 表ソ能 in CP932: the check below has something to find.
   ASSERT_NE(std::string::npos, want.find("\x95\x5c\x83\x5c\x94\x5c")) << want;
   const std::string folder = tool_folder(work_dir());
@@ -672,7 +654,7 @@ TEST_F(NuvmarksE2e, SourcesThatAreNoFilesNeverHangAndProcFilesAreReadWhole) {
   const std::string folder = tool_folder(work_dir());
   ASSERT_EQ(0, mkfifo((work_dir() + "/fifo.html").c_str(), 0644));
   const std::string exported =
-      header() + "    <dt><a href=\"http://example.com/\">1 ok</a>\r\n" + kClosing;
+      bookmark_header() + "    <dt><a href=\"http://example.com/\">1 ok</a>\r\n" + kBookmarkClosing;
 
   ToolRun result = run_marks(folder);
   EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},

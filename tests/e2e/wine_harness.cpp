@@ -3,19 +3,16 @@
 #include "wine_harness.h"
 
 #include <fcntl.h>
-#include <iconv.h>
-#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "cp932.h"
+#include "run_program.h"
 #include "temp_dir.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -28,56 +25,27 @@ const char kE2eDir[] = NUV_E2E_DIR;
 const char kWine[] = NUV_WINE;
 const char kPrefixScript[] = NUV_WINE_PREFIX_SCRIPT;
 
-bool has_name(const char* entry, const char* name) {
-  size_t length = strlen(name);
-  return strncmp(entry, name, length) == 0 && entry[length] == '=';
-}
-
-// The environment of every Wine process of the tests: the private prefix,
-// code page 932 (LC_ALL=ja_JP.UTF-8 makes GetACP() answer 932), no debug
-// output, no Mono or Gecko installer, and no display.
+// The environment changes of every Wine process of the tests: the private
+// prefix, code page 932 (LC_ALL=ja_JP.UTF-8 makes GetACP() answer 932), no
+// debug output, no Mono or Gecko installer, and no display.
 std::vector<std::string> wine_environment() {
-  static const char* const kReplaced[] = {"WINEPREFIX",       "LC_ALL",  "WINEDEBUG",
-                                          "WINEDLLOVERRIDES", "DISPLAY", "WAYLAND_DISPLAY"};
-  std::vector<std::string> env;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    bool replaced = false;
-    for (const char* name : kReplaced) replaced = replaced || has_name(*entry, name);
-    if (!replaced) env.push_back(*entry);
-  }
-  env.push_back(std::string("WINEPREFIX=") + kWinePrefix);
-  env.push_back("LC_ALL=ja_JP.UTF-8");
-  env.push_back("WINEDEBUG=-all");
-  env.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
-  return env;
+  return {std::string("WINEPREFIX=") + kWinePrefix, "LC_ALL=ja_JP.UTF-8", "WINEDEBUG=-all",
+          "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY", "WAYLAND_DISPLAY"};
 }
 
-// Runs |args| (args[0] looked up in PATH) in the Wine environment and waits
-// for it. Returns its exit status, or -1 when it could not start or was
-// killed. Its output goes through the file |log| to our stderr: Wine's helper
-// processes (services.exe, explorer.exe) outlive the run and inherit these
-// descriptors, and CTest would wait for them if they held its pipe.
+// Starts |args| (args[0] looked up in PATH) in the Wine environment. Its
+// output goes through the file |log| to our stderr: Wine's helper processes
+// (services.exe, explorer.exe) outlive the run and inherit these descriptors,
+// and CTest would wait for them if they held its pipe. Returns its pid, or
+// -1 when it could not start.
 pid_t spawn(const std::vector<std::string>& args, const std::string& log) {
-  std::vector<std::string> env = wine_environment();
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& entry : env) envp.push_back(const_cast<char*>(entry.c_str()));
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    fprintf(stderr, "cannot start %s\n", argv[0]);
+  int log_fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (log_fd < 0) {
+    perror(log.c_str());
     return -1;
   }
+  pid_t pid = start_program(args, wine_environment(), "", log_fd, log_fd);
+  close(log_fd);
   return pid;
 }
 
@@ -85,13 +53,11 @@ pid_t spawn(const std::vector<std::string>& args, const std::string& log) {
 // -1 when it could not start or was killed.
 int wait_for(pid_t pid, const std::string& log) {
   if (pid < 0) return -1;
-  int status = 0;
-  pid_t waited = waitpid(pid, &status, 0);
+  int code = wait_program(pid);
   std::string output = read_file(log);
   if (output != "<missing>") fputs(output.c_str(), stderr);
   unlink(log.c_str());
-  if (waited != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return code;
 }
 
 // Runs |args| (args[0] looked up in PATH) in the Wine environment and waits
@@ -138,29 +104,12 @@ void PrintTo(const Message& message, std::ostream* out) {
        << ::testing::PrintToString(message.text) << "}";
 }
 
-// |cp932| in UTF-8 by glibc's iconv, or "<iconv failed>".
-static std::string utf8_from_cp932_text(const std::string& cp932) {
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == (iconv_t)-1) return "<iconv failed>";
-  std::string in = cp932;
-  std::string out(in.size() * 3 + 16, '\0');
-  char* in_at = &in[0];
-  size_t in_left = in.size();
-  char* out_at = &out[0];
-  size_t out_left = out.size();
-  size_t done = iconv(cd, &in_at, &in_left, &out_at, &out_left);
-  iconv_close(cd);
-  if (done == (size_t)-1 || in_left != 0) return "<iconv failed>";
-  out.resize(out.size() - out_left);
-  return out;
-}
-
 std::string utf8_message(const char* format, const std::string& path) {
   std::string text = format;
   size_t slot = text.find("%s");
-  if (slot == std::string::npos) return utf8_from_cp932_text(text);
-  return utf8_from_cp932_text(text.substr(0, slot)) + path +
-         utf8_from_cp932_text(text.substr(slot + 2));
+  if (slot == std::string::npos) return utf8_from_cp932(text);
+  return utf8_from_cp932(text.substr(0, slot)) + path +
+         utf8_from_cp932(text.substr(slot + 2));
 }
 
 std::string windows_bin() { return kWindowsBin; }
@@ -192,24 +141,6 @@ int parse_record(const std::string& record, std::vector<Message>* messages) {
     messages->push_back(message);
   }
   return 1;
-}
-
-std::map<std::string, std::string> folder_contents(const std::string& dir) {
-  std::map<std::string, std::string> contents;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
-    std::string name = entry.path().lexically_relative(dir).generic_string();
-    if (entry.is_symlink()) {
-      // Not followed: a link to /dev/full, say, would never end.
-      contents[name] = "-> " + fs::read_symlink(entry.path()).string();
-    } else if (entry.is_directory()) {
-      contents[name + "/"] = "";
-    } else if (!entry.is_regular_file()) {
-      contents[name] = "<not a file>";  // a FIFO would never end
-    } else {
-      contents[name] = read_file(entry.path().string());
-    }
-  }
-  return contents;
 }
 
 void WineTest::SetUp() {

@@ -64,12 +64,6 @@ std::string utf8_message(const char* format, const std::string& path = "");
 // is malformed.
 int parse_record(const std::string& record, std::vector<Message>* messages);
 
-// Every file below |dir|, by its path relative to |dir| ("a/b.txt"), with its
-// bytes; a folder appears as its path and "/" with the empty string, a
-// symbolic link as "-> " and its target, a FIFO or a device as
-// "<not a file>".
-std::map<std::string, std::string> folder_contents(const std::string& dir);
-
 // Base fixture of the end-to-end tests. SetUp fails the test when the Wine
 // prefix cannot be set up or a Windows program is missing, empties the
 // Favorites and Startup folders that the prefix points to, and makes a fresh

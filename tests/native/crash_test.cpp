@@ -19,8 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "folder_snapshot.h"
 #include "messages.h"
-#include "native_run.h"
+#include "run_program.h"
 #include "temp_dir.h"
 #include "wine_harness.h"
 

@@ -3,7 +3,6 @@
 // (docs/sources.md) lists the command table, and each row of its accel.user
 // table is what the real nuvprep writes.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <fstream>
@@ -14,9 +13,11 @@
 #include <vector>
 
 #include "command_table.h"
+#include "cp932.h"
 #include "messages.h"
-#include "native_run.h"
+#include "run_program.h"
 #include "temp_dir.h"
+#include "version.h"
 
 namespace {
 
@@ -47,22 +48,6 @@ int command_id(const std::string& name) {
     if (CommandTable[id][0] != '\0' && name == CommandTable[id]) return id;
   }
   return 0;  // what nuvprep makes of a name it does not know
-}
-
-// |utf8| in CP932, or "" when iconv cannot convert it.
-std::string cp932_from_utf8(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == (iconv_t)-1) return "";
-  std::string out(utf8.size() * 2 + 1, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t in_left = utf8.size();
-  char* to = &out[0];
-  size_t out_left = out.size();
-  size_t done = iconv(cd, &in, &in_left, &to, &out_left);
-  iconv_close(cd);
-  if (done == (size_t)-1) return "";
-  out.resize(out.size() - out_left);
-  return out;
 }
 
 // The examples of docs/sources.md: each fenced block of more than one line,
@@ -262,13 +247,13 @@ TEST(DocsSources, ExamplesUseKnownCommandsAndCompile) {
       ++records[example.first];
     }
     const std::string cp932 = cp932_from_utf8(source);
-    ASSERT_FALSE(cp932.empty()) << example.first;
+    ASSERT_NE(kIconvFailed, cp932) << example.first;
     write_file(temp.path() + "/nuvconfs/" + example.first + ".user", cp932);
   }
   NativeRun run = run_native(kNuvprep, {}, temp.path(), {"LC_ALL=C.UTF-8"});
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.output,
-            "nuvprep 1.0.0: \xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97"
+            "nuvprep " NUV_VERSION ": \xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97"
             "\xe3\x81\x9f\n");  // 終了しました, and nothing before it
 
   auto conf = [&](const char* name) {

@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "bookmark_header.h"
 #include "chromium_cases.h"
+#include "folder_snapshot.h"
 #include "messages.h"
-#include "native_run.h"
+#include "prep_sources.h"
+#include "run_program.h"
 #include "temp_dir.h"
+#include "version.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +33,7 @@ const char kSourceDir[] = NUV_SOURCE_DIR;
 
 // The messages in UTF-8, spelled out, so that the terminal conversion is
 // checked against bytes of its own and not against the same iconv call.
-#define PREP "nuvprep 1.0.0: "
+#define PREP "nuvprep " NUV_VERSION ": "
 #define FINISHED "\xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\n"
 #define CANNOT_WRITE                                                                               \
   "\n\xe3\x81\xab\xe6\x9b\xb8\xe3\x81\x8d\xe8\xbe\xbc\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b\xe3\x82" \
@@ -61,13 +65,6 @@ NativeRun run_prep(const std::string& dir, const char* locale = kLocales[0]) {
   return run_native(kNuvprep, {}, dir, {locale});
 }
 
-// The seven header lines of every exported bookmark.html, CP932.
-std::string bookmark_header() {
-  return std::string("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n") + kBookmarkComment + "\r\n" +
-         kBookmarkNotice + "\r\n" + kBookmarkNoEdit + "\r\n" + kBookmarkTitle + "\r\n" +
-         kBookmarkHeading + "\r\n<dl><p>\r\n";
-}
-
 }  // namespace
 
 // The bundled example compiles to the same reviewed files as the Windows
@@ -77,18 +74,18 @@ TEST(NativeNuvprep, CompilesTheBundledExample) {
   const std::string example = std::string(kSourceDir) + "/examples/nuvconfs";
   const std::string expected = std::string(kSourceDir) + "/tests/e2e/expected/nuvconfs";
   std::map<std::string, std::string> want = {{"nuvconfs/", ""}};
-  for (const auto& file : folder_files(example)) {
+  for (const auto& file : folder_contents(example)) {
     write_file(temp.path() + "/nuvconfs/" + file.first, file.second);
     want["nuvconfs/" + file.first] = file.second;
   }
-  ASSERT_EQ(4u, folder_files(expected).size());
-  for (const auto& file : folder_files(expected)) want["nuvconfs/" + file.first] = file.second;
+  ASSERT_EQ(4u, folder_contents(expected).size());
+  for (const auto& file : folder_contents(expected)) want["nuvconfs/" + file.first] = file.second;
 
   NativeRun result = run_prep(temp.path());
 
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(PREP FINISHED, result.output);
-  EXPECT_EQ(want, folder_files(temp.path()));
+  EXPECT_EQ(want, folder_contents(temp.path()));
 }
 
 // Natively the paths in the messages use the file system's separator.
@@ -104,26 +101,11 @@ TEST(NativeNuvprep, ReportsEveryOutputWhenNuvconfsIsMissing) {
                    "nuvconfs/addressbar.conf" CANNOT_WRITE PREP FINISHED,
               result.output)
         << locale;
-    EXPECT_TRUE(folder_files(temp.path()).empty()) << locale;
+    EXPECT_TRUE(folder_contents(temp.path()).empty()) << locale;
   }
 }
 
 namespace {
-
-const char* const kSteps[] = {"accel", "menu", "toolbar", "addressbar"};
-enum { kStepCount = 4 };
-
-// Sources that use every step, with LF, CR LF and a Shift-JIS label.
-#define ACCEL_USER "# keys\r\nCMD_NEW_TAB = CTRL+T\nCMD_FIND=ctrl+shift+f\r\n"
-#define ACCEL_CONF "1\t^T\r\n11\t^+f\r\n"
-#define FILE_LABEL "\x83t\x83@\x83\x43\x83\x8b"
-#define MENU_USER FILE_LABEL " {\r\n\tNew tab = CMD_NEW_TAB\r\n\t-\r\n\tQuit=CMD_QUIT\r\n}\r\n"
-#define MENU_CONF "@\t" FILE_LABEL "\r\n>\tNew tab`CTRL+T\t1\r\n-\r\n>\tQuit`\t5\r\n.\r\n"
-#define MENU_CONF_NO_LABELS "@\t" FILE_LABEL "\r\n>\tNew tab`\t1\r\n-\r\n>\tQuit`\t5\r\n.\r\n"
-#define TOOLBAR_USER "toolbar 1\r\nCMD_GO = go.bmp, Go , 0,1\r\n"
-#define TOOLBAR_CONF "toolbar 1\r\n1\tgo.bmp\tGo\t0\t25\r\n"
-#define ADDRESSBAR_USER "address\nCMD_STOP = a,b,c"
-#define ADDRESSBAR_CONF "address\r\nCMD_STOP\ta\tb\tc\r\n"
 
 const struct {
   const char* in;
@@ -175,7 +157,7 @@ TEST(NativeNuvprep, CompilesWhatItCanAndReportsTheRest) {
 
     EXPECT_EQ(0, result.exit_code) << c.in;
     EXPECT_EQ(c.messages, result.output) << c.in;
-    EXPECT_EQ(want, folder_files(temp.path())) << c.in;
+    EXPECT_EQ(want, folder_contents(temp.path())) << c.in;
   }
 }
 

@@ -16,8 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "native_run.h"
+#include "cp932.h"
+#include "folder_snapshot.h"
 #include "platform.h"
+#include "run_program.h"
 #include "temp_dir.h"
 #include "utf8_file.h"
 #include "wine_harness.h"

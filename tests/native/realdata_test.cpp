@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "messages.h"
-#include "native_run.h"
+#include "run_program.h"
 #include "temp_dir.h"
 #include "wine_harness.h"
 

@@ -12,6 +12,7 @@
 #include "accel.h"
 #include "bar.h"
 #include "command_table.h"
+#include "folder_snapshot.h"
 #include "menu.h"
 #include "messages.h"
 #include "temp_dir.h"

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "bookmark_file.h"
+#include "bookmark_header.h"
 #include "fake_platform.h"
+#include "folder_snapshot.h"
+#include "message_text.h"
 #include "messages.h"
 #include "temp_dir.h"
 
@@ -18,18 +21,6 @@ namespace {
 
 const unsigned long kFolder = kAttrDirectory;
 const unsigned long kFile = kAttrArchive;
-
-std::string header() {
-  return std::string("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n") + kBookmarkComment + "\r\n" +
-         kBookmarkNotice + "\r\n" + kBookmarkNoEdit + "\r\n" + kBookmarkTitle + "\r\n" +
-         kBookmarkHeading + "\r\n<dl><p>\r\n";
-}
-
-std::string with_path(const char* format, const std::string& path) {
-  char text[1024];
-  snprintf(text, sizeof text, format, path.c_str());
-  return text;
-}
 
 std::string shortcut(const std::string& url) { return "[InternetShortcut]\r\nURL=" + url + "\r\n"; }
 
@@ -62,7 +53,7 @@ class Favorites : public ::testing::Test {
 TEST_F(Favorites, EmptyFolderGivesHeaderAndClosingLine) {
   fake_set_listing(favorites_, {{kFolder, "."}, {kFolder, ".."}});
   EXPECT_EQ(success(), export_and_message());
-  EXPECT_EQ(header() + "</dl><p>\r\n", read_file(output_));
+  EXPECT_EQ(bookmark_header() + "</dl><p>\r\n", read_file(output_));
 }
 
 TEST_F(Favorites, EntriesKeepListingOrderDepthAndIndentation) {
@@ -84,7 +75,7 @@ TEST_F(Favorites, EntriesKeepListingOrderDepthAndIndentation) {
   fake_set_listing(favorites_ + "/Empty", {{kFolder, "."}, {kFolder, ".."}});
 
   EXPECT_EQ(success(), export_and_message());
-  EXPECT_EQ(header() +
+  EXPECT_EQ(bookmark_header() +
                 "    <dt><a href=\"http://example.com/?a=%3C1%3E&b=%222%22\">Example</a>\r\n"
                 "    <dt><h3>T&ools</h3>\r\n"
                 "    <dl><p>\r\n"
@@ -129,7 +120,7 @@ TEST_F(Favorites, NamesShiftJisLacksAreExportedWithQuestionMarks) {
     fake_set_listing(folder, {{kFile, std::string(c.name) + ".url"}});
     EXPECT_EQ(success(), export_and_message()) << c.name;
     std::string shown = c.shown;
-    EXPECT_EQ(header() + "    <dt><h3>" + shown + "</h3>\r\n    <dl><p>\r\n" +
+    EXPECT_EQ(bookmark_header() + "    <dt><h3>" + shown + "</h3>\r\n    <dl><p>\r\n" +
                   "        <dt><a href=\"http://in/\">" + shown + "</a>\r\n    </dl><p>\r\n" +
                   "    <dt><a href=\"http://top/\">" + shown + "</a>\r\n</dl><p>\r\n",
               read_file(output_))
@@ -159,7 +150,7 @@ TEST_F(Favorites, DirectoryBitMakesASubFolderUnlessItIsAReparsePoint) {
     fake_set_listing(favorites_ + "/Sub.url", {{kFile, "Docs.url"}});
     // As a non-folder it goes to the shortcut reader, which cannot open a
     // folder: no line at all.
-    std::string want = header();
+    std::string want = bookmark_header();
     if (cases[i].sub_folder) {
       want +=
           "    <dt><h3>Sub.url</h3>\r\n    <dl><p>\r\n"
@@ -211,7 +202,7 @@ TEST_F(Favorites, LongPathsAreWalkedWhole) {
   fake_set_listing(folder + "/" + name, {{kFolder, name}});
   fake_set_listing(folder + "/" + name + "/" + name, {{kFile, "x.txt"}});
   EXPECT_EQ(success(), export_and_message());
-  EXPECT_EQ(header() + "    <dt><h3>" + name + "</h3>\r\n    <dl><p>\r\n        <dt><h3>" + name +
+  EXPECT_EQ(bookmark_header() + "    <dt><h3>" + name + "</h3>\r\n    <dl><p>\r\n        <dt><h3>" + name +
                 "</h3>\r\n        <dl><p>\r\n        </dl><p>\r\n    </dl><p>\r\n</dl><p>\r\n",
             read_file(output_));
   ASSERT_EQ(3u, fake_patterns().size());

@@ -9,9 +9,11 @@
 
 #include <string>
 
+#include "folder_snapshot.h"
 #include "line_utils.h"
 #include "platform.h"
 #include "temp_dir.h"
+#include "text_mode_cases.h"
 #include "unicode.h"
 
 namespace {
@@ -27,32 +29,11 @@ std::string read_text(const char* path) {
   return text;
 }
 
+// The tables are the Windows runtime's own behaviour: nuvstreams.exe holds
+// the runtime to them under Wine (WindowsStreams in e2e_tests).
 TEST(IoPosix, TextModeReadsAsTheWindowsRuntime) {
-  static const struct {
-    std::string on_disk;
-    std::string want;
-  } cases[] = {
-      {"a\r\nb\r\n", "a\nb\n"},
-      {"a\rb\r", "a\rb\r"},
-      {"a\r\r\nb", "a\r\nb"},
-      {"a\n\rb", "a\n\rb"},
-      {"abc\x1a"
-       "def\r\n",
-       "abc"},
-      {std::string("a\0b\r\n", 5), std::string("a\0b\n", 4)},
-      {std::string(4095, 'x') + "\r\n" + "y", std::string(4095, 'x') + "\ny"},
-      {std::string(4096, 'x') + "\r\n" + "y", std::string(4096, 'x') + "\ny"},
-      {std::string(4096, 'x') + "\r", std::string(4096, 'x') + "\r"},
-      // The stream reads 65536 bytes at a time: a CR can end one piece.
-      {std::string(65535, 'x') + "\r\ny", std::string(65535, 'x') + "\ny"},
-      {std::string(65535, 'x') + "\r\ry", std::string(65535, 'x') + "\r\ry"},
-      {std::string(65535, 'x') + "\r\x1a\n", std::string(65535, 'x') + "\r"},
-      {std::string(65534, 'x') + "\r\x1a\n", std::string(65534, 'x') + "\r"},
-      {"a\r\n\r\n\r\rb\r\n", "a\n\n\r\rb\n"},
-      {"", ""},
-  };
   ScopedTempDir dir;
-  for (const auto& c : cases) {
+  for (const TextReadCase& c : kTextReadCases) {
     write_file("in.txt", c.on_disk);
     EXPECT_EQ(c.want, read_text("in.txt")) << c.on_disk.substr(0, 20);
   }
@@ -60,34 +41,19 @@ TEST(IoPosix, TextModeReadsAsTheWindowsRuntime) {
 
 TEST(IoPosix, TextModeWritesCrLfAndBinaryWritesBytes) {
   ScopedTempDir dir;
-  std::string long_text = std::string(20000, 'z') + "\n";
-  FILE* text = open_file("text.out", "w");
-  ASSERT_NE(nullptr, text);
-  fputs("a\nb\r\n", text);
-  fputs(long_text.c_str(), text);
-  ASSERT_EQ(1, close_file(text));
-  EXPECT_EQ("a\r\nb\r\r\n" + std::string(20000, 'z') + "\r\n", read_file("text.out"));
-
-  FILE* binary = open_file("binary.out", "wb");
-  ASSERT_NE(nullptr, binary);
-  fputs("a\nb\r\n\x1a", binary);
-  ASSERT_EQ(1, close_file(binary));
-  EXPECT_EQ("a\nb\r\n\x1a", read_file("binary.out"));
+  for (const WriteCase& c : kWriteCases) {
+    FILE* out = open_file("out.txt", c.mode);
+    ASSERT_NE(nullptr, out) << c.mode;
+    for (const std::string& piece : c.pieces) fputs(piece.c_str(), out);
+    ASSERT_EQ(1, close_file(out)) << c.mode;
+    EXPECT_EQ(c.on_disk, read_file("out.txt")) << c.mode;
+  }
 }
 
 TEST(IoPosix, BinaryReadingGivesEveryByteOfSmallAndLargeFiles) {
-  static const struct {
-    std::string on_disk;
-  } cases[] = {
-      {""},
-      {"a\r\nb\x1a\r\n"},
-      {std::string("\0\r\n\x1a", 4)},
-      {std::string(65536, 'x') + "\r\n\x1a"},  // beyond the small-file stream
-      {std::string(300000, '\r')},
-  };
   ScopedTempDir dir;
-  for (const auto& c : cases) {
-    write_file("in.bin", c.on_disk);
+  for (const std::string& on_disk : kBinaryReadCases) {
+    write_file("in.bin", on_disk);
     FILE* file = open_file("in.bin", "rb");
     ASSERT_NE(nullptr, file);
     std::string got;
@@ -95,7 +61,7 @@ TEST(IoPosix, BinaryReadingGivesEveryByteOfSmallAndLargeFiles) {
     size_t count;
     while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) got.append(chunk, count);
     EXPECT_EQ(1, close_file(file));
-    EXPECT_EQ(c.on_disk, got) << c.on_disk.size() << " bytes";
+    EXPECT_EQ(on_disk, got) << on_disk.size() << " bytes";
   }
   ASSERT_EQ(0, mkdir("folder", 0755));
   EXPECT_EQ(nullptr, open_file("folder", "rb"));
@@ -103,17 +69,16 @@ TEST(IoPosix, BinaryReadingGivesEveryByteOfSmallAndLargeFiles) {
 }
 
 TEST(IoPosix, LinesLongerThanTheLimitArriveInPieces) {
+  static_assert((int)kLongLineLimit == (int)kLineLimit, "the table's limit is the tools' line limit");
   ScopedTempDir dir;
-  write_file("long.txt", std::string(8193, 'a') + "\r\nb\r\n");
+  write_file("long.txt", kLongLineSource);
   FILE* file = open_file("long.txt", "r");
   ASSERT_NE(nullptr, file);
   char line[kLineBufferSize];
-  ASSERT_EQ(1, read_line(line, file));
-  EXPECT_EQ(std::string(8191, 'a'), line);
-  ASSERT_EQ(1, read_line(line, file));
-  EXPECT_EQ("aa\n", std::string(line));
-  ASSERT_EQ(1, read_line(line, file));
-  EXPECT_EQ("b\n", std::string(line));
+  for (const std::string& piece : kLongLinePieces) {
+    ASSERT_EQ(1, read_line(line, file));
+    EXPECT_EQ(piece, line);
+  }
   EXPECT_EQ(0, read_line(line, file));
   fclose(file);
 }

@@ -3,24 +3,12 @@
 #include "messages.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
-namespace {
+#include "cp932.h"
 
-std::string to_cp932(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  EXPECT_NE((iconv_t)-1, cd);
-  std::string out(utf8.size() * 2 + 1, '\0');
-  char* in_at = const_cast<char*>(utf8.data());
-  char* out_at = &out[0];
-  size_t in_left = utf8.size(), out_left = out.size();
-  EXPECT_NE((size_t)-1, iconv(cd, &in_at, &in_left, &out_at, &out_left)) << utf8;
-  iconv_close(cd);
-  out.resize(out.size() - out_left);
-  return out;
-}
+namespace {
 
 TEST(Messages, BytesAreTheCp932FormOfTheText) {
   static const struct {
@@ -79,7 +67,7 @@ TEST(Messages, BytesAreTheCp932FormOfTheText) {
       {kMsgCheckMissing, "ファイルがありません"},
       {kMsgCheckEmpty, "ファイルが空です"},
   };
-  for (const auto& c : cases) EXPECT_EQ(to_cp932(c.utf8), std::string(c.bytes)) << c.utf8;
+  for (const auto& c : cases) EXPECT_EQ(cp932_from_utf8(c.utf8), std::string(c.bytes)) << c.utf8;
 }
 
 }  // namespace

@@ -8,16 +8,11 @@
 #include <string>
 
 #include "fake_platform.h"
+#include "message_text.h"
 #include "messages.h"
 #include "temp_dir.h"
 
 namespace {
-
-std::string with_path(const char* format, const std::string& path) {
-  char text[2048];
-  snprintf(text, sizeof text, format, path.c_str());
-  return text;
-}
 
 TEST(Nuvmarks, ArgumentLosesItsQuotesAndTheBlanksAfterThem) {
   static const struct {

@@ -4,18 +4,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fake_platform.h"
+#include "folder_snapshot.h"
 #include "temp_dir.h"
+#include "version.h"
 
 namespace {
 
 typedef std::vector<std::pair<std::string, std::string>> Messages;
 
-const char kCaption[] = "nuvprep 1.0.0";
+const char kCaption[] = "nuvprep " NUV_VERSION;
 const char kCannotWrite[] = "\n\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1";
 const char kCannotAccess[] = "\n\x82\xf0\x8e\x51\x8f\xc6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
 const char kNoContent[] =
@@ -132,49 +135,24 @@ TEST(NuvPrep, GoesOnAfterAFailedWrite) {
   EXPECT_EQ("ADDRESSBAR\r\n", read_file("nuvconfs/addressbar.conf"));
 }
 
+// Every compiled file is the reviewed one of tests/e2e/expected, which the
+// Windows program gives under Wine too; the sources stay as they were.
 TEST(NuvPrep, CompilesTheBundledExample) {
   ScopedTempDir temp;
-  for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
-    std::string file = std::string(name) + ".user";
-    std::string source = read_file(std::string(NUV_EXAMPLES_DIR) + "/nuvconfs/" + file);
-    ASSERT_NE("<missing>", source) << file;
-    write_file("nuvconfs/" + file, source);
+  const std::string example = std::string(NUV_EXAMPLES_DIR) + "/nuvconfs";
+  const std::string expected = std::string(NUV_EXPECTED_DIR) + "/nuvconfs";
+  std::map<std::string, std::string> want = {{"nuvconfs/", ""}};
+  for (const auto& file : folder_contents(example)) {
+    write_file("nuvconfs/" + file.first, file.second);
+    want["nuvconfs/" + file.first] = file.second;
   }
+  ASSERT_EQ(4u, folder_contents(expected).size());
+  for (const auto& file : folder_contents(expected)) want["nuvconfs/" + file.first] = file.second;
+
   fake_reset();
   EXPECT_EQ(0, run_nuvprep());
   EXPECT_EQ(Messages({{kCaption, kFinished}}), fake_messages()) << messages_text(fake_messages());
-
-  static const struct {
-    const char* file;
-    const char* record;
-  } cases[] = {
-      {"accel", "1\t^T\r\n"},
-      {"accel", "4\t^+W\r\n"},
-      {"accel", "3\t^F4\r\n"},
-      // 新しいタブ(&T) with its key label
-      {"menu", ">\t\x90\x56\x82\xb5\x82\xa2\x83\x5e\x83\x75(&T)`CTRL+T\t1\r\n"},
-      // ブックマーク(&B), whose マ ends in "}", as a sub-menu reference
-      {"menu", "\n@\t\x83\x75\x83\x62\x83\x4e\x83\x7d\x81\x5b\x83\x4e(&B)\tSHIORI\r\n"},
-      // キーボード操作(&M), whose ボ ends in "{", as a sub-menu start
-      {"menu", "\n@\t\x83\x4c\x81\x5b\x83\x7b\x81\x5b\x83\x68\x91\x80\x8d\xec(&M)\r\n"},
-      // the second binding of CMD_FOCUS_ADDRESSBAR is the one shown
-      {"menu", "`CTRL+L\t30\r\n"},
-      {"toolbar", "NUVTOOLBAR 1\r\n"},
-      {"toolbar", "\nSEPARATOR\t-\t-\t-\r\n"},
-      {"toolbar", "\nDROPDOWN\t1\t\x96\xdf\x82\xe9\t0\t"},
-      {"addressbar", "NUVADDRESSBAR 1\r\n"},
-      {"addressbar", "\nDROPDOWN\t0\t\x97\x9a\x97\xf0\t11\t"},
-  };
-  for (const auto& c : cases) {
-    std::string conf = read_file(std::string("nuvconfs/") + c.file + ".conf");
-    EXPECT_NE(std::string::npos, conf.find(c.record)) << c.file << ": " << c.record;
-  }
-  // Every sub-menu of the example is closed.
-  std::string menu = read_file("nuvconfs/menu.conf");
-  size_t starts = 0, ends = 0;
-  for (size_t at = 0; (at = menu.find("@\t", at)) != std::string::npos; ++at) ++starts;
-  for (size_t at = 0; (at = menu.find("\n.\r\n", at)) != std::string::npos; ++at) ++ends;
-  EXPECT_EQ(starts - 1, ends);  // the reference opens no block
+  EXPECT_EQ(want, folder_contents(temp.path()));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "chromium_bookmarks.h"
 #include "chromium_cases.h"
 #include "fake_platform.h"
+#include "folder_snapshot.h"
+#include "message_text.h"
 #include "messages.h"
 #include "platform.h"
 #include "temp_dir.h"
@@ -19,12 +21,6 @@ namespace {
 
 // A literal with its length, zero bytes included.
 #define BYTES(s) std::string(s, sizeof(s) - 1)
-
-std::string with_path(const char* format, const std::string& path) {
-  char text[1024];
-  snprintf(text, sizeof text, format, path.c_str());
-  return text;
-}
 
 TEST(Utf8File, DecodeTakesTheLengthFromTheFirstByte) {
   static const struct {
@@ -138,6 +134,9 @@ TEST_F(Utf8Conversion, ConvertsEveryByteToTheAnsiCodePage) {
       {BYTES("\xc1\x41"
              "x"),
        BYTES("Ax")},
+      // Stray continuation bytes stand for U+00A7 and U+00B0, two CP932
+      // bytes each: the output outgrows the source's four bytes.
+      {BYTES("\xa7\xa7\xa7\xb0"), BYTES("\x81\x98\x81\x98\x81\x98\x81\x8b")},
       {BYTES("ab\xe3\x81"), BYTES("ab?")},  // cut short by the end of the file
       {BYTES("a\xf0\x9f"), BYTES("a?")},
   };

@@ -1,6 +1,6 @@
 // A fresh folder for a test that touches files, removed with all it holds.
-#ifndef NUV_TESTS_TEMP_DIR_H
-#define NUV_TESTS_TEMP_DIR_H
+#ifndef NUV_TESTS_SUPPORT_TEMP_DIR_H
+#define NUV_TESTS_SUPPORT_TEMP_DIR_H
 
 #include <string>
 
@@ -40,10 +40,6 @@ class ScopedSmallDisk {
   bool mounted_;
 };
 
-// Every name in the folder |dir|, sorted by their bytes and joined by
-// spaces, folders with a "/" after them.
-std::string folder_names(const std::string& dir);
-
 // Writes |bytes| to the file at |path| (a UTF-8 file-system path); creates
 // the folders above it. Aborts the test program on failure.
 void write_file(const std::string& path, const std::string& bytes);
@@ -51,4 +47,4 @@ void write_file(const std::string& path, const std::string& bytes);
 // The whole content of the file at |path|, or "<missing>" when there is none.
 std::string read_file(const std::string& path);
 
-#endif  // NUV_TESTS_TEMP_DIR_H
+#endif  // NUV_TESTS_SUPPORT_TEMP_DIR_H

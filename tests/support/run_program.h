@@ -1,11 +1,24 @@
-// Runs the native programs (nuvprep, nuvmarks) in a folder of their own and
-// gives back their exit code and what they wrote to stderr.
-#ifndef NUV_TESTS_NATIVE_NATIVE_RUN_H
-#define NUV_TESTS_NATIVE_NATIVE_RUN_H
+// Starts programs for the tests: the native programs in a folder of their
+// own, and the processes of the Wine harness.
+#ifndef NUV_TESTS_SUPPORT_RUN_PROGRAM_H
+#define NUV_TESTS_SUPPORT_RUN_PROGRAM_H
 
-#include <map>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
+
+// Starts |args| (args[0] a path, or a name looked up in PATH) in the folder
+// |dir| (empty: ours), with our environment except that each "NAME=value" of
+// |env| replaces NAME (or adds it) and each bare "NAME" removes it. stdin is
+// /dev/null; stdout goes to the descriptor |out| and stderr to |err| (-1:
+// /dev/null). Returns its pid, or -1 when it could not start.
+pid_t start_program(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                    const std::string& dir, int out, int err);
+
+// Waits for |pid| of start_program: its exit code, or -1 when it did not
+// start or was killed.
+int wait_program(pid_t pid);
 
 // What one run of a native program gave.
 struct NativeRun {
@@ -22,16 +35,8 @@ NativeRun run_native(const std::string& exe, const std::vector<std::string>& arg
                      const std::string& dir, const std::vector<std::string>& env,
                      long kill_after_us = -1);
 
-// |cp932| converted to UTF-8 (iconv); a byte sequence CP932 lacks becomes
-// "<bad>", so that it can never match a program's output.
-std::string utf8_from_cp932(const std::string& cp932);
-
-// Every file below |dir|, by its path relative to |dir| ("nuvconfs/a.conf"),
-// with its bytes; a folder appears as its path and "/" with the empty string.
-std::map<std::string, std::string> folder_files(const std::string& dir);
-
 // Copies the file |from| to |to_folder| (created if needed), keeping its
 // name and mode; returns the copy's path.
 std::string copy_program(const std::string& from, const std::string& to_folder);
 
-#endif  // NUV_TESTS_NATIVE_NATIVE_RUN_H
+#endif  // NUV_TESTS_SUPPORT_RUN_PROGRAM_H

@@ -7,9 +7,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <vector>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,16 +72,4 @@ void ScopedSmallDisk::fill(size_t room) {
   }
   if (room > 0) ftruncate(fd, size > (off_t)room ? size - (off_t)room : 0);
   close(fd);
-}
-
-std::string folder_names(const std::string& dir) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
-    names.push_back(entry.path().filename().string() + (entry.is_directory() ? "/" : ""));
-  }
-  std::sort(names.begin(), names.end());
-  std::string all;
-  for (const std::string& name : names) all += (all.empty() ? "" : " ") + name;
-  return all;
 }

@@ -2,21 +2,20 @@
 // end-to-end tests of the native nuvmarks and of nuvmarks.exe under Wine, so
 // that both programs are held to the same bytes; and the count of what a
 // real Bookmarks file holds.
-#ifndef NUV_TESTS_E2E_CHROMIUM_CASES_H
-#define NUV_TESTS_E2E_CHROMIUM_CASES_H
+#ifndef NUV_TESTS_SUPPORT_CHROMIUM_CASES_H
+#define NUV_TESTS_SUPPORT_CHROMIUM_CASES_H
 
 #include <rapidjson/document.h>
 
 #include <string>
 #include <vector>
 
+#include "bookmark_header.h"
 #include "messages.h"
 
 // The seven header lines, |body|, the closing line.
 inline std::string chromium_page(const std::string& body) {
-  return std::string("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n") + kBookmarkComment + "\r\n" +
-         kBookmarkNotice + "\r\n" + kBookmarkNoEdit + "\r\n" + kBookmarkTitle + "\r\n" +
-         kBookmarkHeading + "\r\n<dl><p>\r\n" + body + "</dl><p>\r\n";
+  return bookmark_header() + body + kBookmarkClosing;
 }
 
 struct ChromiumCase {
@@ -146,4 +145,4 @@ inline int count_occurrences(const std::string& text, const std::string& part) {
   return count;
 }
 
-#endif  // NUV_TESTS_E2E_CHROMIUM_CASES_H
+#endif  // NUV_TESTS_SUPPORT_CHROMIUM_CASES_H
