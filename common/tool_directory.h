@@ -19,11 +19,6 @@ int tool_directory(std::string* directory);
 // of its own (in Shift-JIS the trail byte of 表, 0x95 0x5C, is not).
 void cut_last_component(std::string* path, char separator);
 
-// The class of the byte at |at| in the zero-terminated Shift-JIS |text|, read
-// from its start: 1 lead byte, 2 trail byte, 0 single-byte character (and
-// any position at or past the terminator).
-int sjis_byte_class(const char* text, const char* at);
-
 // Formats |format| (a path format such as "%s%c%s") into |path|
 // (kPathBufferSize bytes): 1, or 0 when the result does not fit, |path| then
 // empty. Paths are never cut to another path.
