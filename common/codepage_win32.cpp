@@ -10,9 +10,6 @@
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 code units are wchar_t on Windows");
 
-// The browser's code page, whatever the system's ANSI code page is.
-static const UINT kShiftJis = 932;
-
 std::wstring wide_from_utf8(const char* text) {
   std::u16string units;
   append_utf16(text, strlen(text), &units);

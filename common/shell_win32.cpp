@@ -22,7 +22,8 @@ int get_module_path(std::string* path) {
   path->clear();
   // A path that fills the whole buffer may have been cut: the buffer grows
   // until it holds the path with room to spare, up to the longest path
-  // Windows has.
+  // Windows has (32767 units in the \\?\ form).
+  enum { kLongestPath = 32768 };
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
     DWORD length = GetModuleFileNameW(NULL, &buffer[0], (DWORD)buffer.size());
@@ -31,7 +32,7 @@ int get_module_path(std::string* path) {
       *path = utf8_from_wide(buffer.data(), length);
       return 1;
     }
-    if (buffer.size() > 32768) return 0;
+    if (buffer.size() > kLongestPath) return 0;
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -58,10 +59,13 @@ struct Listing {
   HANDLE handle;
 };
 
+static_assert(kListingNameUnits == MAX_PATH - 1, "a listed name fills cFileName at most");
+
 static void fill_entry(const WIN32_FIND_DATAW& data, ListingEntry* entry) {
   entry->attributes = data.dwFileAttributes;
-  // cFileName holds at most 259 units, which always fit the entry's name.
-  std::string name = utf8_from_wide(data.cFileName, wcsnlen(data.cFileName, MAX_PATH - 1));
+  // cFileName holds at most kListingNameUnits units, which always fit the
+  // entry's name.
+  std::string name = utf8_from_wide(data.cFileName, wcsnlen(data.cFileName, kListingNameUnits));
   memcpy(entry->name, name.c_str(), name.size() + 1);
 }
 

@@ -7,6 +7,9 @@
 
 #include <string>
 
+// The browser's code page, whatever the system's ANSI code page is.
+enum { kShiftJis = 932 };
+
 // The UTF-16 form of the UTF-8 (WTF-8) |text|.
 std::wstring wide_from_utf8(const char* text);
 
