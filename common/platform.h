@@ -10,7 +10,7 @@
 // (UTF-16) calls and never to an ANSI one, whose look-alike mappings would
 // turn a ¥ into a separator or café into cafe; the POSIX files hand the
 // bytes to the system as they are. Shift-JIS appears only in the code-page
-// conversion at the end.
+// conversion and in what the console is given.
 #ifndef NUV_COMMON_PLATFORM_H
 #define NUV_COMMON_PLATFORM_H
 
@@ -53,9 +53,10 @@ enum {
   kAttrReparsePoint = 1024
 };
 
-// A listed name holds at most 259 UTF-16 units, each at most three bytes of
-// UTF-8 (a surrogate pair takes four for two).
-enum { kListingNameSize = 3 * 259 + 1 };
+// A listed name holds at most kListingNameUnits UTF-16 units (MAX_PATH - 1,
+// the size of the listing's name field), each at most three bytes of UTF-8
+// (a surrogate pair takes four for two).
+enum { kListingNameUnits = 259, kListingNameSize = 3 * kListingNameUnits + 1 };
 
 struct ListingEntry {
   unsigned long attributes;
