@@ -69,7 +69,7 @@ int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
   // Each unit of a surrogate pair becomes a "?" of its own, as Wine has it.
   // The loops run for every character of a whole file, in text where one-
   // and two-byte characters alternate at random: they count and store
-  // without a branch on the width.
+  // without a branch on the width (bench: convert).
   const uint16_t* table = cp932_table();
   long long total = 0;
   if (size == 0) {

@@ -119,7 +119,7 @@ FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
 
 // A folder's names are read whole when its listing starts, to be handed out
 // in Wine's order: one block of zero-terminated names and the offset of each
-// in that order, little more than the names themselves.
+// in that order, little more than the names themselves (bench: export).
 struct Listing {
   DIR* folder;
   int dots_given;  // how many of "." and ".." have been handed out

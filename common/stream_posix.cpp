@@ -21,7 +21,8 @@
 // LF and stops at a 0x1A byte; writing turns each LF into CR LF. A lone CR
 // passes unchanged both ways.
 // The buffer of a text stream: the tools read and write whole files line by
-// line, and a larger buffer takes fewer calls through the cookie.
+// line, and a larger buffer takes fewer calls through the cookie (bench:
+// prep).
 enum { kTextBufferSize = 65536 };
 
 struct TextStream {
@@ -35,7 +36,8 @@ static ssize_t text_read(void* cookie, char* buffer, size_t size) {
   if (stream->ended || size == 0) return 0;
   size_t count = fread(buffer, 1, size, stream->raw);
   if (count == 0) return ferror(stream->raw) ? -1 : 0;
-  // memchr finds the few bytes that change; the runs between them move whole.
+  // memchr finds the few bytes that change; the runs between them move whole
+  // (bench: prep).
   const char* stop = static_cast<const char*>(memchr(buffer, '\x1a', count));
   if (stop != nullptr) {
     count = (size_t)(stop - buffer);
@@ -105,8 +107,8 @@ static int text_close(void* cookie) {
 // A binary stream for reading, straight on the descriptor: the C library's
 // own stream would ask for the file's status a second time to size its
 // buffer and seek back when a file it has not read to the end is closed, and
-// the Favorites export opens one small file for every shortcut. The bytes
-// read when the file was opened are handed out first.
+// the Favorites export opens one small file for every shortcut (bench:
+// export). The bytes read when the file was opened are handed out first.
 enum { kFirstReadSize = 4096 };
 struct BinaryStream {
   int fd;
@@ -167,7 +169,8 @@ static FILE* open_binary_for_reading(int fd) {
   FILE* file;
   if ((size_t)count == sizeof stream->first && lseek(fd, 0, SEEK_SET) == 0) {
     // A large file is read whole, which the C library's stream does straight
-    // into the caller's buffer; the cookie stream would copy it in pieces.
+    // into the caller's buffer; the cookie stream would copy it in pieces
+    // (bench: convert).
     free(stream);
     file = fdopen(fd, "rb");
     if (file == nullptr) close(fd);

@@ -117,11 +117,13 @@ static const size_t kLargestSource = INT_MAX / 2;
 
 enum ReadResult { kReadWhole, kReadNoMemory, kReadCannotOpen };
 
-// Reads the whole file at |path| into a buffer of its own with a zero byte
-// after the data, the count read in |*read|. The size from the file's status
-// (|size|) only sizes the first buffer: the file is read to its end, for
-// files that say 0 (under /proc) or grow. kReadNoMemory when the buffer
-// cannot be had or the file reaches kLargestSource; |*bytes| is then null.
+// Reads the file at |path| into a buffer of its own with a zero byte after
+// the data, the count read in |*read|: kReadWhole. The size from the file's
+// status (|size|) only sizes the first buffer: the file is read to its end,
+// for files that say 0 (under /proc) or grow; a read error ends the reading
+// as the end of the file would. kReadCannotOpen when the file cannot be
+// opened, kReadNoMemory when the buffer cannot be had or the file reaches
+// kLargestSource; |*bytes| is then null.
 static ReadResult read_whole_file(const char* path, long long size, unsigned char** bytes,
                                   size_t* read) {
   *read = 0;
