@@ -4,8 +4,9 @@
 
 #include <string>
 
-// Path buffers of nuvprep's own fixed paths hold 512 characters and the
-// terminator.
+// The paths that nuvprep and nuvcheck compose below nuvconfs are built in
+// buffers of 512 characters and the terminator; a longer one is refused
+// (compose_path), never cut.
 enum { kPathBufferSize = 513 };
 
 // Writes the directory of the running executable, without a trailing
