@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "messages.h"
-#include "tool_directory.h"
+#include "sjis.h"
 
 std::string finding_line(const Finding& finding, size_t text_limit) {
   std::string line = "nuvconfs/";

@@ -16,6 +16,7 @@
 #include "menu.h"
 #include "messages.h"
 #include "platform.h"
+#include "sjis.h"
 #include "tool_directory.h"
 
 const char* source_name(SourceKind source) {
@@ -77,8 +78,6 @@ int finding_is_note(FindingKind kind) { return kind == kFindBoundAgain; }
 
 // --- Names ---------------------------------------------------------------------
 
-static char fold(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c; }
-
 // The edit distance of |a| and |b| with A to Z folded, or |limit| + 1 when it
 // is more than |limit|.
 static size_t edit_distance(const char* a, size_t a_length, const char* b, size_t b_length,
@@ -93,7 +92,7 @@ static size_t edit_distance(const char* a, size_t a_length, const char* b, size_
     size_t best = row[0];
     for (size_t j = 1; j <= b_length; ++j) {
       size_t above = row[j];
-      size_t cost = fold(a[i - 1]) == fold(b[j - 1]) ? 0 : 1;
+      size_t cost = fold_ascii_case(a[i - 1]) == fold_ascii_case(b[j - 1]) ? 0 : 1;
       size_t value = diagonal + cost;
       if (above + 1 < value) value = above + 1;
       if (row[j - 1] + 1 < value) value = row[j - 1] + 1;
@@ -134,10 +133,6 @@ static int known_command(const char* name, size_t length, int id) {
 
 // --- Bytes ---------------------------------------------------------------------
 
-static int is_sjis_lead(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-static int is_sjis_trail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 static int is_sjis_single(unsigned char c) { return c < 0x80 || (c >= 0xA1 && c <= 0xDF); }
 
 // 1 when the |length| bytes at |text| are Shift-JIS text. With |open_end|,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform.h"
+#include "sjis.h"
 
 int attach_parent_console(int) { return 1; }
 
@@ -12,11 +13,10 @@ int write_console(const char* text, size_t length) {
   std::string utf8;
   for (size_t i = 0; i < length;) {
     unsigned char byte = (unsigned char)text[i];
-    bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
     unsigned char next = i + 1 < length ? (unsigned char)text[i + 1] : 0;
     // A lead byte without its trail byte stands alone: the line end after
     // it stays a line end.
-    size_t count = lead && next >= 0x40 && next <= 0xFC && next != 0x7F ? 2 : 1;
+    size_t count = is_sjis_lead(byte) && is_sjis_trail(next) ? 2 : 1;
     char one[3] = {text[i], count == 2 ? text[i + 1] : '\0', '\0'};
     unsigned short wide[3];
     // Two units: the character and the terminator. Code page 932 has no

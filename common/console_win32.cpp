@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "wide_win32.h"
 
 // A GUI program has no console of its own; started from one, it can print
 // there after attaching. One started by an editor or a script gets its
@@ -28,10 +29,10 @@ int write_console(const char* text, size_t length) {
   DWORD mode;
   if (GetConsoleMode(out, &mode)) {
     // A console shows UTF-16 whatever its output code page is.
-    int units = MultiByteToWideChar(932, 0, text, (int)length, NULL, 0);
+    int units = MultiByteToWideChar(kShiftJis, 0, text, (int)length, NULL, 0);
     if (units <= 0) return 0;
     std::vector<wchar_t> wide((size_t)units);
-    MultiByteToWideChar(932, 0, text, (int)length, wide.data(), units);
+    MultiByteToWideChar(kShiftJis, 0, text, (int)length, wide.data(), units);
     DWORD written = 0;
     return WriteConsoleW(out, wide.data(), (DWORD)units, &written, NULL) && written == (DWORD)units;
   }

@@ -28,7 +28,7 @@ int trim_leading_blanks(char* text) {
 
 int split_key_value(const char* line, char separator, char* key, char* value) {
   size_t length = strlen(line);
-  if (length >= kSplitBufferSize) return 0;  // never reached by lines read with kLineLimit
+  if (length >= kLineTextSize) return 0;  // never reached by lines read with kLineLimit
   // The line end is left out, as strip_line_end would cut it from a copy;
   // the line itself stays as it is.
   while (length > 0 && is_line_end(line[length - 1])) --length;

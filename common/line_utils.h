@@ -10,8 +10,9 @@
 // line holds at most 8191 bytes; a longer one arrives in pieces.
 enum { kLineLimit = 8192, kLineBufferSize = kLineLimit + 1 };
 
-// split_key_value works on a copy of its line in a buffer of this size.
-enum { kSplitBufferSize = 8196 };
+// A text built from one line or split out of it holds at most 8195 bytes and
+// the terminator: more than a line read holds, so that every one fits.
+enum { kLineTextSize = 8196 };
 
 // Each removes characters from one end of |text| in place and returns 1 when
 // it removed any, 0 when |text| is unchanged (always 0 for the empty string).
@@ -20,12 +21,13 @@ int trim_trailing_spaces(char* text);  // every space at the end; a tab stops it
 int trim_leading_blanks(char* text);   // every space and tab at the start
 int trim_trailing_blanks(char* text);  // every space and tab at the end
 
-// Splits |line| at its first |separator|. The key is the text before it
-// without trailing spaces; the value the text after it without the spaces
-// that directly follow it. Returns 1 and fills |key| and |value| (each at
-// least as large as |line|); returns 0 and writes neither when the line has
-// no separator, starts with it, or ends with its only one, or when it is
-// longer than kSplitBufferSize - 1 bytes.
+// Splits |line| at its first |separator|, its line end (every CR and LF at
+// the end) left out and the line itself unchanged. The key is the text
+// before it without trailing spaces; the value the text after it without the
+// spaces that directly follow it. Returns 1 and fills |key| and |value|
+// (each at least as large as |line|; either may be |line| itself); returns 0
+// and writes neither when the line has no separator, starts with it, or ends
+// with its only one, or when it is longer than kLineTextSize - 1 bytes.
 int split_key_value(const char* line, char separator, char* key, char* value);
 
 // Cuts |text| in place at each |separator| (a one-character string) into at

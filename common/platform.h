@@ -1,13 +1,16 @@
-// The operating-system services the tools use. One implementation per platform
-// (platform_win32.cpp, platform_posix.cpp for the shell side; io_win32.cpp,
-// io_posix.cpp for streams and code pages), chosen by CMake.
+// The operating-system services the tools use, in three files per platform
+// chosen by CMake: codepage_*.cpp (code page 932 and, on Windows, the UTF-16
+// form of names), stream_*.cpp (text-mode streams and outputs replaced
+// whole) and shell_*.cpp (message box, module path, special folders,
+// listing); the console is console_*.cpp. nuvlink's shell link is in
+// link/shell_link.h.
 //
 // Every path, name and message that crosses this interface is UTF-8 (WTF-8 on
 // Windows, see unicode.h). The Windows files hand it to the system's wide
 // (UTF-16) calls and never to an ANSI one, whose look-alike mappings would
 // turn a ¥ into a separator or café into cafe; the POSIX files hand the
 // bytes to the system as they are. Shift-JIS appears only in the code-page
-// conversion at the end.
+// conversion and in what the console is given.
 #ifndef NUV_COMMON_PLATFORM_H
 #define NUV_COMMON_PLATFORM_H
 
@@ -19,7 +22,7 @@
 // The byte that separates path components: '\\' (92) on Windows, '/' on POSIX.
 extern const char kPathSeparator;
 
-// --- Shell side (platform_*.cpp) ---------------------------------------------
+// --- Shell side (shell_*.cpp) ------------------------------------------------
 
 // Shows |text| under |caption| with a single OK button, no owner window and no
 // icon, and returns when the user has dismissed it.
@@ -50,9 +53,10 @@ enum {
   kAttrReparsePoint = 1024
 };
 
-// A listed name holds at most 259 UTF-16 units, each at most three bytes of
-// UTF-8 (a surrogate pair takes four for two).
-enum { kListingNameSize = 3 * 259 + 1 };
+// A listed name holds at most kListingNameUnits UTF-16 units (MAX_PATH - 1,
+// the size of the listing's name field), each at most three bytes of UTF-8
+// (a surrogate pair takes four for two).
+enum { kListingNameUnits = 259, kListingNameSize = 3 * kListingNameUnits + 1 };
 
 struct ListingEntry {
   unsigned long attributes;
@@ -74,29 +78,7 @@ int find_next(Listing* listing, ListingEntry* entry);
 // Ends a listing from find_first.
 void find_close(Listing* listing);
 
-// The shell link object behind a startup shortcut. Each call answers 1 only
-// for complete success (S_OK); every other outcome, S_FALSE included, is 0.
-struct ShellLink;
-struct PersistFile;
-
-// Enters a single-threaded COM apartment; its outcome is not examined.
-void com_initialize();
-// Leaves the apartment entered by com_initialize.
-void com_uninitialize();
-// Creates a shell link object into |*link|: 1, or 0 (|*link| then null).
-int create_shell_link(ShellLink** link);
-int link_set_path(ShellLink* link, const char* path);
-int link_set_arguments(ShellLink* link, const char* arguments);
-int link_set_working_directory(ShellLink* link, const char* directory);
-// Asks the link for its persist interface into |*persist|: 1, or 0.
-int link_query_persist(ShellLink* link, PersistFile** persist);
-// Saves the link beside |path| and puts it in place of the file there in one
-// step; on failure no new file is left and the old one stays.
-int persist_save(PersistFile* persist, const char* path);
-void persist_release(PersistFile* persist);
-void link_release(ShellLink* link);
-
-// --- Console (console_*.cpp) --------------------------------------------------
+// --- Console (console_*.cpp) -------------------------------------------------
 
 // Makes standard output reach the user for a program asked to print there
 // (|asked| 1). Windows: a GUI program attaches to the console of the process
@@ -111,7 +93,7 @@ int attach_parent_console(int asked);
 // becomes "?" where text is converted. 1, or 0 on a write error.
 int write_console(const char* text, size_t length);
 
-// --- Streams and code pages (io_*.cpp) ---------------------------------------
+// --- Streams (stream_*.cpp) --------------------------------------------------
 
 // Opens the file at |path| with an fopen mode: "r" and "w" in text mode, as
 // the Windows C runtime has it (a CR LF pair reads as LF, a 0x1A byte ends
@@ -131,6 +113,8 @@ int close_file(FILE* file);
 // device or a socket, which have no status on Windows).
 int get_file_size(const char* path, long long* size);
 
+// --- Code page 932 (codepage_*.cpp) ------------------------------------------
+
 // Converts the zero-terminated UTF-16 |wide| to Shift-JIS, code page 932
 // itself whatever the system's ANSI code page, as
 // WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, -1, ansi, size, "?",
@@ -146,7 +130,7 @@ int wide_to_ansi(const unsigned short* wide, char* ansi, int size);
 // written, or 0 when they do not fit.
 int ansi_to_wide(const char* ansi, unsigned short* wide, int size);
 
-// --- Outputs replaced whole (io_*.cpp) ----------------------------------------
+// --- Outputs replaced whole (stream_*.cpp) -----------------------------------
 
 // An output written beside the file it replaces, so that a failed, killed or
 // concurrent run never leaves half a file: the old file stays until the new

@@ -21,24 +21,6 @@ void cut_last_component(std::string* path, char separator) {
   if (at != std::string::npos) path->resize(at);
 }
 
-int sjis_byte_class(const char* text, const char* at) {
-  int previous = 0;
-  for (const char* p = text; *p != '\0'; ++p) {
-    unsigned char c = (unsigned char)*p;
-    int current;
-    if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && previous != 1) {
-      current = 1;
-    } else if (c >= 0x40 && c <= 0xFC && c != 0x7F && previous == 1) {
-      current = 2;
-    } else {
-      current = 0;
-    }
-    if (p == at) return current;
-    previous = current;
-  }
-  return 0;
-}
-
 int compose_path(char* path, const char* format, ...) {
   va_list args;
   va_start(args, format);

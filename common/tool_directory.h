@@ -4,8 +4,9 @@
 
 #include <string>
 
-// Path buffers of nuvprep's own fixed paths hold 512 characters and the
-// terminator.
+// The paths that nuvprep and nuvcheck compose below nuvconfs are built in
+// buffers of 512 characters and the terminator; a longer one is refused
+// (compose_path), never cut.
 enum { kPathBufferSize = 513 };
 
 // Writes the directory of the running executable, without a trailing
@@ -18,11 +19,6 @@ int tool_directory(std::string* directory);
 // uses a byte below 0x80 inside a character, so every separator byte is one
 // of its own (in Shift-JIS the trail byte of 表, 0x95 0x5C, is not).
 void cut_last_component(std::string* path, char separator);
-
-// The class of the byte at |at| in the zero-terminated Shift-JIS |text|, read
-// from its start: 1 lead byte, 2 trail byte, 0 single-byte character (and
-// any position at or past the terminator).
-int sjis_byte_class(const char* text, const char* at);
 
 // Formats |format| (a path format such as "%s%c%s") into |path|
 // (kPathBufferSize bytes): 1, or 0 when the result does not fit, |path| then

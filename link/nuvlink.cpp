@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "platform.h"
 #include "report.h"
+#include "shell_link.h"
 #include "tool_directory.h"
 
 namespace {

@@ -6,12 +6,13 @@
 
 #include <string>
 
+#include "line_utils.h"
 #include "messages.h"
 
 const char kMarksCaption[] = "nuvmarks";
 
 int write_line(FILE* out, const char* format, ...) {
-  char text[kBookmarkLineSize];
+  char text[kLineTextSize];
   va_list args;
   va_start(args, format);
   va_list again;

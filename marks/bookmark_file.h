@@ -14,12 +14,10 @@
 // The caption of every message box of nuvmarks.
 extern const char kMarksCaption[];
 
-// A line's text is formatted into a buffer of this size.
-enum { kBookmarkLineSize = 8196 };
-
 // Formats |format| in the manner of printf and writes the text followed by
 // CR LF to |out| (opened in binary mode, so the bytes reach the file as they
-// are). A text too long for kBookmarkLineSize is still written whole.
+// are). Every text is written whole: one of kLineTextSize bytes or more
+// (line_utils.h) is formatted again by the stream.
 // Returns 1 when every write was accepted by the stream, 0 otherwise.
 int write_line(FILE* out, const char* format, ...) NUV_PRINTF(2, 3);
 

@@ -6,15 +6,12 @@
 #include "bookmark_file.h"
 #include "line_utils.h"
 #include "platform.h"
+#include "sjis.h"
 #include "unicode.h"
-
-// Only A to Z are folded: the bytes of a Shift-JIS name or URL stay as they
-// are, whatever the C library's locale thinks of them.
-static char fold(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 
 static int starts_with_ignoring_case(const char* text, const char* prefix, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    if (fold(text[i]) != fold(prefix[i])) return 0;
+    if (fold_ascii_case(text[i]) != fold_ascii_case(prefix[i])) return 0;
     if (text[i] == '\0') return 1;
   }
   return 1;

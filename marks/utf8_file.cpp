@@ -15,6 +15,7 @@
 #include "messages.h"
 #include "platform.h"
 #include "report.h"
+#include "sjis.h"
 
 // A stretch of a text: |length| bytes from |start|.
 struct TextSpan {
@@ -116,11 +117,13 @@ static const size_t kLargestSource = INT_MAX / 2;
 
 enum ReadResult { kReadWhole, kReadNoMemory, kReadCannotOpen };
 
-// Reads the whole file at |path| into a buffer of its own with a zero byte
-// after the data, the count read in |*read|. The size from the file's status
-// (|size|) only sizes the first buffer: the file is read to its end, for
-// files that say 0 (under /proc) or grow. kReadNoMemory when the buffer
-// cannot be had or the file reaches kLargestSource; |*bytes| is then null.
+// Reads the file at |path| into a buffer of its own with a zero byte after
+// the data, the count read in |*read|: kReadWhole. The size from the file's
+// status (|size|) only sizes the first buffer: the file is read to its end,
+// for files that say 0 (under /proc) or grow; a read error ends the reading
+// as the end of the file would. kReadCannotOpen when the file cannot be
+// opened, kReadNoMemory when the buffer cannot be had or the file reaches
+// kLargestSource; |*bytes| is then null.
 static ReadResult read_whole_file(const char* path, long long size, unsigned char** bytes,
                                   size_t* read) {
   *read = 0;
@@ -192,19 +195,13 @@ static size_t utf16_to_wide(unsigned short* wide, const unsigned char* text,
   return count;
 }
 
-static bool is_shift_jis_lead(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-static unsigned char fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-
 // Whether the |length| bytes at |text| begin with the lower-case ASCII
 // |word|, the letters in any case.
 static bool starts_with_word(const char* text, size_t length, const char* word) {
   size_t n = strlen(word);
   if (length < n) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (fold((unsigned char)text[i]) != (unsigned char)word[i]) return false;
+    if (fold_ascii_case(text[i]) != word[i]) return false;
   }
   return true;
 }
@@ -224,7 +221,7 @@ static void find_charset_values(const char* text, size_t length, std::vector<Tex
   bool in_meta = false;
   for (const char* p = text; p < end;) {
     unsigned char c = (unsigned char)*p;
-    if (is_shift_jis_lead(c) && p + 1 < end) {
+    if (is_sjis_lead(c) && p + 1 < end) {
       p += 2;
       continue;
     }

@@ -5,12 +5,13 @@
 #include <string.h>
 
 #include "line_utils.h"
+#include "sjis.h"
 
 // Only A to Z fold: other bytes, Shift-JIS ones included, must match exactly.
 static int equals_ignoring_case(const char* a, const char* b) {
   for (;; ++a, ++b) {
-    char x = (*a >= 'a' && *a <= 'z') ? (char)(*a - 'a' + 'A') : *a;
-    char y = (*b >= 'a' && *b <= 'z') ? (char)(*b - 'a' + 'A') : *b;
+    char x = fold_ascii_case(*a);
+    char y = fold_ascii_case(*b);
     if (x != y) return 0;
     if (x == '\0') return 1;
   }

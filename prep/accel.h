@@ -7,9 +7,6 @@
 #include "command_table.h"
 #include "compile_step.h"
 
-// Symbol forms and key labels hold at most kKeyTextSize - 1 bytes.
-enum { kKeyTextSize = 100 };
-
 // Compiles nuvconfs/accel.user (Shift-JIS, text mode) into accel.conf, one
 // record "<ID>\t<symbol form>\n" for each binding, and stores each binding's
 // key combination as written in its command's slot of KeyLabelTable. Returns

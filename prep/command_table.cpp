@@ -46,7 +46,7 @@ const char* const CommandTable[kCommandCount] = {
 
 std::map<std::string, int> CommandIdMap;
 
-char KeyLabelTable[kCommandCount][kKeyLabelSize];
+char KeyLabelTable[kCommandCount][kKeyTextSize];
 
 void clear_key_labels() {
   for (int id = 0; id < kCommandCount; ++id) KeyLabelTable[id][0] = '\0';

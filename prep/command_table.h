@@ -9,9 +9,12 @@
 #include <string>
 
 
-// Command IDs run from 0 to kCommandCount - 1; a key label holds at most
-// kKeyLabelSize - 1 bytes.
-enum { kCommandCount = 51, kKeyLabelSize = 500 };
+// Command IDs run from 0 to kCommandCount - 1.
+enum { kCommandCount = 51 };
+
+// A key combination, its symbol form and its key label hold at most
+// kKeyTextSize - 1 bytes: the accelerator step passes over a longer one.
+enum { kKeyTextSize = 100 };
 
 // The browser's command names, indexed by command ID. The numbering is shared
 // with the browser, so the IDs 33 to 46, which have no command, stay in the
@@ -23,7 +26,7 @@ extern std::map<std::string, int> CommandIdMap;
 
 // The key label of each command (Shift-JIS, zero-terminated), slot i for ID i,
 // as the accelerator step found it; empty for a command without one.
-extern char KeyLabelTable[kCommandCount][kKeyLabelSize];
+extern char KeyLabelTable[kCommandCount][kKeyTextSize];
 
 // Empties every slot of KeyLabelTable.
 void clear_key_labels();

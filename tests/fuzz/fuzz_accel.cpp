@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_check(records == accepted_lines(), "one record per accepted binding");
 
   for (int id = 0; id < kCommandCount; ++id) {
-    size_t length = strnlen(KeyLabelTable[id], kKeyLabelSize);
+    size_t length = strnlen(KeyLabelTable[id], kKeyTextSize);
     fuzz_check(length < kKeyTextSize, "every key label fits the key text buffer");
   }
   return 0;

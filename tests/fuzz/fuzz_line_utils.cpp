@@ -38,7 +38,7 @@ static void check_split_key_value(const std::string& line, char separator) {
     stripped.pop_back();
   }
   size_t at = stripped.find(separator);
-  bool want = line.size() < kSplitBufferSize && at != std::string::npos && at > 0 &&
+  bool want = line.size() < kLineTextSize && at != std::string::npos && at > 0 &&
               at + 1 < stripped.size();
   fuzz_check(split == (want ? 1 : 0), "the line splits exactly when it has a key and a value");
   fuzz_check(strcmp(text, line.c_str()) == 0, "the line is left as it was");

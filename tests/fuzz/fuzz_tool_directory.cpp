@@ -8,6 +8,7 @@
 
 #include "fake_platform.h"
 #include "fuzz_support.h"
+#include "sjis.h"
 #include "tool_directory.h"
 
 // Checks the class of every byte of |text| against the one before it.

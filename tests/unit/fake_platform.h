@@ -1,7 +1,8 @@
 // A steerable shell side of platform.h for unit tests: recorded message
 // boxes, a chosen executable path, chosen special folders and folder listings
-// held in memory. The streams and code pages stay real (io_posix.cpp), so
-// kPathSeparator is '/' here as on POSIX and listed names are found as files.
+// held in memory. The streams and code pages stay real (stream_posix.cpp,
+// codepage_posix.cpp), so kPathSeparator is '/' here as on POSIX and listed
+// names are found as files.
 #ifndef NUV_TESTS_FAKE_PLATFORM_H
 #define NUV_TESTS_FAKE_PLATFORM_H
 

@@ -1,4 +1,4 @@
-// The COM and shell link side of platform.h for unit tests, steered through
+// The shell link of shell_link.h for unit tests, steered through
 // fake_shell_link.h.
 #include "fake_shell_link.h"
 

@@ -1,14 +1,14 @@
-// A steerable COM and shell link side of platform.h for unit tests: one
-// chosen step answers 0 (as S_FALSE or any failure would reach the tool), and
-// every call is recorded in order so that tests can check the releases and
-// that COM is left exactly as often as it was entered.
+// A steerable shell link (shell_link.h) for unit tests: one chosen step
+// answers 0 (as S_FALSE or any failure would reach the tool), and every call
+// is recorded in order so that tests can check the releases and that COM is
+// left exactly as often as it was entered.
 #ifndef NUV_TESTS_FAKE_SHELL_LINK_H
 #define NUV_TESTS_FAKE_SHELL_LINK_H
 
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "shell_link.h"
 
 // The calls that can be made to fail.
 enum FakeLinkStep {

@@ -228,14 +228,6 @@ TEST(PlatformPosix, SpecialFoldersLieBelowHome) {
   }
 }
 
-TEST(PlatformPosix, ShellLinkCannotBeCreated) {
-  ShellLink* link = reinterpret_cast<ShellLink*>(&link);
-  com_initialize();
-  EXPECT_EQ(0, create_shell_link(&link));
-  EXPECT_EQ(nullptr, link);
-  com_uninitialize();
-}
-
 // What show_message writes to stderr.
 std::string message_output(const char* caption, const char* text) {
   fflush(stderr);

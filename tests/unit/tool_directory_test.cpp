@@ -1,5 +1,4 @@
-// Tests of the tool directory, the path cut, the Shift-JIS byte classes and
-// compose_path.
+// Tests of the tool directory, the path cut and compose_path.
 #include "tool_directory.h"
 
 #include <gtest/gtest.h>
@@ -7,36 +6,6 @@
 #include <string>
 
 #include "fake_platform.h"
-
-TEST(ToolDirectory, ByteClassFollowsTheBytesBefore) {
-  static const struct {
-    const char* text;
-    const char* want;  // one class digit for each byte
-  } cases[] = {
-      {"\x82\xa0"
-       "A",
-       "120"},
-      {"\x81\x81\x81", "121"},
-      {"A\x5c", "00"},
-      {"\x81\x7f", "10"},       // 0x7F is never a trail byte
-      {"\x95\x5c\x5c", "120"},  // 表 and then a separator of its own
-      {"\xe0\xfc\xfd", "120"},
-      {"\xa0\x81\x3f", "010"},  // half-width kana; 0x3F is below the trail range
-  };
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    std::string got;
-    for (const char* at = cases[i].text; *at != '\0'; ++at) {
-      got += (char)('0' + sjis_byte_class(cases[i].text, at));
-    }
-    EXPECT_EQ(cases[i].want, got) << cases[i].text;
-  }
-}
-
-TEST(ToolDirectory, ByteClassIsZeroAtTheTerminator) {
-  const char text[] = "\x82";
-  EXPECT_EQ(1, sjis_byte_class(text, text));
-  EXPECT_EQ(0, sjis_byte_class(text, text + 1));
-}
 
 TEST(ToolDirectory, CutLastComponentCutsAtTheLastSeparator) {
   static const struct {

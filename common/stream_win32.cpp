@@ -1,5 +1,6 @@
-// Streams and code pages on Windows: the C runtime's streams opened through
-// UTF-16 paths, and code page 932 without look-alike mappings.
+// Text-mode streams and outputs replaced whole on Windows: the C runtime's
+// streams opened through UTF-16 paths, and new files put in place of the old
+// ones in one step.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -11,34 +12,9 @@
 
 #include <new>
 
+#include "output_win32.h"
 #include "platform.h"
-#include "unicode.h"
 #include "wide_win32.h"
-
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 code units are wchar_t on Windows");
-
-// The browser's code page, whatever the system's ANSI code page is.
-static const UINT kShiftJis = 932;
-
-std::wstring wide_from_utf8(const char* text) {
-  std::u16string units;
-  append_utf16(text, strlen(text), &units);
-  return std::wstring(units.begin(), units.end());
-}
-
-std::string utf8_from_wide(const wchar_t* wide, size_t length) {
-  std::string text;
-  append_utf8(reinterpret_cast<const char16_t*>(wide), length, &text);
-  return text;
-}
-
-std::wstring wide_path(const char* path) {
-  std::wstring wide = wide_from_utf8(path);
-  if (wide.size() < MAX_PATH || wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
-  if (wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\') return L"\\\\?\\" + wide;
-  if (wide.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
-  return wide;  // a relative path keeps the system's own rules
-}
 
 // Whether |file| is a file on a disk: a device (Z:\dev\zero under Wine), a
 // pipe or a console counts as a file that cannot be opened.
@@ -69,15 +45,6 @@ int get_file_size(const char* path, long long* size) {
   if (!GetFileAttributesExW(wide_path(path).c_str(), GetFileExInfoStandard, &status)) return 0;
   *size = (long long)((unsigned long long)status.nFileSizeHigh << 32 | status.nFileSizeLow);
   return 1;
-}
-
-int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
-  return WideCharToMultiByte(kShiftJis, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(wide), -1,
-                             ansi, size, "?", NULL);
-}
-
-int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
-  return MultiByteToWideChar(kShiftJis, 0, ansi, -1, reinterpret_cast<LPWSTR>(wide), size);
 }
 
 // --- Outputs replaced whole ------------------------------------------------------

@@ -1,8 +1,7 @@
 // The shell side of the platform on POSIX: messages on stderr, the module
 // path, special folders below $HOME and folder listings with the attributes
 // and in the order that Wine gives a Windows program. Paths and names are
-// the file system's bytes, handed over as they are. There are no shell
-// links.
+// the file system's bytes, handed over as they are.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -120,7 +119,7 @@ FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
 
 // A folder's names are read whole when its listing starts, to be handed out
 // in Wine's order: one block of zero-terminated names and the offset of each
-// in that order, little more than the names themselves.
+// in that order, little more than the names themselves (bench: export).
 struct Listing {
   DIR* folder;
   int dots_given;  // how many of "." and ".." have been handed out
@@ -305,33 +304,3 @@ void find_close(Listing* listing) {
   free(listing->order);
   free(listing);
 }
-
-// --- COM and the shell link --------------------------------------------------
-
-// POSIX has no shell links: the link object can never be created, so the
-// calls on it are never reached.
-void com_initialize() {}
-
-void com_uninitialize() {}
-
-int create_shell_link(ShellLink** link) {
-  *link = nullptr;
-  return 0;
-}
-
-int link_set_path(ShellLink*, const char*) { return 0; }
-
-int link_set_arguments(ShellLink*, const char*) { return 0; }
-
-int link_set_working_directory(ShellLink*, const char*) { return 0; }
-
-int link_query_persist(ShellLink*, PersistFile** persist) {
-  *persist = nullptr;
-  return 0;
-}
-
-int persist_save(PersistFile*, const char*) { return 0; }
-
-void persist_release(PersistFile*) {}
-
-void link_release(ShellLink*) {}

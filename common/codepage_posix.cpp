@@ -1,0 +1,151 @@
+// Code page 932 on POSIX, as Windows has it: glibc's CP932 through iconv,
+// with the few characters where the two differ given their Windows meaning,
+// so that both builds turn the same text into the same bytes.
+#include <iconv.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "platform.h"
+#include "sjis.h"
+
+// Windows' code page 932 has five single-byte characters that glibc's CP932
+// lacks: 0x80 is U+0080, 0xA0 and 0xFD to 0xFF are U+F8F0 to U+F8F3. The
+// Unicode character of |byte|, or 0 when it is none of them.
+static uint16_t windows_only_unit(unsigned char byte) {
+  if (byte == 0x80) return 0x0080;
+  if (byte == 0xA0) return 0xF8F0;
+  return byte >= 0xFD ? (uint16_t)(0xF8F1 + (byte - 0xFD)) : 0;
+}
+
+// For every UTF-16 code unit its CP932 bytes: below 0x100 one byte, else a
+// lead and a trail byte; kUnmapped where CP932 has no such character.
+// Windows maps only the characters whose bytes read back as themselves;
+// glibc also maps a few one way (U+2014 to 0x81 0x5C, which reads as U+2015),
+// where Windows, and Wine, give "?".
+static const uint16_t kUnmapped = 0xFFFF;
+static uint16_t* cp932_table() {
+  static uint16_t* table = nullptr;
+  if (table != nullptr) return table;
+  table = static_cast<uint16_t*>(malloc(65536 * sizeof(uint16_t)));
+  if (table == nullptr) abort();
+  iconv_t cd = iconv_open("CP932", "UTF-16LE");
+  iconv_t back = iconv_open("UTF-16LE", "CP932");
+  for (uint32_t unit = 0; unit < 65536; ++unit) {
+    table[unit] = kUnmapped;
+    if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+    char in[2] = {(char)(unit & 0xFF), (char)(unit >> 8)};
+    unsigned char out[4];
+    char* in_at = in;
+    char* out_at = (char*)out;
+    size_t in_left = 2, out_left = sizeof out;
+    if (cd == (iconv_t)-1 || back == (iconv_t)-1) continue;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in_at, &in_left, &out_at, &out_left) == (size_t)-1) continue;
+    size_t length = sizeof out - out_left;
+    unsigned char read_back[4];
+    char* back_in = (char*)out;
+    char* back_out = (char*)read_back;
+    size_t back_in_left = length, back_out_left = sizeof read_back;
+    iconv(back, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(back, &back_in, &back_in_left, &back_out, &back_out_left) == (size_t)-1 ||
+        sizeof read_back - back_out_left != 2 ||
+        (uint32_t)(read_back[0] | read_back[1] << 8) != unit) {
+      continue;
+    }
+    if (length == 1) table[unit] = out[0];
+    if (length == 2) table[unit] = (uint16_t)(out[0] << 8 | out[1]);
+  }
+  if (cd != (iconv_t)-1) iconv_close(cd);
+  if (back != (iconv_t)-1) iconv_close(back);
+  for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+    uint16_t unit = windows_only_unit((unsigned char)byte);
+    if (unit != 0) table[unit] = (uint16_t)byte;
+  }
+  return table;
+}
+
+int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
+  // Each unit of a surrogate pair becomes a "?" of its own, as Wine has it.
+  // The loops run for every character of a whole file, in text where one-
+  // and two-byte characters alternate at random: they count and store
+  // without a branch on the width (bench: convert).
+  const uint16_t* table = cp932_table();
+  long long total = 0;
+  if (size == 0) {
+    for (const unsigned short* p = wide;; ++p) {
+      uint16_t bytes = table[*p];
+      total += 1 + ((bytes > 0xFF) & (bytes != kUnmapped));
+      if (*p == 0) break;
+    }
+    return total > 0x7FFFFFFF ? 0 : (int)total;
+  }
+  for (const unsigned short* p = wide;; ++p) {
+    uint16_t bytes = table[*p];
+    if (bytes == kUnmapped) bytes = '?';
+    int two = bytes > 0xFF;
+    if (*p == 0 || total + 2 > size) {
+      if (total + 1 + two > size) return 0;
+      if (two) ansi[total++] = (char)(bytes >> 8);
+      ansi[total++] = (char)bytes;
+      if (*p == 0) break;
+      continue;
+    }
+    // Both bytes are stored; after a one-byte character the second store is
+    // overwritten by the next character's first.
+    unsigned single = 0xFFu & (unsigned)(two - 1);  // 0xFF for one byte, else 0
+    ansi[total] = (char)((bytes >> 8) | (bytes & single));
+    ansi[total + 1] = (char)bytes;
+    total += 1 + two;
+  }
+  return (int)total;
+}
+
+// Converts the |length| CP932 bytes at |in| through |converter| (CP932 to
+// UTF-16LE) into |out|, |size| bytes, and gives the five characters that
+// glibc lacks (see windows_only_unit) their Windows meaning. The bytes
+// written, or -1 when |in| is not CP932 or the result does not fit.
+static long convert_from_cp932(iconv_t converter, const char* in, size_t length, char* out,
+                               size_t size) {
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  size_t written = 0, run = 0, at = 0;
+  for (;;) {
+    uint16_t unit = 0;
+    while (at < length && (unit = windows_only_unit((unsigned char)in[at])) == 0) {
+      unsigned char byte = (unsigned char)in[at];
+      at += is_sjis_lead(byte) && at + 1 < length ? 2 : 1;  // a trail byte is never one of the five
+    }
+    char* in_at = const_cast<char*>(in + run);
+    char* out_at = out + written;
+    size_t in_left = at - run, out_left = size - written;
+    if (iconv(converter, &in_at, &in_left, &out_at, &out_left) == (size_t)-1) return -1;
+    written = size - out_left;
+    if (at >= length) return (long)written;
+    if (size - written < 2) return -1;
+    out[written++] = (char)(unit & 0xFF);
+    out[written++] = (char)(unit >> 8);
+    run = ++at;
+  }
+}
+
+int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
+  size_t length = strlen(ansi) + 1;
+  // Every CP932 byte gives at most one code unit.
+  unsigned short* units = static_cast<unsigned short*>(malloc(length * sizeof *units));
+  if (units == nullptr) return 0;
+  static iconv_t converter = iconv_open("UTF-16LE", "CP932");
+  long bytes = converter == (iconv_t)-1 ? -1
+                                        : convert_from_cp932(converter, ansi, length, (char*)units,
+                                                             length * sizeof *units);
+  int count = bytes < 0 ? 0 : (int)(bytes / 2);
+  int result = count;
+  if (size != 0) {
+    if (count > size) {
+      result = 0;
+    } else {
+      memcpy(wide, units, (size_t)count * sizeof *units);
+    }
+  }
+  free(units);
+  return result;
+}

@@ -1,0 +1,40 @@
+// Code page 932 and the UTF-16 form of names on Windows: the system's own
+// conversions, with no look-alike mappings.
+#include <windows.h>
+
+#include <string.h>
+
+#include "platform.h"
+#include "unicode.h"
+#include "wide_win32.h"
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 code units are wchar_t on Windows");
+
+std::wstring wide_from_utf8(const char* text) {
+  std::u16string units;
+  append_utf16(text, strlen(text), &units);
+  return std::wstring(units.begin(), units.end());
+}
+
+std::string utf8_from_wide(const wchar_t* wide, size_t length) {
+  std::string text;
+  append_utf8(reinterpret_cast<const char16_t*>(wide), length, &text);
+  return text;
+}
+
+std::wstring wide_path(const char* path) {
+  std::wstring wide = wide_from_utf8(path);
+  if (wide.size() < MAX_PATH || wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
+  if (wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\') return L"\\\\?\\" + wide;
+  if (wide.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
+  return wide;  // a relative path keeps the system's own rules
+}
+
+int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
+  return WideCharToMultiByte(kShiftJis, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(wide), -1,
+                             ansi, size, "?", NULL);
+}
+
+int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
+  return MultiByteToWideChar(kShiftJis, 0, ansi, -1, reinterpret_cast<LPWSTR>(wide), size);
+}

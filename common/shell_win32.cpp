@@ -1,0 +1,96 @@
+// The shell side of the platform on Windows: message box, module path,
+// special folders and folder listing, each through the system's UTF-16
+// calls.
+// windows.h first: the shell headers need its types.
+#include <windows.h>
+
+#include <shlobj.h>
+#include <string.h>
+
+#include <new>
+
+#include "platform.h"
+#include "wide_win32.h"
+
+const char kPathSeparator = '\\';
+
+void show_message(const char* caption, const char* text) {
+  MessageBoxW(NULL, wide_from_utf8(text).c_str(), wide_from_utf8(caption).c_str(), MB_OK);
+}
+
+int get_module_path(std::string* path) {
+  path->clear();
+  // A path that fills the whole buffer may have been cut: the buffer grows
+  // until it holds the path with room to spare, up to the longest path
+  // Windows has (32767 units in the \\?\ form).
+  enum { kLongestPath = 32768 };
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = GetModuleFileNameW(NULL, &buffer[0], (DWORD)buffer.size());
+    if (length == 0) return 0;
+    if (length < buffer.size()) {
+      *path = utf8_from_wide(buffer.data(), length);
+      return 1;
+    }
+    if (buffer.size() > kLongestPath) return 0;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
+  path->clear();
+  int csidl = folder == kFavoritesFolder ? CSIDL_FAVORITES : CSIDL_STARTUP;
+  LPITEMIDLIST items = NULL;
+  HRESULT located = SHGetSpecialFolderLocation(GetDesktopWindow(), csidl, &items);
+  if (located != S_OK) {
+    CoTaskMemFree(items);
+    return kFolderNoLocation;
+  }
+  // SHGetPathFromIDListW writes up to MAX_PATH units whatever the caller has.
+  wchar_t found[MAX_PATH] = L"";
+  BOOL converted = SHGetPathFromIDListW(items, found);
+  CoTaskMemFree(items);
+  if (converted != TRUE || found[0] == L'\0') return kFolderNoPath;
+  *path = utf8_from_wide(found, wcslen(found));
+  return kFolderFound;
+}
+
+struct Listing {
+  HANDLE handle;
+};
+
+static_assert(kListingNameUnits == MAX_PATH - 1, "a listed name fills cFileName at most");
+
+static void fill_entry(const WIN32_FIND_DATAW& data, ListingEntry* entry) {
+  entry->attributes = data.dwFileAttributes;
+  // cFileName holds at most kListingNameUnits units, which always fit the
+  // entry's name.
+  std::string name = utf8_from_wide(data.cFileName, wcsnlen(data.cFileName, kListingNameUnits));
+  memcpy(entry->name, name.c_str(), name.size() + 1);
+}
+
+Listing* find_first(const char* pattern, ListingEntry* entry) {
+  WIN32_FIND_DATAW data;
+  HANDLE handle = FindFirstFileW(wide_path(pattern).c_str(), &data);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  Listing* listing = new (std::nothrow) Listing;
+  if (listing == nullptr) {
+    FindClose(handle);
+    return nullptr;
+  }
+  listing->handle = handle;
+  fill_entry(data, entry);
+  return listing;
+}
+
+int find_next(Listing* listing, ListingEntry* entry) {
+  WIN32_FIND_DATAW data;
+  if (!FindNextFileW(listing->handle, &data)) return 0;
+  fill_entry(data, entry);
+  return 1;
+}
+
+void find_close(Listing* listing) {
+  FindClose(listing->handle);
+  delete listing;
+}
