@@ -8,7 +8,6 @@
 #include "bookmark_file.h"
 #include "internet_shortcut.h"
 #include "messages.h"
-#include "report.h"
 #include "unicode.h"
 
 // Links and junctions carry the reparse-point bit beside the directory bit;
@@ -59,31 +58,25 @@ int walk_folder(const char* folder, int depth, FILE* out) {
   return result;
 }
 
-void export_favorites(const char* output_path) {
+int export_favorites(const char* output_path, StepFailure* outcome) {
   std::string favorites;
   // A location without a path would walk the empty path, which lists the
   // root of the current drive: it is reported like a missing location.
   if (get_special_folder(kFavoritesFolder, &favorites) != kFolderFound) {
-    report(kMarksCaption, kMsgNoFavoritesLocation);
-    return;
+    return fail_step(outcome, kMsgNoFavoritesLocation, "");
   }
   Output* output = open_output(output_path, "wb");
-  if (output == NULL) {
-    report(kMarksCaption, kMsgCannotWrite, output_path);
-    return;
-  }
+  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
   FILE* out = output_stream(output);
   write_bookmark_header(out);
   // A failed walk keeps the bookmarks of the last export that worked.
   if (!walk_folder(favorites.c_str(), 1, out)) {
     discard_output(output);
-    report(kMarksCaption, kMsgFavoritesFailed);
-    return;
+    return fail_step(outcome, kMsgFavoritesFailed, "");
   }
   write_line(out, "</dl><p>");
-  if (!commit_output(output)) {
-    report(kMarksCaption, kMsgCannotWrite, output_path);
-  } else {
-    report(kMarksCaption, kMsgConverted, output_path);
-  }
+  if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
+  outcome->format = kMsgConverted;
+  outcome->path = output_path;
+  return 1;
 }

@@ -5,15 +5,19 @@
 
 #include <stdio.h>
 
+#include "failure.h"
 #include "platform.h"
 
-// Writes bookmark.html at |output_path| (UTF-8): the header, the Favorites at depth 1
-// and the closing line, and shows the one report of the export under the
-// caption "nuvmarks". A Favorites folder without a path, an output that
-// cannot be opened, a folder anywhere in the tree that cannot be listed and
-// a write that fails each end in their own report, and leave an existing
-// bookmark.html as it was: the file is replaced only by a complete export.
-void export_favorites(const char* output_path);
+// Writes bookmark.html at |output_path| (UTF-8): the header, the Favorites at
+// depth 1 and the closing line. 1 when the file was written in full, with
+// |*outcome| kMsgConverted and |output_path|. 0 when the Favorites folder has
+// no path (kMsgNoFavoritesLocation), the output cannot be opened
+// (kMsgCannotWrite), a folder anywhere in the tree cannot be listed
+// (kMsgFavoritesFailed) or a write fails (kMsgCannotWrite), |*outcome| saying
+// which; an existing bookmark.html then stays as it was: the file is
+// replaced only by a complete export. Shows nothing: the driver reports
+// |*outcome|.
+int export_favorites(const char* output_path, StepFailure* outcome);
 
 // Starts listing |folder| (UTF-8) and fills |first| with its first entry,
 // "." or ".." included where the file system lists them. The open listing,

@@ -1,5 +1,5 @@
 // Tests of the Favorites export: the walk over a fake listing, the line
-// output and the export's reports.
+// output and the export's outcomes.
 #include "favorites.h"
 
 #include <gtest/gtest.h>
@@ -42,14 +42,16 @@ class Favorites : public ::testing::Test {
     fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
   }
 
-  // Runs the export; the one message it showed, or "<none>"/"<several>".
+  // Runs the export and returns the message of its outcome with the path in
+  // place, or "<none>" when none was given; the result is 1 exactly for
+  // success.
   std::string export_and_message() {
-    export_favorites(output_.c_str());
+    StepFailure outcome = {nullptr, "<unset>"};
+    int written = export_favorites(output_.c_str(), &outcome);
     EXPECT_EQ(0, fake_open_listings());
-    const auto& messages = fake_messages();
-    if (messages.size() != 1) return messages.empty() ? "<none>" : "<several>";
-    EXPECT_EQ("nuvmarks", messages[0].first);
-    return messages[0].second;
+    if (outcome.format == nullptr) return "<none>";
+    EXPECT_EQ(outcome.format == kMsgConverted ? 1 : 0, written) << outcome.format;
+    return with_path(outcome.format, outcome.path);
   }
 
   std::string success() { return with_path(kMsgConverted, output_); }
