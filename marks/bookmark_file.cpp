@@ -11,7 +11,7 @@
 
 const char kMarksCaption[] = "nuvmarks";
 
-int write_line(FILE* out, const char* format, ...) {
+void write_line(FILE* out, const char* format, ...) {
   char text[kLineTextSize];
   va_list args;
   va_start(args, format);
@@ -19,22 +19,22 @@ int write_line(FILE* out, const char* format, ...) {
   va_copy(again, args);
   int length = vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  int ok;
   if (length < 0) {
-    ok = 0;
+    // Nothing was formatted: nothing is written.
   } else if (length < (int)sizeof text - 6) {
     text[length] = '\r';
     text[length + 1] = '\n';
-    ok = fwrite(text, 1, (size_t)length + 2, out) == (size_t)length + 2;
+    fwrite(text, 1, (size_t)length + 2, out);
   } else if (length < (int)sizeof text) {
-    ok = fwrite(text, 1, (size_t)length, out) == (size_t)length && fwrite("\r\n", 1, 2, out) == 2;
+    fwrite(text, 1, (size_t)length, out);
+    fwrite("\r\n", 1, 2, out);
   } else {
     // Only a link with a URL of thousands of bytes gets here: the stream
     // formats it again, in pieces, so nothing is cut.
-    ok = vfprintf(out, format, again) == length && fwrite("\r\n", 1, 2, out) == 2;
+    vfprintf(out, format, again);
+    fwrite("\r\n", 1, 2, out);
   }
   va_end(again);
-  return ok;
 }
 
 void write_indent(FILE* out, int depth) {
@@ -52,10 +52,8 @@ static const char* const kHeaderLines[] = {
     "<dl><p>",
 };
 
-int write_bookmark_header(FILE* out) {
-  int ok = 1;
-  for (const char* line : kHeaderLines) ok = write_line(out, "%s", line) && ok;
-  return ok;
+void write_bookmark_header(FILE* out) {
+  for (const char* line : kHeaderLines) write_line(out, "%s", line);
 }
 
 void append_bookmark_header(std::string* html) {

@@ -1,6 +1,5 @@
-// The lines of bookmark.html, shared by the Favorites export, the Internet
-// shortcut reader and the import of a Chromium Bookmarks file, and the
-// caption of the bookmark builder.
+// The lines of bookmark.html, shared by the Favorites export and the import
+// of a Chromium Bookmarks file, and the caption of the bookmark builder.
 #ifndef NUV_MARKS_BOOKMARK_FILE_H
 #define NUV_MARKS_BOOKMARK_FILE_H
 
@@ -17,17 +16,16 @@ extern const char kMarksCaption[];
 // Formats |format| in the manner of printf and writes the text followed by
 // CR LF to |out| (opened in binary mode, so the bytes reach the file as they
 // are). Every text is written whole: one of kLineTextSize bytes or more
-// (line_utils.h) is formatted again by the stream.
-// Returns 1 when every write was accepted by the stream, 0 otherwise.
-int write_line(FILE* out, const char* format, ...) NUV_PRINTF(2, 3);
+// (line_utils.h) is formatted again by the stream. A failed write stays in
+// the stream's error flag, for commit_output to find.
+void write_line(FILE* out, const char* format, ...) NUV_PRINTF(2, 3);
 
 // Writes four spaces |depth| times, nothing for a depth of 0 or less.
 void write_indent(FILE* out, int depth);
 
 // Writes the seven lines that open bookmark.html (document type, comment,
-// title, heading, the opening "<dl><p>"), none indented. 1 when every write
-// was accepted by the stream, 0 otherwise.
-int write_bookmark_header(FILE* out);
+// title, heading, the opening "<dl><p>"), none indented, as write_line does.
+void write_bookmark_header(FILE* out);
 
 // The same seven lines appended to |html|.
 void append_bookmark_header(std::string* html);

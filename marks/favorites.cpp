@@ -8,7 +8,6 @@
 #include "bookmark_file.h"
 #include "internet_shortcut.h"
 #include "messages.h"
-#include "report.h"
 #include "unicode.h"
 
 // Links and junctions carry the reparse-point bit beside the directory bit;
@@ -19,6 +18,21 @@ static int is_sub_folder(unsigned long attributes) {
 
 static int is_self_or_parent(const char* name) {
   return strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
+}
+
+// Whether the listed |name| is an Internet shortcut's: it ends in ".url",
+// any case of the letters. 1 with the length of the name without it (the
+// text of the link) in |*stem|; 0 for every other entry, which is passed
+// over unopened.
+static int is_shortcut_name(const char* name, size_t* stem) {
+  const char* dot = strrchr(name, '.');
+  if (dot == NULL || strlen(dot) != 4) return 0;
+  if ((dot[1] != 'u' && dot[1] != 'U') || (dot[2] != 'r' && dot[2] != 'R') ||
+      (dot[3] != 'l' && dot[3] != 'L')) {
+    return 0;
+  }
+  *stem = (size_t)(dot - name);
+  return 1;
 }
 
 Listing* open_listing(const char* folder, ListingEntry* first) {
@@ -38,6 +52,8 @@ int walk_folder(const char* folder, int depth, FILE* out) {
   std::string path = folder;
   path += kPathSeparator;
   size_t folder_length = path.size();
+  std::string url;
+  size_t stem;
   do {
     if (is_self_or_parent(entry.name)) continue;
     path.resize(folder_length);
@@ -51,39 +67,36 @@ int walk_folder(const char* folder, int depth, FILE* out) {
       if (!walk_folder(path.c_str(), depth + 1, out)) result = 0;
       write_indent(out, depth);
       write_line(out, "</dl><p>");
-    } else {
-      read_internet_shortcut(path.c_str(), entry.name, depth, out);
+    } else if (is_shortcut_name(entry.name, &stem)) {
+      // A shortcut that cannot be read, or names no URL, leaves no line.
+      if (read_internet_shortcut(path.c_str(), &url)) {
+        write_link(out, depth, url.c_str(), sjis_from_utf8(entry.name, stem).c_str());
+      }
     }
   } while (find_next(listing, &entry));
   find_close(listing);
   return result;
 }
 
-void export_favorites(const char* output_path) {
+int export_favorites(const char* output_path, StepFailure* outcome) {
   std::string favorites;
   // A location without a path would walk the empty path, which lists the
   // root of the current drive: it is reported like a missing location.
   if (get_special_folder(kFavoritesFolder, &favorites) != kFolderFound) {
-    report(kMarksCaption, kMsgNoFavoritesLocation);
-    return;
+    return fail_step(outcome, kMsgNoFavoritesLocation, "");
   }
   Output* output = open_output(output_path, "wb");
-  if (output == NULL) {
-    report(kMarksCaption, kMsgCannotWrite, output_path);
-    return;
-  }
+  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
   FILE* out = output_stream(output);
   write_bookmark_header(out);
   // A failed walk keeps the bookmarks of the last export that worked.
   if (!walk_folder(favorites.c_str(), 1, out)) {
     discard_output(output);
-    report(kMarksCaption, kMsgFavoritesFailed);
-    return;
+    return fail_step(outcome, kMsgFavoritesFailed, "");
   }
   write_line(out, "</dl><p>");
-  if (!commit_output(output)) {
-    report(kMarksCaption, kMsgCannotWrite, output_path);
-  } else {
-    report(kMarksCaption, kMsgConverted, output_path);
-  }
+  if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
+  outcome->format = kMsgConverted;
+  outcome->path = output_path;
+  return 1;
 }

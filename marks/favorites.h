@@ -5,15 +5,19 @@
 
 #include <stdio.h>
 
+#include "failure.h"
 #include "platform.h"
 
-// Writes bookmark.html at |output_path| (UTF-8): the header, the Favorites at depth 1
-// and the closing line, and shows the one report of the export under the
-// caption "nuvmarks". A Favorites folder without a path, an output that
-// cannot be opened, a folder anywhere in the tree that cannot be listed and
-// a write that fails each end in their own report, and leave an existing
-// bookmark.html as it was: the file is replaced only by a complete export.
-void export_favorites(const char* output_path);
+// Writes bookmark.html at |output_path| (UTF-8): the header, the Favorites at
+// depth 1 and the closing line. 1 when the file was written in full, with
+// |*outcome| kMsgConverted and |output_path|. 0 when the Favorites folder has
+// no path (kMsgNoFavoritesLocation), the output cannot be opened
+// (kMsgCannotWrite), a folder anywhere in the tree cannot be listed
+// (kMsgFavoritesFailed) or a write fails (kMsgCannotWrite), |*outcome| saying
+// which; an existing bookmark.html then stays as it was: the file is
+// replaced only by a complete export. Shows nothing: the driver reports
+// |*outcome|.
+int export_favorites(const char* output_path, StepFailure* outcome);
 
 // Starts listing |folder| (UTF-8) and fills |first| with its first entry,
 // "." or ".." included where the file system lists them. The open listing,
@@ -21,11 +25,14 @@ void export_favorites(const char* output_path);
 Listing* open_listing(const char* folder, ListingEntry* first);
 
 // Writes the entries of |folder| to |out| at |depth| (four spaces a level),
-// in listing order: sub-folders as a heading and a nested list, every other
-// entry through read_internet_shortcut. Every entry is opened through its
-// real name; the names written are their Shift-JIS form, "?" standing for
-// each character that Shift-JIS lacks. 1 when this folder and every folder
-// below it could be listed; 0 otherwise, the rest still being written.
+// in listing order: sub-folders as a heading and a nested list; entries
+// whose name ends in ".url" (any case of the letters) as a link line named
+// by the rest of the name, to the URL that read_internet_shortcut finds (no
+// line when it finds none); every other entry not at all. Every entry is
+// opened through its real name; the names written are their Shift-JIS form,
+// "?" standing for each character that Shift-JIS lacks. 1 when this folder
+// and every folder below it could be listed; 0 otherwise, the rest still
+// being written.
 int walk_folder(const char* folder, int depth, FILE* out);
 
 #endif  // NUV_MARKS_FAVORITES_H

@@ -3,11 +3,9 @@
 
 #include <string.h>
 
-#include "bookmark_file.h"
 #include "line_utils.h"
 #include "platform.h"
 #include "sjis.h"
-#include "unicode.h"
 
 static int starts_with_ignoring_case(const char* text, const char* prefix, size_t n) {
   for (size_t i = 0; i < n; ++i) {
@@ -15,10 +13,6 @@ static int starts_with_ignoring_case(const char* text, const char* prefix, size_
     if (text[i] == '\0') return 1;
   }
   return 1;
-}
-
-static int equal_ignoring_case(const char* a, const char* b) {
-  return strlen(a) == strlen(b) && starts_with_ignoring_case(a, b, strlen(a));
 }
 
 static int is_section_header(const char* line) {
@@ -50,20 +44,15 @@ static int scan_for_url(FILE* file, char* line, char* key, char* url) {
   return 0;
 }
 
-int read_internet_shortcut(const char* path, char* name, int depth, FILE* out) {
-  char* extension = strrchr(name, '.');
-  if (extension == NULL || !equal_ignoring_case(extension, ".url")) return 1;
-  *extension = '\0';
-
+int read_internet_shortcut(const char* path, std::string* url) {
+  url->clear();
   FILE* file = open_file(path, "rb");
   if (file == NULL) return 0;
   char line[kLineBufferSize];
   char key[kLineBufferSize];
-  char url[kLineBufferSize];
-  int found = scan_for_url(file, line, key, url);
+  char value[kLineBufferSize];
+  int found = scan_for_url(file, line, key, value);
   close_file(file);
-  if (!found) return 0;
-
-  write_link(out, depth, url, sjis_from_utf8(name, strlen(name)).c_str());
-  return 1;
+  if (found) *url = value;
+  return found;
 }

@@ -37,12 +37,14 @@ int run_nuvmarks(const char* command_text) {
   }
   output_path += kPathSeparator;
   output_path += "bookmark.html";
+  StepFailure outcome;
   if (command_text[0] == '\0') {
-    export_favorites(output_path.c_str());
-    return 0;
+    export_favorites(output_path.c_str(), &outcome);
+  } else {
+    size_t length;
+    const char* start = argument_bounds(command_text, &length);
+    convert_utf8_file(std::string(start, length).c_str(), output_path.c_str(), &outcome);
   }
-  size_t length;
-  const char* start = argument_bounds(command_text, &length);
-  convert_utf8_file(std::string(start, length).c_str(), output_path.c_str());
+  report(kMarksCaption, outcome.format, outcome.path.c_str());
   return 0;
 }

@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bookmark_file.h"
 #include "chromium_bookmarks.h"
 #include "messages.h"
 #include "platform.h"
-#include "report.h"
 #include "sjis.h"
 
 // A stretch of a text: |length| bytes from |start|.
@@ -267,58 +265,42 @@ static void write_converted_text(FILE* out, const char* text, size_t length) {
   fwrite(text + at, 1, length - at, out);
 }
 
-// Puts the |length| bytes at |text| in place of the file at |output_path|
-// and shows the report of the outcome. A converted page (|page|) is written
-// through write_converted_text.
-static void write_output(const char* text, size_t length, const char* output_path, bool page) {
+// Puts the |length| bytes at |text| in place of the file at |output_path|:
+// the outcome of the conversion, as convert_utf8_file answers it. A
+// converted page (|page|) is written through write_converted_text.
+static int write_output(const char* text, size_t length, const char* output_path, bool page,
+                        StepFailure* outcome) {
   Output* output = open_output(output_path, "wb");
-  if (output == NULL) {
-    report(kMarksCaption, kMsgCannotWrite, output_path);
-    return;
-  }
+  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
   if (page) {
     write_converted_text(output_stream(output), text, length);
   } else {
     fwrite(text, 1, length, output_stream(output));
   }
-  if (commit_output(output)) {
-    report(kMarksCaption, kMsgConverted, output_path);
-  } else {
-    report(kMarksCaption, kMsgCannotWrite, output_path);
-  }
+  if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
+  outcome->format = kMsgConverted;
+  outcome->path = output_path;
+  return 1;
 }
 
-void convert_utf8_file(const char* source_path, const char* output_path) {
+int convert_utf8_file(const char* source_path, const char* output_path, StepFailure* outcome) {
   long long size = 0;
-  if (!get_file_size(source_path, &size)) {
-    report(kMarksCaption, kMsgCannotOpen, source_path);
-    return;
-  }
+  if (!get_file_size(source_path, &size)) return fail_step(outcome, kMsgCannotOpen, source_path);
   unsigned char* bytes = NULL;
   size_t read = 0;
   ReadResult result = size < 0 || (unsigned long long)size >= kLargestSource
                           ? kReadNoMemory
                           : read_whole_file(source_path, size, &bytes, &read);
-  if (result == kReadNoMemory) {
-    report(kMarksCaption, kMsgCannotConvert);
-    return;
-  }
-  if (result == kReadCannotOpen) {
-    report(kMarksCaption, kMsgNoFileSize);
-    return;
-  }
+  if (result == kReadNoMemory) return fail_step(outcome, kMsgCannotConvert, "");
+  if (result == kReadCannotOpen) return fail_step(outcome, kMsgNoFileSize, "");
 
   // A browser's Bookmarks file is imported instead of converted as text.
   std::string html;
   ChromiumImport import = import_chromium_bookmarks(bytes, read, &html);
   if (import != kNotChromiumBookmarks) {
     free(bytes);
-    if (import == kChromiumImported) {
-      write_output(html.data(), html.size(), output_path, false);
-    } else {
-      report(kMarksCaption, kMsgCannotConvert);
-    }
-    return;
+    if (import != kChromiumImported) return fail_step(outcome, kMsgCannotConvert, "");
+    return write_output(html.data(), html.size(), output_path, false, outcome);
   }
 
   // A byte-order mark says what the file is and has no Shift-JIS form: a
@@ -365,10 +347,10 @@ void convert_utf8_file(const char* source_path, const char* output_path) {
   free(wide);
   if (converted <= 0) {
     free(ansi);
-    report(kMarksCaption, kMsgCannotConvert);
-    return;
+    return fail_step(outcome, kMsgCannotConvert, "");
   }
 
-  write_output(ansi, (size_t)converted - 1, output_path, true);
+  int written = write_output(ansi, (size_t)converted - 1, output_path, true, outcome);
   free(ansi);
+  return written;
 }

@@ -5,6 +5,8 @@
 
 #include <stddef.h>
 
+#include "failure.h"
+
 // Converts the whole text of the file at |source_path| from UTF-8 to
 // Shift-JIS and writes it to |output_path| in binary mode; both paths UTF-8.
 // A byte-order mark at the very start is dropped, and a charset=utf-8 (or
@@ -13,10 +15,15 @@
 // else of the text changes. A browser's Bookmarks file (see
 // import_chromium_bookmarks) is imported instead: its bookmark.html is
 // written, or, beyond the import's limits, nothing, with the conversion's
-// failure report. Shows exactly one report under the caption "nuvmarks". The
-// output replaces an existing file only once it is complete, so any failure
-// leaves that file as it was.
-void convert_utf8_file(const char* source_path, const char* output_path);
+// failure. 1 when the output was written in full, with |*outcome|
+// kMsgConverted and |output_path|. 0 when the source cannot be had
+// (kMsgCannotOpen and |source_path|), cannot be opened for reading
+// (kMsgNoFileSize), cannot be held or converted (kMsgCannotConvert), or the
+// output cannot be written (kMsgCannotWrite and |output_path|), |*outcome|
+// saying which. Shows nothing: the driver reports |*outcome|. The output
+// replaces an existing file only once it is complete, so any failure leaves
+// that file as it was.
+int convert_utf8_file(const char* source_path, const char* output_path, StepFailure* outcome);
 
 // Decodes the sequence that starts at |at| (before |end|) by its first byte
 // alone: 0x00-0x7F and stray 0x80-0xBF stand for themselves, 0xC0-0xDF and

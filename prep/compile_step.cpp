@@ -33,15 +33,6 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure) {
   return 1;
 }
 
-int fail_step(StepFailure* failure, const char* format, const char* path) {
-  failure->format = format;
-  size_t length = strlen(path);
-  if (length >= sizeof failure->path) length = sizeof failure->path - 1;
-  memcpy(failure->path, path, length);
-  failure->path[length] = '\0';
-  return 0;
-}
-
 void reader_start(LineReader* reader, FILE* file) {
   reader->file = file;
   reader->start = 0;

@@ -7,21 +7,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "failure.h"
 #include "line_utils.h"
 #include "tool_directory.h"
 
 // The folder, below the current directory, of every file of nuvprep.
 extern const char kConfigFolder[];
-
-// Why a compile step failed: the message (a format with one "%s") and the
-// path of the file it names. The driver shows it; the steps never report.
-struct StepFailure {
-  const char* format;
-  char path[kPathBufferSize];
-};
-
-// Fills |failure| with |format| and |path|: 0, the result of a failed step.
-int fail_step(StepFailure* failure, const char* format, const char* path);
 
 // The compile steps read their sources and write their records through
 // buffers of their own: one stream call per line or per record costs more

@@ -12,7 +12,7 @@
 const char kPrepCaption[] = "nuvprep " NUV_VERSION;
 
 static void report_failure(const StepFailure& failure) {
-  report(kPrepCaption, failure.format, failure.path);
+  report(kPrepCaption, failure.format, failure.path.c_str());
 }
 
 int run_nuvprep() {

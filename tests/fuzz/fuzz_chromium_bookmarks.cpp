@@ -1,6 +1,6 @@
 // Fuzzes the import of Chromium Bookmarks files: any bytes give either no
 // Bookmarks file, a refusal, or a whole bookmark.html whose lines are
-// balanced and unbroken; and the conversion mode shows one report for them.
+// balanced and unbroken; and the conversion mode ends in one outcome for them.
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -9,8 +9,8 @@
 
 #include "bookmark_file.h"
 #include "chromium_bookmarks.h"
-#include "fake_platform.h"
 #include "fuzz_support.h"
+#include "messages.h"
 #include "utf8_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -96,13 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                "a text beyond the size limit is recognised alike and refused");
   }
 
-  // The conversion mode shows exactly one report and writes what the import
+  // The conversion mode ends in one outcome and writes what the import
   // gave when it imported.
   put_file("Bookmarks", data, size);
   remove("bookmark.html");
-  fake_reset();
-  convert_utf8_file("Bookmarks", "bookmark.html");
-  fuzz_check(fake_messages().size() == 1, "the conversion shows one report");
+  StepFailure outcome = {nullptr, ""};
+  int written = convert_utf8_file("Bookmarks", "bookmark.html", &outcome);
+  fuzz_check(outcome.format != nullptr, "the conversion gives its outcome");
+  fuzz_check(written == (outcome.format == kMsgConverted ? 1 : 0),
+             "the conversion answers 1 exactly with its success message");
   if (import == kChromiumImported) {
     fuzz_check(get_file("bookmark.html") == html, "the import's text is written");
   } else if (import == kChromiumTooLarge) {

@@ -1,5 +1,5 @@
 // Fuzzes the Internet shortcut reader: one whole .url file into at most one
-// link line of bookmark.html.
+// URL, and that URL into a link line of bookmark.html that stays one line.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bookmark_file.h"
 #include "fuzz_support.h"
 #include "internet_shortcut.h"
 #include "line_utils.h"
@@ -80,38 +81,41 @@ static std::string encoded(const std::string& url) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("site.url", data, size);
-  char name[] = "\xe3\x82\xb5\xe3\x82\xa4\xe3\x83\x88.URL";  // サイト.URL, as listed
+  std::string url = "<unset>";
+  int found = read_internet_shortcut("site.url", &url);
+
+  std::string want_url;
+  bool want = expected_url(data, size, &want_url);
+  fuzz_check(found == (want ? 1 : 0), "a URL exactly when the file has a URL line");
+  if (!found) {
+    fuzz_check(url.empty(), "a file without a URL line gives no URL");
+    return 0;
+  }
+  fuzz_check(url == want_url, "the URL is the value of the URL line, byte for byte");
+  fuzz_check(url.size() < kLineLimit, "the URL comes from one line");
+  fuzz_check(url.find_first_of(std::string("\n\0", 2)) == std::string::npos,
+             "the URL holds no line end and no zero byte");
+
+  // The link line the walk writes for it: "<indent><dt><a href="URL">name</a>"
+  // and CR LF, the name in Shift-JIS.
   char* text = nullptr;
   size_t length = 0;
   FILE* out = open_memstream(&text, &length);
   fuzz_check(out != nullptr, "the memory stream opens");
-  int found = read_internet_shortcut("site.url", name, 2, out);
+  write_link(out, 2, url.c_str(), "\x83\x54\x83\x43\x83\x67");  // サイト
   fclose(out);
   std::string line(text, length);
   free(text);
-
-  fuzz_check(strcmp(name, "\xe3\x82\xb5\xe3\x82\xa4\xe3\x83\x88") == 0,
-             "the name is cut at its full stop");
-  std::string want_url;
-  bool want = expected_url(data, size, &want_url);
-  fuzz_check(found == (want ? 1 : 0), "a link exactly when the file has a URL line");
-  if (!found) {
-    fuzz_check(line.empty(), "a file without a URL line writes nothing");
-    return 0;
-  }
-  // One line, "<indent><dt><a href="URL">name</a>" and CR LF, the name in
-  // Shift-JIS, with a URL taken byte for byte from one line of the file.
   static const char kHead[] = "        <dt><a href=\"";
   static const char kTail[] = "\">\x83\x54\x83\x43\x83\x67</a>\r\n";
   size_t head = sizeof kHead - 1, tail = sizeof kTail - 1;
   fuzz_check(line.size() >= head + tail, "the link line is whole");
   fuzz_check(line.compare(0, head, kHead) == 0, "the link line starts at its depth");
   fuzz_check(line.compare(line.size() - tail, tail, kTail) == 0, "the link line ends in the name");
-  std::string url = line.substr(head, line.size() - head - tail);
-  fuzz_check(url.size() < 3 * kLineLimit, "the URL comes from one line");
-  fuzz_check(url.find_first_of(std::string("\"<>\x7f\0", 5)) == std::string::npos,
+  std::string href = line.substr(head, line.size() - head - tail);
+  fuzz_check(href.find_first_of(std::string("\"<>\x7f\0", 5)) == std::string::npos,
              "the URL can end neither its attribute nor the line");
-  for (unsigned char c : url) fuzz_check(c >= 0x20, "the URL holds no control byte");
-  fuzz_check(url == encoded(want_url), "the URL is the value of the URL line, encoded");
+  for (unsigned char c : href) fuzz_check(c >= 0x20, "the URL holds no control byte");
+  fuzz_check(href == encoded(want_url), "the link carries the URL, encoded");
   return 0;
 }

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "fake_platform.h"
 #include "fuzz_support.h"
+#include "messages.h"
 #include "utf8_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -69,11 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_stored(text, end, want.size() / 2, want);
   free(text);
 
-  // The whole conversion shows exactly one report.
+  // The whole conversion ends in one outcome.
   put_file("in.txt", data, size);
   remove("bookmark.html");
-  fake_reset();
-  convert_utf8_file("in.txt", "bookmark.html");
-  fuzz_check(fake_messages().size() == 1, "the conversion shows one report");
+  StepFailure outcome = {nullptr, ""};
+  int written = convert_utf8_file("in.txt", "bookmark.html", &outcome);
+  fuzz_check(outcome.format != nullptr, "the conversion gives its outcome");
+  fuzz_check(written == (outcome.format == kMsgConverted ? 1 : 0),
+             "the conversion answers 1 exactly with its success message");
   return 0;
 }

@@ -18,7 +18,7 @@ TEST(BookmarkText, HeaderInMemoryIsTheHeaderOfTheStream) {
   ScopedTempDir temp;
   FILE* out = open_file("header.html", "wb");
   ASSERT_NE(nullptr, out);
-  EXPECT_EQ(1, write_bookmark_header(out));
+  write_bookmark_header(out);
   ASSERT_EQ(1, close_file(out));
   std::string html = "x";
   append_bookmark_header(&html);

@@ -80,7 +80,11 @@ TEST(CommandTable, FailStepKeepsMessageAndPath) {
   StepFailure failure;
   EXPECT_EQ(0, fail_step(&failure, "%s\n!", "nuvconfs/menu.user"));
   EXPECT_STREQ("%s\n!", failure.format);
-  EXPECT_STREQ("nuvconfs/menu.user", failure.path);
+  EXPECT_EQ("nuvconfs/menu.user", failure.path);
+  // The export and the conversion name paths of any length: never cut.
+  std::string long_path = "/" + std::string(2000, 'p') + "/bookmark.html";
+  EXPECT_EQ(0, fail_step(&failure, "%s", long_path.c_str()));
+  EXPECT_EQ(long_path, failure.path);
 }
 
 // Every line of the file at |path| as |read| gives them, each followed by "|".

@@ -1,5 +1,5 @@
 // Tests of the Favorites export: the walk over a fake listing, the line
-// output and the export's reports.
+// output and the export's outcomes.
 #include "favorites.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +33,16 @@ class Favorites : public ::testing::Test {
     fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
   }
 
-  // Runs the export; the one message it showed, or "<none>"/"<several>".
+  // Runs the export and returns the message of its outcome with the path in
+  // place, or "<none>" when none was given; the result is 1 exactly for
+  // success.
   std::string export_and_message() {
-    export_favorites(output_.c_str());
+    StepFailure outcome = {nullptr, "<unset>"};
+    int written = export_favorites(output_.c_str(), &outcome);
     EXPECT_EQ(0, fake_open_listings());
-    const auto& messages = fake_messages();
-    if (messages.size() != 1) return messages.empty() ? "<none>" : "<several>";
-    EXPECT_EQ("nuvmarks", messages[0].first);
-    return messages[0].second;
+    if (outcome.format == nullptr) return "<none>";
+    EXPECT_EQ(outcome.format == kMsgConverted ? 1 : 0, written) << outcome.format;
+    return with_path(outcome.format, outcome.path);
   }
 
   std::string success() { return with_path(kMsgConverted, output_); }
@@ -130,6 +132,45 @@ TEST_F(Favorites, NamesShiftJisLacksAreExportedWithQuestionMarks) {
   }
 }
 
+// The walk alone decides what is a shortcut: a name ending in ".url", any
+// case of the letters; the link is named by the rest of the name. Every
+// other entry is passed over unopened, whatever it holds.
+TEST_F(Favorites, NameDecidesWhatIsAShortcut) {
+  static const struct {
+    const char* in;
+    const char* want;  // the link's name, or nullptr for no line
+  } cases[] = {
+      {"Docs.url", "Docs"}, {"Docs.URL", "Docs"},   {"Docs.Url", "Docs"}, {"a.b.url", "a.b"},
+      {".url", ""},         {"a.url.txt", nullptr}, {"a.ini", nullptr},   {"noextension", nullptr},
+      {"a.urls", nullptr},  {"a.url ", nullptr},    {"url", nullptr},     {"a.uRL", "a"},
+      {"a.vrl", nullptr},   {"a.usl", nullptr},     {"a.urk", nullptr},   {"a.ur", nullptr},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    fake_reset();
+    fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
+    write_file(favorites_ + "/" + cases[i].in, shortcut("u"));
+    fake_set_listing(favorites_, {{kFile, cases[i].in}});
+    std::string want = header();
+    if (cases[i].want != nullptr)
+      want += std::string("    <dt><a href=\"u\">") + cases[i].want + "</a>\r\n";
+    want += "</dl><p>\r\n";
+    EXPECT_EQ(success(), export_and_message()) << cases[i].in;
+    EXPECT_EQ(want, read_file(output_)) << cases[i].in;
+    remove((favorites_ + "/" + cases[i].in).c_str());
+  }
+}
+
+// A shortcut that is listed but cannot be opened, or names no URL, leaves no
+// line and does not fail the export.
+TEST_F(Favorites, ShortcutWithoutUrlLeavesNoLine) {
+  write_file(favorites_ + "/Empty.url", "[InternetShortcut]\r\nIDList=\r\n");
+  write_file(favorites_ + "/Good.url", shortcut("http://good/"));
+  fake_set_listing(favorites_, {{kFile, "Missing.url"}, {kFile, "Empty.url"}, {kFile, "Good.url"}});
+  EXPECT_EQ(success(), export_and_message());
+  EXPECT_EQ(header() + "    <dt><a href=\"http://good/\">Good</a>\r\n</dl><p>\r\n",
+            read_file(output_));
+}
+
 TEST_F(Favorites, DirectoryBitMakesASubFolderUnlessItIsAReparsePoint) {
   static const struct {
     unsigned long attributes;
@@ -148,8 +189,8 @@ TEST_F(Favorites, DirectoryBitMakesASubFolderUnlessItIsAReparsePoint) {
     write_file(favorites_ + "/Sub.url/Docs.url", shortcut("http://docs/"));
     fake_set_listing(favorites_, {{cases[i].attributes, "Sub.url"}});
     fake_set_listing(favorites_ + "/Sub.url", {{kFile, "Docs.url"}});
-    // As a non-folder it goes to the shortcut reader, which cannot open a
-    // folder: no line at all.
+    // As a non-folder its name makes it a shortcut, and a folder read as a
+    // shortcut file gives no URL: no line at all.
     std::string want = bookmark_header();
     if (cases[i].sub_folder) {
       want +=
@@ -255,7 +296,7 @@ TEST(BookmarkFile, LineOfAnyLengthEndsInOneCrLf) {
     if (!text.empty()) text[text.size() - 1] = 'y';
     FILE* out = open_file("line.html", "wb");
     ASSERT_NE(nullptr, out);
-    EXPECT_EQ(1, write_line(out, "%s", text.c_str())) << cases[i].length;
+    write_line(out, "%s", text.c_str());
     ASSERT_EQ(1, close_file(out));
     EXPECT_EQ(text + "\r\n", read_file("line.html")) << cases[i].length;
   }
@@ -277,14 +318,20 @@ TEST(BookmarkFile, LinkEncodesTheBytesThatWouldBreakTheLine) {
       {std::string("a\x01\x1f\x7f\x80\xff", 6), "a%01%1F%7F\x80\xff"},
       {"\t\r\n", "%09%0D%0A"},
       {"http://example.jp/\x95\x5c", "http://example.jp/\x95\x5c"},  // Shift-JIS bytes stay
+      // Longer than a line buffer, and still written whole.
+      {std::string(8187, 'u'), std::string(8187, 'u')},
   };
   for (const auto& c : cases) {
-    FILE* out = open_file("link.html", "wb");
-    ASSERT_NE(nullptr, out);
-    write_link(out, 2, c.url.c_str(), "N&<\"");
-    ASSERT_EQ(1, close_file(out));
-    EXPECT_EQ("        <dt><a href=\"" + c.written + "\">N&<\"</a>\r\n", read_file("link.html"))
-        << c.url;
+    for (int depth : {0, 2}) {
+      FILE* out = open_file("link.html", "wb");
+      ASSERT_NE(nullptr, out);
+      write_link(out, depth, c.url.c_str(), "N&<\"");
+      ASSERT_EQ(1, close_file(out));
+      EXPECT_EQ(
+          std::string((size_t)depth * 4, ' ') + "<dt><a href=\"" + c.written + "\">N&<\"</a>\r\n",
+          read_file("link.html"))
+          << c.url << " at " << depth;
+    }
   }
 }
 

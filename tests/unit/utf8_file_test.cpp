@@ -1,4 +1,4 @@
-// Tests of the UTF-8 decoding and of the conversion mode's files and reports.
+// Tests of the UTF-8 decoding and of the conversion mode's files and outcomes.
 #include "utf8_file.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 
 #include "chromium_bookmarks.h"
 #include "chromium_cases.h"
-#include "fake_platform.h"
 #include "folder_snapshot.h"
 #include "message_text.h"
 #include "messages.h"
@@ -77,18 +76,18 @@ TEST(Utf8File, WideTextStopsAtZeroAndAtTheCapacity) {
 class Utf8Conversion : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake_reset();
     source_ = temp_.path() + "/in.txt";
     output_ = temp_.path() + "/bookmark.html";
   }
 
-  // Converts and returns the one message shown, or "<none>"/"<several>".
+  // Converts and returns the message of the outcome with its path in place,
+  // or "<none>" when none was given; the result is 1 exactly for success.
   std::string convert_and_message() {
-    convert_utf8_file(source_.c_str(), output_.c_str());
-    const auto& messages = fake_messages();
-    if (messages.size() != 1) return messages.empty() ? "<none>" : "<several>";
-    EXPECT_EQ("nuvmarks", messages[0].first);
-    return messages[0].second;
+    StepFailure outcome = {nullptr, "<unset>"};
+    int written = convert_utf8_file(source_.c_str(), output_.c_str(), &outcome);
+    if (outcome.format == nullptr) return "<none>";
+    EXPECT_EQ(outcome.format == kMsgConverted ? 1 : 0, written) << outcome.format;
+    return with_path(outcome.format, outcome.path);
   }
 
   ScopedTempDir temp_;
@@ -141,7 +140,6 @@ TEST_F(Utf8Conversion, ConvertsEveryByteToTheAnsiCodePage) {
       {BYTES("a\xf0\x9f"), BYTES("a?")},
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    fake_reset();
     write_file(source_, cases[i].in);
     EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << cases[i].in;
     EXPECT_EQ(cases[i].want, read_file(output_)) << cases[i].in;
@@ -175,7 +173,6 @@ TEST_F(Utf8Conversion, CharsetDeclarationsBeforeTheListSayShiftJis) {
        "<meta content=\"\x83\x83\x83\x5c\" charset=Shift_JIS>"},
   };
   for (const auto& c : cases) {
-    fake_reset();
     write_file(source_, c.in);
     EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << c.in;
     EXPECT_EQ(c.want, read_file(output_)) << c.in;
@@ -202,7 +199,6 @@ TEST_F(Utf8Conversion, FailuresLeaveTheOutputUntouched) {
   write_file(temp_.path() + "/huge.txt", "");
   ASSERT_EQ(0, truncate((temp_.path() + "/huge.txt").c_str(), (off_t)3 << 30));
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    fake_reset();
     write_file(output_, "old");
     source_ = temp_.path() + cases[i].source;
     EXPECT_EQ(with_path(cases[i].want, source_), convert_and_message()) << cases[i].source;
@@ -253,7 +249,6 @@ TEST_F(Utf8Conversion, Utf16SourcesConvertByTheirByteOrderMark) {
        BYTES("<meta charset=Shift_JIS>")},
   };
   for (const auto& c : cases) {
-    fake_reset();
     write_file(source_, c.in);
     EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << c.in;
     EXPECT_EQ(c.want, read_file(output_)) << c.in;
@@ -275,7 +270,6 @@ TEST_F(Utf8Conversion, FailedWriteIsReportedInsteadOfSuccess) {
   write_file(output_, "old bookmarks");
   disk.fill();
   for (size_t size : {10, 100000}) {
-    fake_reset();
     write_file(source_, std::string(size, 'a'));
     EXPECT_EQ(with_path(kMsgCannotWrite, output_), convert_and_message()) << size;
     EXPECT_EQ("old bookmarks", read_file(output_)) << size;
@@ -302,7 +296,6 @@ TEST_F(Utf8Conversion, ImportsABookmarksFileAndConvertsOtherJsonAsText) {
       {"a byte-order mark and JSON without roots", "\xef\xbb\xbf[]", "[]"},
   };
   for (const auto& c : cases) {
-    fake_reset();
     write_file(source_, c.bytes);
     write_file(output_, "old");
     EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << c.in;
@@ -322,7 +315,6 @@ TEST_F(Utf8Conversion, TooLargeOrTooDeepBookmarksKeepTheOldOutput) {
        "{\"roots\":{},\"x\":\"" + std::string(kChromiumLimits.max_bytes, 'a') + "\"}"},
   };
   for (const auto& c : cases) {
-    fake_reset();
     write_file(source_, c.bytes);
     write_file(output_, "old");
     EXPECT_EQ(kMsgCannotConvert, convert_and_message()) << c.in;
