@@ -149,7 +149,15 @@ static ReadResult read_whole_file(const char* path, long long size, unsigned cha
     *bytes = grown;
     capacity = larger;
   }
+  // A read that failed part-way is no end of the text: the file cannot be
+  // read, and converting what came would report a failure as success.
+  bool failed = ferror(file) != 0;
   close_file(file);
+  if (failed) {
+    free(*bytes);
+    *bytes = NULL;
+    return kReadCannotOpen;
+  }
   if (*read >= kLargestSource) {
     free(*bytes);
     *bytes = NULL;

@@ -150,7 +150,7 @@ TEST_F(Favorites, NameDecidesWhatIsAShortcut) {
     fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
     write_file(favorites_ + "/" + cases[i].in, shortcut("u"));
     fake_set_listing(favorites_, {{kFile, cases[i].in}});
-    std::string want = header();
+    std::string want = bookmark_header();
     if (cases[i].want != nullptr)
       want += std::string("    <dt><a href=\"u\">") + cases[i].want + "</a>\r\n";
     want += "</dl><p>\r\n";
@@ -167,7 +167,7 @@ TEST_F(Favorites, ShortcutWithoutUrlLeavesNoLine) {
   write_file(favorites_ + "/Good.url", shortcut("http://good/"));
   fake_set_listing(favorites_, {{kFile, "Missing.url"}, {kFile, "Empty.url"}, {kFile, "Good.url"}});
   EXPECT_EQ(success(), export_and_message());
-  EXPECT_EQ(header() + "    <dt><a href=\"http://good/\">Good</a>\r\n</dl><p>\r\n",
+  EXPECT_EQ(bookmark_header() + "    <dt><a href=\"http://good/\">Good</a>\r\n</dl><p>\r\n",
             read_file(output_));
 }
 

@@ -192,9 +192,13 @@ TEST_F(Utf8Conversion, FailuresLeaveTheOutputUntouched) {
       // are files that cannot be opened.
       {"/fifo", kMsgCannotOpen},
       {"/zero", kMsgCannotOpen},
+      // A file whose first read fails (its status says 0 bytes) cannot be
+      // read: no empty bookmark.html and a success message.
+      {"/mem", kMsgNoFileSize},
   };
   ASSERT_EQ(0, mkfifo((temp_.path() + "/fifo").c_str(), 0644));
   ASSERT_EQ(0, symlink("/dev/zero", (temp_.path() + "/zero").c_str()));
+  ASSERT_EQ(0, symlink("/proc/self/mem", (temp_.path() + "/mem").c_str()));
   // Too large for the conversion's buffers; sparse, so it costs no disk.
   write_file(temp_.path() + "/huge.txt", "");
   ASSERT_EQ(0, truncate((temp_.path() + "/huge.txt").c_str(), (off_t)3 << 30));
