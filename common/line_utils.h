@@ -4,6 +4,7 @@
 #ifndef NUV_COMMON_LINE_UTILS_H
 #define NUV_COMMON_LINE_UTILS_H
 
+#include <stddef.h>
 #include <stdio.h>
 
 // Lines are read with this limit into buffers of kLineBufferSize bytes, so a
@@ -20,6 +21,14 @@ int trim_trailing_spaces(char* text);  // every space at the end; a tab stops it
 int trim_leading_blanks(char* text);   // every space and tab at the start
 int trim_trailing_blanks(char* text);  // every space and tab at the end
 
+// The same for the |length| bytes at |text| (which a NUL follows), for a
+// caller that knows the length: each returns the length left, and writes a
+// NUL at the new end when it removed any.
+size_t strip_line_end(char* text, size_t length);
+size_t trim_trailing_spaces(char* text, size_t length);
+size_t trim_leading_blanks(char* text, size_t length);
+size_t trim_trailing_blanks(char* text, size_t length);
+
 // Splits |line| at its first |separator|. The key is the text before it
 // without trailing spaces; the value the text after it without the spaces
 // that directly follow it. Returns 1 and fills |key| and |value| (each at
@@ -28,10 +37,21 @@ int trim_trailing_blanks(char* text);  // every space and tab at the end
 // longer than kSplitBufferSize - 1 bytes.
 int split_key_value(const char* line, char separator, char* key, char* value);
 
+// split_key_value for the |length| bytes at |line|, a NUL among them a byte
+// like any other; on 1 the lengths of the key and the value go to
+// |key_length| and |value_length|.
+int split_key_value(const char* line, size_t length, char separator, char* key,
+                    size_t* key_length, char* value, size_t* value_length);
+
 // Cuts |text| in place at each |separator| (a one-character string) into at
 // most |limit| fields whose starts go to |fields|; what follows the separator
 // that ends field |limit| is dropped. Returns the count, 0 for "".
 int split_fields(char* text, char** fields, int limit, const char* separator);
+
+// split_fields for the |length| bytes at |text| (which a NUL follows) and the
+// byte |separator|; each field's length goes to |lengths| (unless NULL).
+int split_fields(char* text, size_t length, char** fields, size_t* lengths, int limit,
+                 char separator);
 
 // Reads one line of at most kLineLimit - 1 bytes into |line|
 // (kLineBufferSize bytes): 1, or 0 at the end of |file|.

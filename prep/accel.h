@@ -49,9 +49,9 @@ struct AccelLine {
   size_t symbols_length;        // kAccelBinding
 };
 
-// Classifies |line| as read (its line end cut in place) into |parts|: the
-// one decision the accelerator step makes for each line, which nuvcheck
-// makes the same way.
-AccelLineKind classify_accel_line(char* line, AccelLine* parts);
+// Classifies the |length| bytes at |line| (a line as read, which a NUL
+// follows; its line end cut in place) into |parts|: the one decision the
+// accelerator step makes for each line, which nuvcheck makes the same way.
+AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts);
 
 #endif  // NUV_PREP_ACCEL_H

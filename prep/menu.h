@@ -16,14 +16,14 @@
 // (kMsgCannotAccess, its path; menu.conf is then kept as it was).
 int compile_menu(StepFailure* failure);
 
-// Compiles the top-level block of |source| into |output|: reads lines up to
+// Compiles the top-level block of |reader| into |writer|: reads lines up to
 // the end of the source or up to a "}" line at the top level, and writes
 // records "@\t<label>\n" (sub-menu start), "@\t<label>\t<reference>\n"
 // (sub-menu reference), "-\n" (separator), ".\n" (block end) and
 // ">\t<label>`<key label>\t<ID>\n" (command item). Nested blocks are
 // followed by counting the open ones, so any depth compiles in constant
-// stack.
-void compile_menu_block(FILE* output, FILE* source);
+// stack. Always 1: an empty menu is a menu.
+int compile_menu_block(LineReader* reader, RecordWriter* writer);
 
 // What a line of menu.user is to the menu step, in the order the step tests
 // it. Comments, blank lines and kMenuNoSplit give no record.
@@ -49,10 +49,10 @@ struct MenuLine {
   int id;                       // kMenuItem: the command's ID by the lookup
 };
 
-// Classifies |line| as read (cleaned in place) into |parts|: the one
-// decision the menu step makes for each line, which nuvcheck makes the same
-// way.
-MenuLineKind classify_menu_line(char* line, MenuLine* parts);
+// Classifies the |length| bytes at |line| (a line as read, which a NUL
+// follows; cleaned in place) into |parts|: the one decision the menu step
+// makes for each line, which nuvcheck makes the same way.
+MenuLineKind classify_menu_line(char* line, size_t length, MenuLine* parts);
 
 // Follows the nesting through a line of |kind| with |*open_blocks| blocks
 // open below the top level: 1 when the menu goes on after the line, 0 when
