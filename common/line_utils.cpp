@@ -18,9 +18,14 @@ size_t strip_line_end(char* text, size_t length) { return trim_end(text, length,
 size_t trim_trailing_spaces(char* text, size_t length) { return trim_end(text, length, is_space); }
 size_t trim_trailing_blanks(char* text, size_t length) { return trim_end(text, length, is_blank); }
 
-size_t trim_leading_blanks(char* text, size_t length) {
+size_t leading_blanks(const char* text, size_t length) {
   size_t skip = 0;
   while (skip < length && is_blank(text[skip])) ++skip;
+  return skip;
+}
+
+size_t trim_leading_blanks(char* text, size_t length) {
+  size_t skip = leading_blanks(text, length);
   if (skip == 0) return length;
   memmove(text, text + skip, length - skip);
   text[length - skip] = '\0';
@@ -44,8 +49,10 @@ int trim_leading_blanks(char* text) {
   return trim_leading_blanks(text, length) != length;
 }
 
-int split_key_value(const char* line, size_t length, char separator, char* key,
-                    size_t* key_length, char* value, size_t* value_length) {
+// Finds where split_key_value cuts the |length| bytes at |line|: 1 with the
+// key's end, the value's start and the value's end (offsets in |line|), or 0.
+static int find_key_value(const char* line, size_t length, char separator, size_t* key_end,
+                          size_t* value_start, size_t* value_end) {
   if (length >= kSplitBufferSize) return 0;  // never reached by lines read with kLineLimit
   // The line end is left out, as strip_line_end would cut it; the line
   // itself stays as it is.
@@ -54,19 +61,40 @@ int split_key_value(const char* line, size_t length, char separator, char* key,
   const char* at = static_cast<const char*>(memchr(line, separator, length));
   if (at == NULL || at == line || at == line + length - 1) return 0;
 
-  size_t key_end = (size_t)(at - line);
-  while (key_end > 0 && is_space(line[key_end - 1])) --key_end;
-  const char* rest = at + 1;
-  const char* end = line + length;
-  while (rest < end && *rest == ' ') ++rest;
-  size_t value_end = (size_t)(end - rest);
+  size_t key = (size_t)(at - line);
+  while (key > 0 && is_space(line[key - 1])) --key;
+  size_t rest = (size_t)(at - line) + 1;
+  while (rest < length && line[rest] == ' ') ++rest;
+  *key_end = key;
+  *value_start = rest;
+  *value_end = length;
+  return 1;
+}
+
+int split_key_value(const char* line, size_t length, char separator, char* key,
+                    size_t* key_length, char* value, size_t* value_length) {
+  size_t key_end, value_start, value_end;
+  if (!find_key_value(line, length, separator, &key_end, &value_start, &value_end)) return 0;
   // memmove and this order: an output that is the line itself still works.
   memmove(key, line, key_end);
   key[key_end] = '\0';
-  memmove(value, rest, value_end);
-  value[value_end] = '\0';
+  memmove(value, line + value_start, value_end - value_start);
+  value[value_end - value_start] = '\0';
   *key_length = key_end;
-  *value_length = value_end;
+  *value_length = value_end - value_start;
+  return 1;
+}
+
+int split_key_value_in_place(char* line, size_t length, char separator, size_t* key_length,
+                             char** value, size_t* value_length) {
+  size_t key_end, value_start, value_end;
+  if (!find_key_value(line, length, separator, &key_end, &value_start, &value_end)) return 0;
+  // The key ends at the latest at the separator, before the value starts.
+  line[key_end] = '\0';
+  line[value_end] = '\0';
+  *key_length = key_end;
+  *value = line + value_start;
+  *value_length = value_end - value_start;
   return 1;
 }
 

@@ -29,6 +29,11 @@ size_t trim_trailing_spaces(char* text, size_t length);
 size_t trim_leading_blanks(char* text, size_t length);
 size_t trim_trailing_blanks(char* text, size_t length);
 
+// The count of spaces and tabs that begin the |length| bytes at |text|: what
+// trim_leading_blanks would remove, for a caller that passes over them
+// instead of moving the rest.
+size_t leading_blanks(const char* text, size_t length);
+
 // Splits |line| at its first |separator|. The key is the text before it
 // without trailing spaces; the value the text after it without the spaces
 // that directly follow it. Returns 1 and fills |key| and |value| (each at
@@ -42,6 +47,15 @@ int split_key_value(const char* line, char separator, char* key, char* value);
 // |key_length| and |value_length|.
 int split_key_value(const char* line, size_t length, char separator, char* key,
                     size_t* key_length, char* value, size_t* value_length);
+
+// split_key_value without copies, for a caller that may cut its line: the
+// |length| bytes at |line| (which a NUL follows) split in place. On 1 the key
+// is |line| itself, cut with a NUL after its |*key_length| bytes, and |*value|
+// points at the |*value_length| bytes of the value in the line, a NUL after
+// them: the same key and value that split_key_value gives. On 0 the line and
+// the outputs are as they were.
+int split_key_value_in_place(char* line, size_t length, char separator, size_t* key_length,
+                             char** value, size_t* value_length);
 
 // Cuts |text| in place at each |separator| (a one-character string) into at
 // most |limit| fields whose starts go to |fields|; what follows the separator

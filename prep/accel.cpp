@@ -25,7 +25,8 @@ int modifier_symbol(const char* word, char* symbol) {
     // The first letter, folded, rules out the other words at once.
     if ((word[0] & ~0x20) != modifier.word[0]) continue;
     if (equals_ignoring_case(word, modifier.word)) {
-      strcpy(symbol, modifier.symbol);
+      symbol[0] = modifier.symbol[0];
+      symbol[1] = '\0';
       return 1;
     }
   }
@@ -62,11 +63,11 @@ static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
 AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   if (line[0] == '#') return kAccelComment;
   length = strip_line_end(line, length);
-  parts->key[0] = '\0';
-  parts->value[0] = '\0';
+  parts->key = line;
   size_t key_length;
-  if (!split_key_value(line, length, '=', parts->key, &key_length, parts->value,
-                       &parts->value_length)) {
+  if (!split_key_value_in_place(line, length, '=', &key_length, &parts->value,
+                                &parts->value_length)) {
+    parts->key = parts->value = line + length;  // both empty
     return kAccelNoSplit;
   }
   if (key_length == 0 || parts->value_length == 0) return kAccelEmptyPart;

@@ -38,8 +38,9 @@ enum AccelLineKind {
 // The parts of a line that classify_accel_line found; each is set from the
 // kind named beside it on.
 struct AccelLine {
-  char key[kLineBufferSize];    // kAccelEmptyPart: the command name
-  char value[kLineBufferSize];  // kAccelEmptyPart: the combination, later cut into words
+  char* key;                    // kAccelEmptyPart: the command name, in the line
+  char* value;                  // kAccelEmptyPart: the combination, in the line, later
+                                //   cut into words
   size_t value_length;          // kAccelEmptyPart
   int id;                       // kAccelNotModifier: the command's ID by the lookup
   char label[kKeyTextSize];     // kAccelNotModifier: the combination as written
@@ -50,8 +51,8 @@ struct AccelLine {
 };
 
 // Classifies the |length| bytes at |line| (a line as read, which a NUL
-// follows; its line end cut in place) into |parts|: the one decision the
-// accelerator step makes for each line, which nuvcheck makes the same way.
+// follows; cut in place) into |parts|: the one decision the accelerator
+// step makes for each line, which nuvcheck makes the same way.
 AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts);
 
 #endif  // NUV_PREP_ACCEL_H

@@ -9,11 +9,11 @@
 BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
   if (line[0] == '#') return kBarComment;
   length = strip_line_end(line, length);
-  parts->key[0] = '\0';
-  parts->value[0] = '\0';
+  parts->key = line;
   size_t value_length;
-  if (!split_key_value(line, length, '=', parts->key, &parts->key_length, parts->value,
-                       &value_length)) {
+  if (!split_key_value_in_place(line, length, '=', &parts->key_length, &parts->value,
+                                &value_length)) {
+    parts->key = parts->value = line + length;  // both empty
     return kBarNoSplit;
   }
   parts->id = lookup_command_name(parts->key, parts->key_length);

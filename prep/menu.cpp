@@ -8,8 +8,10 @@
 MenuLineKind classify_menu_line(char* line, size_t length, MenuLine* parts) {
   if (line[0] == '#') return kMenuComment;
   length = strip_line_end(line, length);
-  length = trim_leading_blanks(line, length);
-  length = trim_trailing_blanks(line, length);
+  // The blanks before the text are passed over, not moved away.
+  size_t skip = leading_blanks(line, length);
+  line += skip;
+  length = trim_trailing_blanks(line, length - skip);
   if (length == 0) return kMenuBlank;
   parts->text = line;
   parts->length = length;
@@ -24,10 +26,10 @@ MenuLineKind classify_menu_line(char* line, size_t length, MenuLine* parts) {
   if (line[0] == '}') return kMenuBlockEnd;
   if (line[0] == '-') return kMenuSeparator;
 
-  parts->key[0] = '\0';
-  parts->value[0] = '\0';
-  if (!split_key_value(line, length, '=', parts->key, &parts->key_length, parts->value,
-                       &parts->value_length)) {
+  parts->key = line;
+  if (!split_key_value_in_place(line, length, '=', &parts->key_length, &parts->value,
+                                &parts->value_length)) {
+    parts->key = parts->value = line + length;  // both empty
     return kMenuNoSplit;
   }
   if (parts->key_length > 0 && parts->key[parts->key_length - 1] == '{' &&

@@ -40,12 +40,12 @@ enum MenuLineKind {
 
 // The parts of a line that classify_menu_line found.
 struct MenuLine {
-  char* text;                   // the cleaned line (kMenuSubmenuStart: its label)
+  char* text;                   // the cleaned line, in |line| (kMenuSubmenuStart: its label)
   size_t length;                // from kMenuSubmenuStart on
-  char key[kLineBufferSize];    // kMenuReference and kMenuItem: the label
-  size_t key_length;            //   (kMenuReference: with its "{")
-  char value[kLineBufferSize];  // the command name (kMenuReference: the reference
-  size_t value_length;          //   with its "}")
+  char* key;                    // kMenuReference and kMenuItem: the label, in the
+  size_t key_length;            //   line (kMenuReference: with its "{")
+  char* value;                  // the command name, in the line (kMenuReference: the
+  size_t value_length;          //   reference with its "}")
   int id;                       // kMenuItem: the command's ID by the lookup
 };
 

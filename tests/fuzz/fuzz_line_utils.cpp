@@ -73,6 +73,28 @@ static void check_split_key_value(const std::string& line, char separator, size_
     int split2 = split_key_value(text, length, separator, key2, &key_length, value2,
                                  &value_length);
     fuzz_check(split2 == want_split, "both forms split the same lines");
+    char* in_place = exact_copy(line);
+    char* value3 = nullptr;
+    size_t key_length3 = 0, value_length3 = 0;
+    int split3 = split_key_value_in_place(in_place, length, separator, &key_length3, &value3,
+                                          &value_length3);
+    fuzz_check(split3 == want_split, "the split in place splits the same lines");
+    if (split3) {
+      fuzz_check(strcmp(in_place, want_key) == 0 && key_length3 == strlen(want_key),
+                 "the line in place is the key");
+      fuzz_check(value3 > in_place && value3 + value_length3 <= in_place + length &&
+                     strcmp(value3, want_value) == 0 && value_length3 == strlen(want_value),
+                 "the value in place lies in the line and is the value");
+    } else {
+      fuzz_check(strcmp(in_place, line.c_str()) == 0 && value3 == nullptr,
+                 "a line that does not split is left as it was");
+    }
+    fuzz_check(memcmp(in_place + length, line.c_str() + length, line.size() - length) == 0 ||
+                   (split3 && length < line.size() && in_place[length] == '\0' &&
+                    memcmp(in_place + length + 1, line.c_str() + length + 1,
+                           line.size() - length - 1) == 0),
+               "the split in place writes nothing after the length but the NUL after it");
+    free(in_place);
     fuzz_check(strcmp(text, line.c_str()) == 0, "the line is left as it was");
     if (split2) {
       fuzz_check(key_length == strlen(key2) && value_length == strlen(value2),
@@ -170,6 +192,10 @@ static void check_trim(const std::string& line, int (*trim)(char*),
     fuzz_check(left == strlen(want_text) && memcmp(text2, want_text, left) == 0,
                "both forms leave the same text");
     fuzz_check(left == length || text2[left] == '\0', "a trim that removed any ends the text");
+    if (at_start) {
+      fuzz_check(leading_blanks(line.c_str(), length) == length - left,
+                 "leading_blanks counts what the trim removes");
+    }
     fuzz_check(memcmp(text2 + length, line.c_str() + length, line.size() - length) == 0,
                "the bytes after the length are left as they were");
     free(want_text);

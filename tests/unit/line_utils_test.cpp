@@ -80,6 +80,20 @@ TEST(LineUtils, LengthFormsStayWithinTheirLength) {
   }
 }
 
+TEST(LineUtils, LeadingBlanksCountsWhatTheTrimRemoves) {
+  static const struct {
+    const char* in;
+    size_t length;
+    size_t want;
+  } cases[] = {
+      {" \t x", 4, 3},      {"   ", 3, 3}, {"   x", 2, 2}, {"x ", 2, 0},
+      {"\x81\x40x", 3, 0}, {"", 0, 0},    {" \r\n", 3, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.want, leading_blanks(c.in, c.length)) << "\"" << c.in << "\"";
+  }
+}
+
 TEST(LineUtils, SplitKeyValueAcceptsFirstSeparator) {
   static const struct {
     const char* in;
@@ -109,6 +123,19 @@ TEST(LineUtils, SplitKeyValueAcceptsFirstSeparator) {
     EXPECT_EQ(std::string(c.value), std::string(value2, value_length)) << c.in;
     EXPECT_STREQ(c.key, key2) << c.in;
     EXPECT_STREQ(c.value, value2) << c.in;
+    // In place: the key is the line, the value points into it.
+    char line[64];
+    strcpy(line, c.in);
+    char* value3 = nullptr;
+    key_length = value_length = 99;
+    ASSERT_EQ(1, split_key_value_in_place(line, strlen(c.in), '=', &key_length, &value3,
+                                          &value_length))
+        << c.in;
+    EXPECT_STREQ(c.key, line) << c.in;
+    EXPECT_EQ(strlen(c.key), key_length) << c.in;
+    ASSERT_TRUE(value3 > line && value3 <= line + strlen(c.in)) << c.in;
+    EXPECT_STREQ(c.value, value3) << c.in;
+    EXPECT_EQ(strlen(c.value), value_length) << c.in;
   }
 }
 
@@ -158,6 +185,15 @@ TEST(LineUtils, SplitKeyValueRejectsWithoutTouchingOutputs) {
     EXPECT_STREQ("untouched", value) << in;
     EXPECT_EQ(99u, key_length) << in;
     EXPECT_EQ(99u, value_length) << in;
+    char line[64];
+    strcpy(line, in);
+    char* value2 = value;
+    EXPECT_EQ(0, split_key_value_in_place(line, strlen(in), '=', &key_length, &value2,
+                                          &value_length))
+        << in;
+    EXPECT_STREQ(in, line) << in;
+    EXPECT_EQ(value, value2) << in;
+    EXPECT_EQ(99u, key_length) << in;
   }
 }
 
