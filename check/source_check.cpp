@@ -237,16 +237,17 @@ static void add_split_finding(SourceCheck* check, const char* line, FindingKind 
 class LineChecker {
  public:
   virtual ~LineChecker() {}
-  // |line| as read (at most kLineBufferSize bytes, the classifier's to cut);
-  // |raw| the same line without its line end, kept for the findings.
-  virtual void check_line(SourceCheck* check, char* line, const char* raw) = 0;
+  // |line| as read (at most kLineBufferSize bytes, the classifier's to cut),
+  // |length| bytes before its first NUL; |raw| the same line without its
+  // line end, kept for the findings.
+  virtual void check_line(SourceCheck* check, char* line, size_t length, const char* raw) = 0;
   virtual void check_end(SourceCheck* check) { (void)check; }
 };
 
 class AccelChecker : public LineChecker {
  public:
-  void check_line(SourceCheck* check, char* line, const char* raw) override {
-    switch (classify_accel_line(line, &parts_)) {
+  void check_line(SourceCheck* check, char* line, size_t length, const char* raw) override {
+    switch (classify_accel_line(line, length, &parts_)) {
       case kAccelComment:
         return;
       case kAccelNoSplit:
@@ -292,17 +293,17 @@ class AccelChecker : public LineChecker {
 
 class MenuChecker : public LineChecker {
  public:
-  void check_line(SourceCheck* check, char* line, const char* raw) override {
+  void check_line(SourceCheck* check, char* line, size_t length, const char* raw) override {
     if (ended_at_ != 0) {
       // nuvprep reads no further; one finding at the "}" says so.
       if (flagged_end_) return;
-      MenuLineKind kind = classify_menu_line(line, &parts_);
+      MenuLineKind kind = classify_menu_line(line, length, &parts_);
       if (kind == kMenuComment || kind == kMenuBlank) return;
       add_finding(check, ended_at_, kFindMenuEnds, "}", 1);
       flagged_end_ = true;
       return;
     }
-    MenuLineKind kind = classify_menu_line(line, &parts_);
+    MenuLineKind kind = classify_menu_line(line, length, &parts_);
     switch (kind) {
       case kMenuComment:
       case kMenuBlank:
@@ -371,13 +372,13 @@ class MenuChecker : public LineChecker {
 
 class BarChecker : public LineChecker {
  public:
-  void check_line(SourceCheck* check, char* line, const char* raw) override {
+  void check_line(SourceCheck* check, char* line, size_t length, const char* raw) override {
     // The header is the browser's own: copied as it is, never classified.
     if (!header_seen_) {
       header_seen_ = true;
       return;
     }
-    switch (classify_bar_line(line, &parts_)) {
+    switch (classify_bar_line(line, length, &parts_)) {
       case kBarComment:
         return;
       case kBarNoSplit:
@@ -466,7 +467,8 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
   int flagged_long = 0;     // the line at hand has its long-line finding
   size_t line_findings = findings->size();  // where the line at hand's findings begin
   size_t length;
-  while ((length = (size_t)reader_line(reader.get(), line.get())) > 0) {
+  size_t text_length_as_string;
+  while ((length = reader_line(reader.get(), line.get(), &text_length_as_string)) > 0) {
     int ends_line = line[length - 1] == '\n';
     size_t text_length = ends_line ? length - 1 : length;
     // The limit cut the line here: the next piece is the same line.
@@ -492,7 +494,7 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
     split_character = full && sjis_byte_class(line.get(), line.get() + length - 1) == 1;
     memcpy(raw.get(), line.get(), length + 1);
     strip_line_end(raw.get());
-    checker->check_line(&check, line.get(), raw.get());
+    checker->check_line(&check, line.get(), text_length_as_string, raw.get());
     ++pieces;
     continued = full;
     if (ends_line) {

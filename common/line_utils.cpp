@@ -7,60 +7,124 @@ static int is_line_end(char c) { return c == '\r' || c == '\n'; }
 static int is_space(char c) { return c == ' '; }
 static int is_blank(char c) { return c == ' ' || c == '\t'; }
 
-static int trim_end(char* text, int (*removable)(char)) {
-  size_t length = strlen(text);
+static size_t trim_end(char* text, size_t length, int (*removable)(char)) {
   size_t end = length;
-  while (end > 0 && removable(text[end - 1])) text[--end] = '\0';
-  return end != length;
+  while (end > 0 && removable(text[end - 1])) --end;
+  if (end != length) text[end] = '\0';
+  return end;
 }
 
-int strip_line_end(char* text) { return trim_end(text, is_line_end); }
-int trim_trailing_spaces(char* text) { return trim_end(text, is_space); }
-int trim_trailing_blanks(char* text) { return trim_end(text, is_blank); }
+size_t strip_line_end(char* text, size_t length) { return trim_end(text, length, is_line_end); }
+size_t trim_trailing_spaces(char* text, size_t length) { return trim_end(text, length, is_space); }
+size_t trim_trailing_blanks(char* text, size_t length) { return trim_end(text, length, is_blank); }
 
-int trim_leading_blanks(char* text) {
+size_t leading_blanks(const char* text, size_t length) {
   size_t skip = 0;
-  while (is_blank(text[skip])) ++skip;
-  if (skip == 0) return 0;
-  memmove(text, text + skip, strlen(text + skip) + 1);
-  return 1;
+  while (skip < length && is_blank(text[skip])) ++skip;
+  return skip;
 }
 
-int split_key_value(const char* line, char separator, char* key, char* value) {
-  size_t length = strlen(line);
+size_t trim_leading_blanks(char* text, size_t length) {
+  size_t skip = leading_blanks(text, length);
+  if (skip == 0) return length;
+  memmove(text, text + skip, length - skip);
+  text[length - skip] = '\0';
+  return length - skip;
+}
+
+int strip_line_end(char* text) {
+  size_t length = strlen(text);
+  return strip_line_end(text, length) != length;
+}
+int trim_trailing_spaces(char* text) {
+  size_t length = strlen(text);
+  return trim_trailing_spaces(text, length) != length;
+}
+int trim_trailing_blanks(char* text) {
+  size_t length = strlen(text);
+  return trim_trailing_blanks(text, length) != length;
+}
+int trim_leading_blanks(char* text) {
+  size_t length = strlen(text);
+  return trim_leading_blanks(text, length) != length;
+}
+
+// Finds where split_key_value cuts the |length| bytes at |line|: 1 with the
+// key's end, the value's start and the value's end (offsets in |line|), or 0.
+static int find_key_value(const char* line, size_t length, char separator, size_t* key_end,
+                          size_t* value_start, size_t* value_end) {
   if (length >= kLineTextSize) return 0;  // never reached by lines read with kLineLimit
-  // The line end is left out, as strip_line_end would cut it from a copy;
-  // the line itself stays as it is.
+  // The line end is left out, as strip_line_end would cut it; the line
+  // itself stays as it is.
   while (length > 0 && is_line_end(line[length - 1])) --length;
 
   const char* at = static_cast<const char*>(memchr(line, separator, length));
   if (at == NULL || at == line || at == line + length - 1) return 0;
 
-  size_t key_length = (size_t)(at - line);
-  while (key_length > 0 && is_space(line[key_length - 1])) --key_length;
-  const char* rest = at + 1;
-  const char* end = line + length;
-  while (rest < end && *rest == ' ') ++rest;
-  // memmove and this order: an output that is the line itself still works.
-  memmove(key, line, key_length);
-  key[key_length] = '\0';
-  memmove(value, rest, (size_t)(end - rest));
-  value[end - rest] = '\0';
+  size_t key = (size_t)(at - line);
+  while (key > 0 && is_space(line[key - 1])) --key;
+  size_t rest = (size_t)(at - line) + 1;
+  while (rest < length && line[rest] == ' ') ++rest;
+  *key_end = key;
+  *value_start = rest;
+  *value_end = length;
   return 1;
 }
 
-int split_fields(char* text, char** fields, int limit, const char* separator) {
-  if (*text == '\0') return 0;
-  int count = 1;
-  fields[0] = text;
+int split_key_value(const char* line, size_t length, char separator, char* key,
+                    size_t* key_length, char* value, size_t* value_length) {
+  size_t key_end, value_start, value_end;
+  if (!find_key_value(line, length, separator, &key_end, &value_start, &value_end)) return 0;
+  // memmove and this order: an output that is the line itself still works.
+  memmove(key, line, key_end);
+  key[key_end] = '\0';
+  memmove(value, line + value_start, value_end - value_start);
+  value[value_end - value_start] = '\0';
+  *key_length = key_end;
+  *value_length = value_end - value_start;
+  return 1;
+}
+
+int split_key_value_in_place(char* line, size_t length, char separator, size_t* key_length,
+                             char** value, size_t* value_length) {
+  size_t key_end, value_start, value_end;
+  if (!find_key_value(line, length, separator, &key_end, &value_start, &value_end)) return 0;
+  // The key ends at the latest at the separator, before the value starts.
+  line[key_end] = '\0';
+  line[value_end] = '\0';
+  *key_length = key_end;
+  *value = line + value_start;
+  *value_length = value_end - value_start;
+  return 1;
+}
+
+int split_key_value(const char* line, char separator, char* key, char* value) {
+  size_t key_length, value_length;
+  return split_key_value(line, strlen(line), separator, key, &key_length, value, &value_length);
+}
+
+int split_fields(char* text, size_t length, char** fields, size_t* lengths, int limit,
+                 char separator) {
+  if (length == 0) return 0;
+  int count = 0;
+  char* start = text;
+  char* end = text + length;
   for (;;) {
-    char* at = strchr(fields[count - 1], separator[0]);
+    fields[count] = start;
+    char* at = static_cast<char*>(memchr(start, separator, (size_t)(end - start)));
+    size_t field_length = (size_t)((at == NULL ? end : at) - start);
+    if (lengths != NULL) lengths[count] = field_length;
+    ++count;
     if (at == NULL) break;
     *at = '\0';
     if (count == limit) break;
-    fields[count++] = at + 1;
+    start = at + 1;
   }
   return count;
+}
+
+int split_fields(char* text, char** fields, int limit, const char* separator) {
+  return split_fields(text, strlen(text), fields, NULL, limit, separator[0]);
 }
 
 int read_line(char* line, FILE* file) {

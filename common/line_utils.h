@@ -4,6 +4,7 @@
 #ifndef NUV_COMMON_LINE_UTILS_H
 #define NUV_COMMON_LINE_UTILS_H
 
+#include <stddef.h>
 #include <stdio.h>
 
 // Lines are read with this limit into buffers of kLineBufferSize bytes, so a
@@ -21,6 +22,19 @@ int trim_trailing_spaces(char* text);  // every space at the end; a tab stops it
 int trim_leading_blanks(char* text);   // every space and tab at the start
 int trim_trailing_blanks(char* text);  // every space and tab at the end
 
+// The same for the |length| bytes at |text| (which a NUL follows), for a
+// caller that knows the length: each returns the length left, and writes a
+// NUL at the new end when it removed any.
+size_t strip_line_end(char* text, size_t length);
+size_t trim_trailing_spaces(char* text, size_t length);
+size_t trim_leading_blanks(char* text, size_t length);
+size_t trim_trailing_blanks(char* text, size_t length);
+
+// The count of spaces and tabs that begin the |length| bytes at |text|: what
+// trim_leading_blanks would remove, for a caller that passes over them
+// instead of moving the rest.
+size_t leading_blanks(const char* text, size_t length);
+
 // Splits |line| at its first |separator|, its line end (every CR and LF at
 // the end) left out and the line itself unchanged. The key is the text
 // before it without trailing spaces; the value the text after it without the
@@ -30,10 +44,30 @@ int trim_trailing_blanks(char* text);  // every space and tab at the end
 // with its only one, or when it is longer than kLineTextSize - 1 bytes.
 int split_key_value(const char* line, char separator, char* key, char* value);
 
+// split_key_value for the |length| bytes at |line|, a NUL among them a byte
+// like any other; on 1 the lengths of the key and the value go to
+// |key_length| and |value_length|.
+int split_key_value(const char* line, size_t length, char separator, char* key,
+                    size_t* key_length, char* value, size_t* value_length);
+
+// split_key_value without copies, for a caller that may cut its line: the
+// |length| bytes at |line| (which a NUL follows) split in place. On 1 the key
+// is |line| itself, cut with a NUL after its |*key_length| bytes, and |*value|
+// points at the |*value_length| bytes of the value in the line, a NUL after
+// them: the same key and value that split_key_value gives. On 0 the line and
+// the outputs are as they were.
+int split_key_value_in_place(char* line, size_t length, char separator, size_t* key_length,
+                             char** value, size_t* value_length);
+
 // Cuts |text| in place at each |separator| (a one-character string) into at
 // most |limit| fields whose starts go to |fields|; what follows the separator
 // that ends field |limit| is dropped. Returns the count, 0 for "".
 int split_fields(char* text, char** fields, int limit, const char* separator);
+
+// split_fields for the |length| bytes at |text| (which a NUL follows) and the
+// byte |separator|; each field's length goes to |lengths| (unless NULL).
+int split_fields(char* text, size_t length, char** fields, size_t* lengths, int limit,
+                 char separator);
 
 // Reads one line of at most kLineLimit - 1 bytes into |line|
 // (kLineBufferSize bytes): 1, or 0 at the end of |file|.

@@ -26,7 +26,8 @@ int modifier_symbol(const char* word, char* symbol) {
     // The first letter, folded, rules out the other words at once.
     if ((word[0] & ~0x20) != modifier.word[0]) continue;
     if (equals_ignoring_case(word, modifier.word)) {
-      strcpy(symbol, modifier.symbol);
+      symbol[0] = modifier.symbol[0];
+      symbol[1] = '\0';
       return 1;
     }
   }
@@ -38,7 +39,8 @@ int modifier_symbol(const char* word, char* symbol) {
 // no modifier.
 static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
   char* words[4];
-  int count = split_fields(value, words, 4, "+");
+  size_t lengths[4];
+  int count = split_fields(value, value_length, words, lengths, 4, '+');
   if (count == 0) return 0;
   size_t length = 0;
   for (int i = 0; i < count - 1; ++i) {
@@ -51,7 +53,7 @@ static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
   }
   // Each modifier word of three or more bytes became one byte, so the form
   // is never longer than the combination it came from.
-  size_t key_length = strlen(words[count - 1]);
+  size_t key_length = lengths[count - 1];
   memcpy(parts->symbols + length, words[count - 1], key_length + 1);
   parts->symbols_length = length + key_length;
   // The split cut the fourth word at a "+" when more followed it.
@@ -59,40 +61,39 @@ static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
   return 1;
 }
 
-AccelLineKind classify_accel_line(char* line, AccelLine* parts) {
+AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   if (line[0] == '#') return kAccelComment;
-  strip_line_end(line);
-  parts->key[0] = '\0';
-  parts->value[0] = '\0';
-  if (!split_key_value(line, '=', parts->key, parts->value)) return kAccelNoSplit;
-  parts->value_length = strlen(parts->value);
-  if (parts->key[0] == '\0' || parts->value_length == 0) return kAccelEmptyPart;
+  length = strip_line_end(line, length);
+  parts->key = line;
+  size_t key_length;
+  if (!split_key_value_in_place(line, length, '=', &key_length, &parts->value,
+                                &parts->value_length)) {
+    parts->key = parts->value = line + length;  // both empty
+    return kAccelNoSplit;
+  }
+  if (key_length == 0 || parts->value_length == 0) return kAccelEmptyPart;
   // A combination that does not fit the label buffer is dropped whole.
   if (parts->value_length >= kKeyTextSize) return kAccelTooLong;
-  parts->id = lookup_command_id(parts->key);
+  parts->id = lookup_command_name(parts->key, key_length);
   memcpy(parts->label, parts->value, parts->value_length + 1);
   parts->bad_word = NULL;
   if (!symbol_form(parts->value, parts->value_length, parts)) return kAccelNotModifier;
   return kAccelBinding;
 }
 
-// Compiles the lines of |source| into |output|; always 1.
-static int compile_bindings(FILE* output, FILE* source) {
+// Compiles the lines of |reader| into |writer|; always 1.
+static int compile_bindings(LineReader* reader, RecordWriter* writer) {
   char line[kLineBufferSize];
   AccelLine parts;
-  LineReader reader;
-  RecordWriter writer;
-  reader_start(&reader, source);
-  writer_start(&writer, output);
-  while (reader_line(&reader, line)) {
-    if (classify_accel_line(line, &parts) != kAccelBinding) continue;
+  size_t length;
+  while (reader_line(reader, line, &length)) {
+    if (classify_accel_line(line, length, &parts) != kAccelBinding) continue;
     memcpy(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
-    record_id(&writer, parts.id);
-    record_char(&writer, '\t');
-    record_bytes(&writer, parts.symbols, parts.symbols_length);
-    record_char(&writer, '\n');
+    record_id(writer, parts.id);
+    record_char(writer, '\t');
+    record_bytes(writer, parts.symbols, parts.symbols_length);
+    record_char(writer, '\n');
   }
-  writer_flush(&writer);
   return 1;
 }
 

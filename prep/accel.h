@@ -35,8 +35,9 @@ enum AccelLineKind {
 // The parts of a line that classify_accel_line found; each is set from the
 // kind named beside it on.
 struct AccelLine {
-  char key[kLineBufferSize];    // kAccelEmptyPart: the command name
-  char value[kLineBufferSize];  // kAccelEmptyPart: the combination, later cut into words
+  char* key;                    // kAccelEmptyPart: the command name, in the line
+  char* value;                  // kAccelEmptyPart: the combination, in the line, later
+                                //   cut into words
   size_t value_length;          // kAccelEmptyPart
   int id;                       // kAccelNotModifier: the command's ID by the lookup
   char label[kKeyTextSize];     // kAccelNotModifier: the combination as written
@@ -46,9 +47,9 @@ struct AccelLine {
   size_t symbols_length;        // kAccelBinding
 };
 
-// Classifies |line| as read (its line end cut in place) into |parts|: the
-// one decision the accelerator step makes for each line, which nuvcheck
-// makes the same way.
-AccelLineKind classify_accel_line(char* line, AccelLine* parts);
+// Classifies the |length| bytes at |line| (a line as read, which a NUL
+// follows; cut in place) into |parts|: the one decision the accelerator
+// step makes for each line, which nuvcheck makes the same way.
+AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts);
 
 #endif  // NUV_PREP_ACCEL_H

@@ -6,43 +6,52 @@
 
 #include "line_utils.h"
 
-BarLineKind classify_bar_line(char* line, BarLine* parts) {
+BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
   if (line[0] == '#') return kBarComment;
-  strip_line_end(line);
-  parts->key[0] = '\0';
-  parts->value[0] = '\0';
-  if (!split_key_value(line, '=', parts->key, parts->value)) return kBarNoSplit;
-  parts->id = lookup_command_id(parts->key);
-  parts->count = split_fields(parts->value, parts->fields, 6, ",");
+  length = strip_line_end(line, length);
+  parts->key = line;
+  size_t value_length;
+  if (!split_key_value_in_place(line, length, '=', &parts->key_length, &parts->value,
+                                &value_length)) {
+    parts->key = parts->value = line + length;  // both empty
+    return kBarNoSplit;
+  }
+  parts->id = lookup_command_name(parts->key, parts->key_length);
+  parts->count = split_fields(parts->value, value_length, parts->fields, parts->lengths, 6, ',');
   if (parts->count < 3 || parts->count > 5) return kBarFieldCount;
   for (int i = 0; i < parts->count; ++i) {
-    trim_leading_blanks(parts->fields[i]);
-    trim_trailing_blanks(parts->fields[i]);
+    parts->lengths[i] = trim_leading_blanks(parts->fields[i], parts->lengths[i]);
+    parts->lengths[i] = trim_trailing_blanks(parts->fields[i], parts->lengths[i]);
   }
   return kBarButton;
 }
 
-// Compiles the lines after the header from |reader| into |writer|.
-static void compile_buttons(RecordWriter* writer, LineReader* reader) {
+// The header is for the browser alone: copied as read, line end and all.
+// The lines after it become the records of the buttons.
+static int compile_bar_file(LineReader* reader, RecordWriter* writer) {
   char line[kLineBufferSize];
+  size_t length;
+  if (!reader_line(reader, line, &length)) return 0;
+  record_bytes(writer, line, length);
   BarLine parts;
-  while (reader_line(reader, line)) {
-    if (classify_bar_line(line, &parts) != kBarButton) continue;
+  while (reader_line(reader, line, &length)) {
+    if (classify_bar_line(line, length, &parts) != kBarButton) continue;
     char* const* fields = parts.fields;
+    const size_t* lengths = parts.lengths;
     int count = parts.count;
     // Three fields: key, 1, 2, 3. Four: 4, 1, 2, 3, ID. Five: 4, 5, 1, 2, 3, ID.
     if (count == 3) {
-      record_text(writer, parts.key);
+      record_bytes(writer, parts.key, parts.key_length);
     } else {
-      record_text(writer, fields[3]);
+      record_bytes(writer, fields[3], lengths[3]);
       if (count == 5) {
         record_char(writer, '\t');
-        record_text(writer, fields[4]);
+        record_bytes(writer, fields[4], lengths[4]);
       }
     }
     for (int i = 0; i < 3; ++i) {
       record_char(writer, '\t');
-      record_text(writer, fields[i]);
+      record_bytes(writer, fields[i], lengths[i]);
     }
     if (count > 3) {
       record_char(writer, '\t');
@@ -50,19 +59,6 @@ static void compile_buttons(RecordWriter* writer, LineReader* reader) {
     }
     record_char(writer, '\n');
   }
-}
-
-// The header is for the browser alone: copied as read, line end and all.
-static int compile_bar_file(FILE* output, FILE* source) {
-  LineReader reader;
-  reader_start(&reader, source);
-  char header[kLineBufferSize];
-  if (!reader_line(&reader, header)) return 0;
-  RecordWriter writer;
-  writer_start(&writer, output);
-  record_text(&writer, header);
-  compile_buttons(&writer, &reader);
-  writer_flush(&writer);
   return 1;
 }
 

@@ -2,6 +2,8 @@
 #ifndef NUV_PREP_BAR_H
 #define NUV_PREP_BAR_H
 
+#include <stddef.h>
+
 #include "command_table.h"
 #include "compile_step.h"
 
@@ -26,16 +28,18 @@ enum BarLineKind {
 
 // The parts of a line that classify_bar_line found.
 struct BarLine {
-  char key[kLineBufferSize];    // from kBarFieldCount on: the command name
-  char value[kLineBufferSize];  // cut into the fields
+  char* key;                    // from kBarFieldCount on: the command name, in the line
+  size_t key_length;            // from kBarFieldCount on
+  char* value;                  // in the line, cut into the fields
   int id;                       // from kBarFieldCount on: the key's ID by the lookup
   int count;                    // from kBarFieldCount on: fields, 6 for six or more
   char* fields[6];              // kBarButton: the fields, trimmed, in |value|
+  size_t lengths[6];            // kBarButton: their lengths
 };
 
-// Classifies |line| as read (its line end cut in place) into |parts|: the
-// one decision the bar step makes for each line after the header, which
-// nuvcheck makes the same way.
-BarLineKind classify_bar_line(char* line, BarLine* parts);
+// Classifies the |length| bytes at |line| (a line as read, which a NUL
+// follows; cut in place) into |parts|: the one decision the bar step makes
+// for each line after the header, which nuvcheck makes the same way.
+BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts);
 
 #endif  // NUV_PREP_BAR_H

@@ -21,7 +21,12 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure) {
     discard_output(output);
     return fail_step(failure, kMsgCannotAccess, source_path);
   }
-  int had_lines = body(output_stream(output), source);
+  LineReader reader;
+  RecordWriter writer;
+  reader_start(&reader, source);
+  writer_start(&writer, output_stream(output));
+  int had_lines = body(&reader, &writer);
+  writer_flush(&writer);
   close_file(source);
   // One message a step: an empty source says more than a failed write. A
   // step that fails keeps the compiled file of the last run that worked.
@@ -37,15 +42,26 @@ void reader_start(LineReader* reader, FILE* file) {
   reader->file = file;
   reader->start = 0;
   reader->end = 0;
+  reader->nul = 0;
 }
 
-int reader_line(LineReader* reader, char* line) {
+// The first NUL byte of the buffer from |from| on, or its end.
+static size_t next_nul(const LineReader* reader, size_t from) {
+  const void* at = memchr(reader->data + from, '\0', reader->end - from);
+  return at == NULL ? reader->end : (size_t)(static_cast<const char*>(at) - reader->data);
+}
+
+size_t reader_line(LineReader* reader, char* line, size_t* text_length) {
   size_t copied = 0;
+  size_t visible = (size_t)-1;
   while (copied < kLineLimit - 1) {
     if (reader->start == reader->end) {
       reader->start = 0;
       reader->end = fread(reader->data, 1, sizeof reader->data, reader->file);
       if (reader->end == 0) break;
+      // NUL bytes are looked for once a buffer, not once a line: sources
+      // hold none.
+      reader->nul = next_nul(reader, 0);
     }
     const char* from = reader->data + reader->start;
     size_t left = reader->end - reader->start;
@@ -54,12 +70,19 @@ int reader_line(LineReader* reader, char* line) {
     const char* lf = static_cast<const char*>(memchr(from, '\n', left));
     size_t take = lf == NULL ? left : (size_t)(lf - from) + 1;
     memcpy(line + copied, from, take);
+    if (reader->nul < reader->start + take) {
+      if (visible == (size_t)-1) visible = copied + (reader->nul - reader->start);
+      do {
+        reader->nul = next_nul(reader, reader->nul + 1);
+      } while (reader->nul < reader->start + take);
+    }
     copied += take;
     reader->start += take;
     if (lf != NULL) break;
   }
   line[copied] = '\0';
-  return (int)copied;
+  *text_length = visible == (size_t)-1 ? copied : visible;
+  return copied;
 }
 
 void writer_start(RecordWriter* writer, FILE* file) {

@@ -26,13 +26,17 @@ struct LineReader {
   FILE* file;
   size_t start;  // the unread bytes are data[start] to data[end - 1]
   size_t end;
+  size_t nul;    // the first NUL byte at or after data[start], or end
   char data[kStepBufferSize];
 };
 
 void reader_start(LineReader* reader, FILE* file);
-// Reads the next line into |line| (kLineBufferSize bytes): its length in
-// bytes (NUL bytes of the source included), or 0 at the end of the source.
-int reader_line(LineReader* reader, char* line);
+// Reads the next line into |line| (kLineBufferSize bytes, a NUL after the
+// line): its length in bytes (NUL bytes of the source included), or 0 at the
+// end of the source. |*text_length| gets the length of the line as a
+// zero-terminated string, the bytes before its first NUL (the whole line
+// when it holds none): the bytes the compile steps see.
+size_t reader_line(LineReader* reader, char* line, size_t* text_length);
 
 // Records collected and written to the stream in large pieces; the stream's
 // error flag keeps a failed write for close_file to find.
@@ -72,13 +76,14 @@ inline void record_text(RecordWriter* writer, const char* text) {
   record_bytes(writer, text, strlen(text));
 }
 
-// The work of one step on its open files: compiles |source| into |output|.
-// 1, or 0 when the source holds no line at all and the step reports that
-// (the bars do; the other steps answer 1).
-typedef int (*CompileBody)(FILE* output, FILE* source);
+// The work of one step: compiles the lines of |reader| into |writer|. 1, or
+// 0 when the source holds no line at all and the step reports that (the
+// bars do; the other steps answer 1).
+typedef int (*CompileBody)(LineReader* reader, RecordWriter* writer);
 
 // Runs the step |name|: starts nuvconfs/<name>.conf as an output (text mode),
-// then opens nuvconfs/<name>.user for reading, runs |body|, closes the
+// then opens nuvconfs/<name>.user for reading, runs |body| with a reader of
+// the source and a writer of the output, flushes the writer once, closes the
 // source and puts the new output in place of the old one. Returns 1 when the
 // output was written in full; 0 with |failure| filled when the output cannot
 // be written (kMsgCannotWrite; the source is then not opened), the source

@@ -16,14 +16,14 @@
 // (kMsgCannotAccess, its path; menu.conf is then kept as it was).
 int compile_menu(StepFailure* failure);
 
-// Compiles the top-level block of |source| into |output|: reads lines up to
+// Compiles the top-level block of |reader| into |writer|: reads lines up to
 // the end of the source or up to a "}" line at the top level, and writes
 // records "@\t<label>\n" (sub-menu start), "@\t<label>\t<reference>\n"
 // (sub-menu reference), "-\n" (separator), ".\n" (block end) and
 // ">\t<label>`<key label>\t<ID>\n" (command item). Nested blocks are
 // followed by counting the open ones, so any depth compiles in constant
-// stack.
-void compile_menu_block(FILE* output, FILE* source);
+// stack. Always 1: an empty menu is a menu.
+int compile_menu_block(LineReader* reader, RecordWriter* writer);
 
 // What a line of menu.user is to the menu step, in the order the step tests
 // it. Comments, blank lines and kMenuNoSplit give no record.
@@ -40,19 +40,19 @@ enum MenuLineKind {
 
 // The parts of a line that classify_menu_line found.
 struct MenuLine {
-  char* text;                   // the cleaned line (kMenuSubmenuStart: its label)
+  char* text;                   // the cleaned line, in |line| (kMenuSubmenuStart: its label)
   size_t length;                // from kMenuSubmenuStart on
-  char key[kLineBufferSize];    // kMenuReference and kMenuItem: the label
-  size_t key_length;            //   (kMenuReference: with its "{")
-  char value[kLineBufferSize];  // the command name (kMenuReference: the reference
-  size_t value_length;          //   with its "}")
+  char* key;                    // kMenuReference and kMenuItem: the label, in the
+  size_t key_length;            //   line (kMenuReference: with its "{")
+  char* value;                  // the command name, in the line (kMenuReference: the
+  size_t value_length;          //   reference with its "}")
   int id;                       // kMenuItem: the command's ID by the lookup
 };
 
-// Classifies |line| as read (cleaned in place) into |parts|: the one
-// decision the menu step makes for each line, which nuvcheck makes the same
-// way.
-MenuLineKind classify_menu_line(char* line, MenuLine* parts);
+// Classifies the |length| bytes at |line| (a line as read, which a NUL
+// follows; cleaned in place) into |parts|: the one decision the menu step
+// makes for each line, which nuvcheck makes the same way.
+MenuLineKind classify_menu_line(char* line, size_t length, MenuLine* parts);
 
 // Follows the nesting through a line of |kind| with |*open_blocks| blocks
 // open below the top level: 1 when the menu goes on after the line, 0 when

@@ -1,10 +1,12 @@
 // Fuzzes the line and field utilities on arbitrary lines in buffers of
-// exactly their size: split_key_value, split_fields and the trims.
+// exactly their size: split_key_value, split_fields and the trims, each form
+// that takes a length against the one that takes a zero-terminated string.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "line_utils.h"
@@ -26,7 +28,7 @@ static bool only_spaces(const std::string& text, size_t from, size_t to) {
   return true;
 }
 
-static void check_split_key_value(const std::string& line, char separator) {
+static void check_split_key_value(const std::string& line, char separator, size_t cut) {
   char* text = exact_copy(line);
   // Each output in a buffer exactly as large as the line.
   char* key = exact_copy(std::string(line.size(), 'K'));
@@ -58,12 +60,62 @@ static void check_split_key_value(const std::string& line, char separator) {
     fuzz_check(line.empty() || (key[0] == 'K' && value[0] == 'V'),
                "a line that does not split writes nothing");
   }
+  // The length form, on the line and on its first |cut| bytes with the rest
+  // of the line after them, agrees with the string form on the same bytes.
+  for (size_t length : {line.size(), cut < line.size() ? cut : line.size()}) {
+    std::string prefix = line.substr(0, length);
+    char* want_key = exact_copy(std::string(line.size(), 'K'));
+    char* want_value = exact_copy(std::string(line.size(), 'V'));
+    int want_split = split_key_value(prefix.c_str(), separator, want_key, want_value);
+    char* key2 = exact_copy(std::string(line.size(), 'K'));
+    char* value2 = exact_copy(std::string(line.size(), 'V'));
+    size_t key_length = 0, value_length = 0;
+    int split2 = split_key_value(text, length, separator, key2, &key_length, value2,
+                                 &value_length);
+    fuzz_check(split2 == want_split, "both forms split the same lines");
+    char* in_place = exact_copy(line);
+    char* value3 = nullptr;
+    size_t key_length3 = 0, value_length3 = 0;
+    int split3 = split_key_value_in_place(in_place, length, separator, &key_length3, &value3,
+                                          &value_length3);
+    fuzz_check(split3 == want_split, "the split in place splits the same lines");
+    if (split3) {
+      fuzz_check(strcmp(in_place, want_key) == 0 && key_length3 == strlen(want_key),
+                 "the line in place is the key");
+      fuzz_check(value3 > in_place && value3 + value_length3 <= in_place + length &&
+                     strcmp(value3, want_value) == 0 && value_length3 == strlen(want_value),
+                 "the value in place lies in the line and is the value");
+    } else {
+      fuzz_check(strcmp(in_place, line.c_str()) == 0 && value3 == nullptr,
+                 "a line that does not split is left as it was");
+    }
+    fuzz_check(memcmp(in_place + length, line.c_str() + length, line.size() - length) == 0 ||
+                   (split3 && length < line.size() && in_place[length] == '\0' &&
+                    memcmp(in_place + length + 1, line.c_str() + length + 1,
+                           line.size() - length - 1) == 0),
+               "the split in place writes nothing after the length but the NUL after it");
+    free(in_place);
+    fuzz_check(strcmp(text, line.c_str()) == 0, "the line is left as it was");
+    if (split2) {
+      fuzz_check(key_length == strlen(key2) && value_length == strlen(value2),
+                 "the lengths are those of the outputs");
+      fuzz_check(strcmp(key2, want_key) == 0 && strcmp(value2, want_value) == 0,
+                 "both forms give the same key and value");
+    } else {
+      fuzz_check(line.empty() || (key2[0] == 'K' && value2[0] == 'V'),
+                 "a line that does not split writes nothing");
+    }
+    free(want_key);
+    free(want_value);
+    free(key2);
+    free(value2);
+  }
   free(text);
   free(key);
   free(value);
 }
 
-static void check_split_fields(const std::string& line, int limit, char separator) {
+static void check_split_fields(const std::string& line, int limit, char separator, size_t cut) {
   char* text = exact_copy(line);
   char** fields = (char**)malloc(limit * sizeof *fields);
   fuzz_check(fields != nullptr, "the field array is had");
@@ -86,12 +138,36 @@ static void check_split_fields(const std::string& line, int limit, char separato
                    (joined.size() == line.size() || line[joined.size()] == separator),
                "the fields up to the limit begin the line");
   }
+  // The length form on the same line: the same fields, with their lengths;
+  // on the first |cut| bytes: the fields of that prefix, the rest untouched.
+  for (size_t length : {line.size(), cut < line.size() ? cut : line.size()}) {
+    std::string prefix = line.substr(0, length);
+    char* want_text = exact_copy(prefix);
+    int want_count = split_fields(want_text, fields, limit, separator_text);
+    std::vector<std::string> want_fields;
+    for (int i = 0; i < want_count; ++i) want_fields.push_back(fields[i]);
+    char* text2 = exact_copy(line);
+    std::vector<size_t> lengths(limit, 0);
+    int count2 = split_fields(text2, length, fields, lengths.data(), limit, separator);
+    fuzz_check(count2 == want_count, "both forms count the same fields");
+    for (int i = 0; i < count2; ++i) {
+      fuzz_check(std::string(fields[i], lengths[i]) == want_fields[i],
+                 "both forms give the same fields");
+      fuzz_check(fields[i][lengths[i]] == '\0' || fields[i] + lengths[i] == text2 + length,
+                 "each field but one that ends the length is cut");
+    }
+    fuzz_check(memcmp(text2 + length, line.c_str() + length, line.size() - length) == 0,
+               "the bytes after the length are left as they were");
+    free(want_text);
+    free(text2);
+  }
   free(fields);
   free(text);
 }
 
-static void check_trim(const std::string& line, int (*trim)(char*), bool at_start,
-                       const char* removable) {
+static void check_trim(const std::string& line, int (*trim)(char*),
+                       size_t (*trim_length)(char*, size_t), bool at_start,
+                       const char* removable, size_t cut) {
   char* text = exact_copy(line);
   int changed = trim(text);
   std::string rest = text;
@@ -106,6 +182,25 @@ static void check_trim(const std::string& line, int (*trim)(char*), bool at_star
   fuzz_check(rest == want, "the trim removes exactly its characters at its end");
   fuzz_check(changed == (rest != line ? 1 : 0), "the trim says whether it removed any");
   free(text);
+  // The length form, on the line and on its first |cut| bytes: the same
+  // text, its length returned, the bytes after the length untouched.
+  for (size_t length : {line.size(), cut < line.size() ? cut : line.size()}) {
+    char* want_text = exact_copy(line.substr(0, length));
+    trim(want_text);
+    char* text2 = exact_copy(line);
+    size_t left = trim_length(text2, length);
+    fuzz_check(left == strlen(want_text) && memcmp(text2, want_text, left) == 0,
+               "both forms leave the same text");
+    fuzz_check(left == length || text2[left] == '\0', "a trim that removed any ends the text");
+    if (at_start) {
+      fuzz_check(leading_blanks(line.c_str(), length) == length - left,
+                 "leading_blanks counts what the trim removes");
+    }
+    fuzz_check(memcmp(text2 + length, line.c_str() + length, line.size() - length) == 0,
+               "the bytes after the length are left as they were");
+    free(want_text);
+    free(text2);
+  }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -115,12 +210,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line((const char*)data + 1, size - 1);
   line = line.c_str();
   static const char kSeparators[] = {'=', ',', '+', ' ', '\t', '\r', '\n', '\x5c'};
-  check_split_key_value(line, '=');
-  check_split_key_value(line, kSeparators[steer % sizeof kSeparators]);
-  check_split_fields(line, steer % 8 + 1, ",+"[(steer >> 3) & 1]);
-  check_trim(line, strip_line_end, false, "\r\n");
-  check_trim(line, trim_trailing_spaces, false, " ");
-  check_trim(line, trim_trailing_blanks, false, " \t");
-  check_trim(line, trim_leading_blanks, true, " \t");
+  // Where the length forms are cut short: from the steering byte.
+  size_t cut = line.empty() ? 0 : (steer * 7u) % line.size();
+  check_split_key_value(line, '=', cut);
+  check_split_key_value(line, kSeparators[steer % sizeof kSeparators], cut);
+  check_split_fields(line, steer % 8 + 1, ",+"[(steer >> 3) & 1], cut);
+  check_trim(line, strip_line_end, strip_line_end, false, "\r\n", cut);
+  check_trim(line, trim_trailing_spaces, trim_trailing_spaces, false, " ", cut);
+  check_trim(line, trim_trailing_blanks, trim_trailing_blanks, false, " \t", cut);
+  check_trim(line, trim_leading_blanks, trim_leading_blanks, true, " \t", cut);
   return 0;
 }

@@ -113,6 +113,9 @@ TEST(CommandTable, ReaderGivesTheLinesOfReadLine) {
       {std::string(8192, 'x')},
       {std::string(20000, 'x') + "\r\n"},
       {std::string(65535, 'x') + "\r\n" + std::string(70000, 'z') + "\r\nend"},
+      {std::string("\0\0a\0\r\n\0\r\nb\0", 11)},
+      {std::string(65534, 'x') + std::string("\0y\0\r\nz\0", 7)},
+      {std::string(8191, 'x') + std::string("\0\r\n", 3)},
   };
   ScopedTempDir dir;
   for (const auto& c : cases) {
@@ -124,7 +127,12 @@ TEST(CommandTable, ReaderGivesTheLinesOfReadLine) {
     std::string got = lines_of("in.txt", [&](FILE* file, char* line) {
       if (!started) reader_start(&reader, file);
       started = true;
-      return reader_line(&reader, line);
+      size_t text_length = 0;
+      size_t length = reader_line(&reader, line, &text_length);
+      // The length as a string: the bytes before the first NUL.
+      EXPECT_EQ(strlen(line), text_length) << c.in.substr(0, 20);
+      EXPECT_LE(text_length, length);
+      return length;
     });
     EXPECT_EQ(want, got) << c.in.substr(0, 20) << " (" << c.in.size() << " bytes)";
   }

@@ -131,4 +131,53 @@ TEST(CompileStep, AFullDiskKeepsTheOldOutput) {
   }
 }
 
+// A body that writes each line's length and its length as a string, and
+// answers 1 only when the source held a line: what the frame hands a step.
+int lengths_body(LineReader* reader, RecordWriter* writer) {
+  char line[kLineBufferSize];
+  size_t text_length;
+  size_t length;
+  int lines = 0;
+  while ((length = reader_line(reader, line, &text_length)) > 0) {
+    record_id(writer, (int)length);
+    record_char(writer, ' ');
+    record_id(writer, (int)text_length);
+    record_char(writer, '\n');
+    ++lines;
+  }
+  return lines > 0;
+}
+
+TEST(CompileStep, TheFrameReadsTheSourceAndWritesTheOutputOfItsBody) {
+  std::string many;
+  std::string many_want;
+  // More records than the writer holds: all of them reach the file.
+  for (int i = 0; i < 20000; ++i) {
+    many += "abcdef\r\n";
+    many_want += "7 7\r\n";
+  }
+  static const struct {
+    const char* in;
+    std::string source;
+    std::string want;  // the output, "<missing>" when the step failed
+  } cases[] = {
+      {"two lines", "ab\r\nc", "3 3\r\n1 1\r\n"},
+      {"a NUL byte", std::string("a\0b\r\n", 5), "4 1\r\n"},
+      {"no line", "", "<missing>"},
+      {"many lines", many, many_want},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir temp;
+    write_file("nuvconfs/lengths.user", c.source);
+    StepFailure failure;
+    int result = run_compile_step("lengths", lengths_body, &failure);
+    EXPECT_EQ(c.want != "<missing>" ? 1 : 0, result) << c.in;
+    EXPECT_EQ(c.want, read_file("nuvconfs/lengths.conf")) << c.in;
+    if (result == 0) {
+      EXPECT_EQ(kMsgNoContent, failure.format) << c.in;
+      EXPECT_EQ("nuvconfs/lengths.user", failure.path) << c.in;
+    }
+  }
+}
+
 }  // namespace

@@ -9,41 +9,88 @@
 namespace {
 
 typedef int (*Cleaner)(char*);
+typedef size_t (*LengthCleaner)(char*, size_t);
 
 TEST(LineUtils, CleanersRemoveOnlyTheirEnd) {
   static const struct {
     Cleaner clean;
+    LengthCleaner clean_length;
     const char* name;
     const char* in;
     const char* want;
     int result;
   } cases[] = {
-      {strip_line_end, "strip", "abc\r\n", "abc", 1},
-      {strip_line_end, "strip", "abc\n\r\n", "abc", 1},
-      {strip_line_end, "strip", "a\rb\n", "a\rb", 1},
-      {strip_line_end, "strip", "abc", "abc", 0},
-      {strip_line_end, "strip", "\r\n", "", 1},
-      {strip_line_end, "strip", "", "", 0},
-      {strip_line_end, "strip", "abc \r\n", "abc ", 1},
-      {trim_trailing_spaces, "spaces", "a\t", "a\t", 0},
-      {trim_trailing_spaces, "spaces", "ab \t ", "ab \t", 1},
-      {trim_trailing_spaces, "spaces", "   ", "", 1},
-      {trim_trailing_spaces, "spaces", "", "", 0},
-      {trim_trailing_blanks, "blanks", "ab \t ", "ab", 1},
-      {trim_trailing_blanks, "blanks", " a b", " a b", 0},
-      {trim_trailing_blanks, "blanks", "a\r", "a\r", 0},
-      {trim_trailing_blanks, "blanks", "", "", 0},
-      {trim_leading_blanks, "leading", " \t x", "x", 1},
-      {trim_leading_blanks, "leading", " \t ", "", 1},
-      {trim_leading_blanks, "leading", "x ", "x ", 0},
-      {trim_leading_blanks, "leading", "\x81\x40x", "\x81\x40x", 0},  // no double-byte space
-      {trim_leading_blanks, "leading", "", "", 0},
+      {strip_line_end, strip_line_end, "strip", "abc\r\n", "abc", 1},
+      {strip_line_end, strip_line_end, "strip", "abc\n\r\n", "abc", 1},
+      {strip_line_end, strip_line_end, "strip", "a\rb\n", "a\rb", 1},
+      {strip_line_end, strip_line_end, "strip", "abc", "abc", 0},
+      {strip_line_end, strip_line_end, "strip", "\r\n", "", 1},
+      {strip_line_end, strip_line_end, "strip", "", "", 0},
+      {strip_line_end, strip_line_end, "strip", "abc \r\n", "abc ", 1},
+      {trim_trailing_spaces, trim_trailing_spaces, "spaces", "a\t", "a\t", 0},
+      {trim_trailing_spaces, trim_trailing_spaces, "spaces", "ab \t ", "ab \t", 1},
+      {trim_trailing_spaces, trim_trailing_spaces, "spaces", "   ", "", 1},
+      {trim_trailing_spaces, trim_trailing_spaces, "spaces", "", "", 0},
+      {trim_trailing_blanks, trim_trailing_blanks, "blanks", "ab \t ", "ab", 1},
+      {trim_trailing_blanks, trim_trailing_blanks, "blanks", " a b", " a b", 0},
+      {trim_trailing_blanks, trim_trailing_blanks, "blanks", "a\r", "a\r", 0},
+      {trim_trailing_blanks, trim_trailing_blanks, "blanks", "", "", 0},
+      {trim_leading_blanks, trim_leading_blanks, "leading", " \t x", "x", 1},
+      {trim_leading_blanks, trim_leading_blanks, "leading", " \t ", "", 1},
+      {trim_leading_blanks, trim_leading_blanks, "leading", "x ", "x ", 0},
+      {trim_leading_blanks, trim_leading_blanks, "leading", "\x81\x40x", "\x81\x40x", 0},  // no double-byte space
+      {trim_leading_blanks, trim_leading_blanks, "leading", "", "", 0},
   };
   for (const auto& c : cases) {
     char text[64];
     strcpy(text, c.in);
     EXPECT_EQ(c.result, c.clean(text)) << c.name << " on \"" << c.in << "\"";
     EXPECT_STREQ(c.want, text) << c.name << " on \"" << c.in << "\"";
+    // The length form: the same text, its length returned.
+    strcpy(text, c.in);
+    size_t length = c.clean_length(text, strlen(c.in));
+    EXPECT_EQ(strlen(c.want), length) << c.name << " (length) on \"" << c.in << "\"";
+    EXPECT_STREQ(c.want, text) << c.name << " (length) on \"" << c.in << "\"";
+  }
+}
+
+// The length forms never look past the length they are given: what follows
+// is left as it was, and NUL bytes within are bytes like any other.
+TEST(LineUtils, LengthFormsStayWithinTheirLength) {
+  static const struct {
+    LengthCleaner clean;
+    const char* name;
+    std::string in;  // the text and what follows it
+    size_t length;
+    std::string want;  // the whole buffer after the call
+    size_t result;
+  } cases[] = {
+      {strip_line_end, "strip", "ab\r\nxy", 4, std::string("ab\0\nxy", 6), 2},
+      {strip_line_end, "strip", "ab\r\n", 2, "ab\r\n", 2},
+      {strip_line_end, "strip", std::string("a\0\n", 3), 3, std::string("a\0\0", 3), 2},
+      {trim_trailing_blanks, "blanks", "a \t b", 3, std::string("a\0\t b", 5), 1},
+      {trim_trailing_spaces, "spaces", "a  ", 0, "a  ", 0},
+      {trim_leading_blanks, "leading", " \tab  cd", 4, std::string("ab\0b  cd", 8), 2},
+      {trim_leading_blanks, "leading", "   x", 2, std::string("\0  x", 4), 0},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.in;
+    EXPECT_EQ(c.result, c.clean(&text[0], c.length)) << c.name << " on \"" << c.in << "\"";
+    EXPECT_EQ(c.want, text) << c.name << " on \"" << c.in << "\"";
+  }
+}
+
+TEST(LineUtils, LeadingBlanksCountsWhatTheTrimRemoves) {
+  static const struct {
+    const char* in;
+    size_t length;
+    size_t want;
+  } cases[] = {
+      {" \t x", 4, 3},      {"   ", 3, 3}, {"   x", 2, 2}, {"x ", 2, 0},
+      {"\x81\x40x", 3, 0}, {"", 0, 0},    {" \r\n", 3, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.want, leading_blanks(c.in, c.length)) << "\"" << c.in << "\"";
   }
 }
 
@@ -67,7 +114,61 @@ TEST(LineUtils, SplitKeyValueAcceptsFirstSeparator) {
     ASSERT_EQ(1, split_key_value(c.in, '=', key, value)) << c.in;
     EXPECT_STREQ(c.key, key) << c.in;
     EXPECT_STREQ(c.value, value) << c.in;
+    char key2[64] = "untouched", value2[64] = "untouched";
+    size_t key_length = 99, value_length = 99;
+    ASSERT_EQ(1, split_key_value(c.in, strlen(c.in), '=', key2, &key_length, value2,
+                                 &value_length))
+        << c.in;
+    EXPECT_EQ(std::string(c.key), std::string(key2, key_length)) << c.in;
+    EXPECT_EQ(std::string(c.value), std::string(value2, value_length)) << c.in;
+    EXPECT_STREQ(c.key, key2) << c.in;
+    EXPECT_STREQ(c.value, value2) << c.in;
+    // In place: the key is the line, the value points into it.
+    char line[64];
+    strcpy(line, c.in);
+    char* value3 = nullptr;
+    key_length = value_length = 99;
+    ASSERT_EQ(1, split_key_value_in_place(line, strlen(c.in), '=', &key_length, &value3,
+                                          &value_length))
+        << c.in;
+    EXPECT_STREQ(c.key, line) << c.in;
+    EXPECT_EQ(strlen(c.key), key_length) << c.in;
+    ASSERT_TRUE(value3 > line && value3 <= line + strlen(c.in)) << c.in;
+    EXPECT_STREQ(c.value, value3) << c.in;
+    EXPECT_EQ(strlen(c.value), value_length) << c.in;
   }
+}
+
+TEST(LineUtils, SplitKeyValueOfALengthTakesNulBytesAsBytes) {
+  static const struct {
+    std::string in;
+    size_t length;
+    std::string key;
+    std::string value;
+  } cases[] = {
+      {std::string("k\0=v\0w", 6), 6, std::string("k\0", 2), std::string("v\0w", 3)},
+      {"key=value=rest", 7, "key", "val"},
+      {"a =  b\r\nc", 8, "a", "b"},
+  };
+  for (const auto& c : cases) {
+    char key[64], value[64];
+    size_t key_length = 99, value_length = 99;
+    ASSERT_EQ(1, split_key_value(c.in.data(), c.length, '=', key, &key_length, value,
+                                 &value_length))
+        << c.in;
+    EXPECT_EQ(c.key, std::string(key, key_length)) << c.in;
+    EXPECT_EQ('\0', key[key_length]) << c.in;
+    EXPECT_EQ(c.value, std::string(value, value_length)) << c.in;
+    EXPECT_EQ('\0', value[value_length]) << c.in;
+  }
+  // Cut before its "=" or right after it, the line has nothing to split.
+  char key[16] = "untouched", value[16] = "untouched";
+  size_t key_length = 99, value_length = 99;
+  EXPECT_EQ(0, split_key_value("key=value", 3, '=', key, &key_length, value, &value_length));
+  EXPECT_EQ(0, split_key_value("key=value", 4, '=', key, &key_length, value, &value_length));
+  EXPECT_STREQ("untouched", key);
+  EXPECT_EQ(99u, key_length);
+  EXPECT_EQ(99u, value_length);
 }
 
 TEST(LineUtils, SplitKeyValueRejectsWithoutTouchingOutputs) {
@@ -77,6 +178,22 @@ TEST(LineUtils, SplitKeyValueRejectsWithoutTouchingOutputs) {
     EXPECT_EQ(0, split_key_value(in, '=', key, value)) << in;
     EXPECT_STREQ("untouched", key) << in;
     EXPECT_STREQ("untouched", value) << in;
+    size_t key_length = 99, value_length = 99;
+    EXPECT_EQ(0, split_key_value(in, strlen(in), '=', key, &key_length, value, &value_length))
+        << in;
+    EXPECT_STREQ("untouched", key) << in;
+    EXPECT_STREQ("untouched", value) << in;
+    EXPECT_EQ(99u, key_length) << in;
+    EXPECT_EQ(99u, value_length) << in;
+    char line[64];
+    strcpy(line, in);
+    char* value2 = value;
+    EXPECT_EQ(0, split_key_value_in_place(line, strlen(in), '=', &key_length, &value2,
+                                          &value_length))
+        << in;
+    EXPECT_STREQ(in, line) << in;
+    EXPECT_EQ(value, value2) << in;
+    EXPECT_EQ(99u, key_length) << in;
   }
 }
 
@@ -86,6 +203,16 @@ TEST(LineUtils, SplitKeyValueTakesTheLongestLine) {
   ASSERT_EQ(1, split_key_value(line.c_str(), '=', &key[0], &value[0]));
   EXPECT_EQ(4000u, strlen(key.c_str()));
   EXPECT_EQ(4190u, strlen(value.c_str()));
+  size_t key_length = 0, value_length = 0;
+  ASSERT_EQ(1, split_key_value(line.c_str(), line.size(), '=', &key[0], &key_length, &value[0],
+                               &value_length));
+  EXPECT_EQ(4000u, key_length);
+  EXPECT_EQ(4190u, value_length);
+  // A line as long as the split buffer is rejected, as by the string form.
+  line += std::string(kLineTextSize - line.size(), 'v');
+  EXPECT_EQ(0, split_key_value(line.c_str(), '=', &key[0], &value[0]));
+  EXPECT_EQ(0, split_key_value(line.c_str(), line.size(), '=', &key[0], &key_length, &value[0],
+                               &value_length));
 }
 
 TEST(LineUtils, SplitFieldsCountsAndCutsAtLimit) {
@@ -113,6 +240,46 @@ TEST(LineUtils, SplitFieldsCountsAndCutsAtLimit) {
     ASSERT_EQ(c.count, split_fields(text, fields, c.limit, c.separator)) << c.in;
     std::string joined;
     for (int i = 0; i < c.count; ++i) joined += (i ? "|" : "") + std::string(fields[i]);
+    EXPECT_EQ(c.fields, joined) << c.in;
+    // The length form: the same fields, each with its length.
+    char text2[64];
+    strcpy(text2, c.in);
+    char* fields2[8] = {};
+    size_t lengths[8] = {};
+    ASSERT_EQ(c.count,
+              split_fields(text2, strlen(c.in), fields2, lengths, c.limit, c.separator[0]))
+        << c.in;
+    std::string joined2;
+    for (int i = 0; i < c.count; ++i) {
+      EXPECT_EQ(fields[i] - text, fields2[i] - text2) << c.in << " field " << i;
+      EXPECT_EQ(strlen(fields2[i]), lengths[i]) << c.in << " field " << i;
+      joined2 += (i ? "|" : "") + std::string(fields2[i], lengths[i]);
+    }
+    EXPECT_EQ(c.fields, joined2) << c.in;
+  }
+}
+
+TEST(LineUtils, SplitFieldsOfALengthStaysWithinIt) {
+  static const struct {
+    std::string in;
+    size_t length;
+    int limit;
+    int count;
+    std::string fields;  // the fields joined by "|"
+  } cases[] = {
+      {"a,b,c", 3, 6, 2, "a|b"},
+      {std::string("a\0b,c", 5), 5, 6, 2, std::string("a\0b|c", 5)},
+      {"a,b", 0, 6, 0, ""},
+      {"a,b,c,d", 7, 2, 2, "a|b"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.in;
+    char* fields[8] = {};
+    size_t lengths[8] = {};
+    ASSERT_EQ(c.count, split_fields(&text[0], c.length, fields, lengths, c.limit, ','))
+        << c.in;
+    std::string joined;
+    for (int i = 0; i < c.count; ++i) joined += (i ? "|" : "") + std::string(fields[i], lengths[i]);
     EXPECT_EQ(c.fields, joined) << c.in;
   }
 }
