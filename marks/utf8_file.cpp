@@ -125,7 +125,10 @@ enum ReadResult { kReadWhole, kReadNoMemory, kReadCannotOpen };
 static ReadResult read_whole_file(const char* path, long long size, unsigned char** bytes,
                                   size_t* read) {
   *read = 0;
-  size_t capacity = (size_t)size + 1;
+  // One byte more than the status says, so that a file of that size is
+  // found whole by its first read, with no larger buffer to try (bench:
+  // convert); and one for the zero byte after the data.
+  size_t capacity = (size_t)size + 2;
   *bytes = (unsigned char*)malloc(capacity);
   if (*bytes == NULL) return kReadNoMemory;
   FILE* file = open_file(path, "rb");
