@@ -25,9 +25,18 @@ std::string utf8_from_wide(const wchar_t* wide, size_t length) {
 std::wstring wide_path(const char* path) {
   std::wstring wide = wide_from_utf8(path);
   if (wide.size() < MAX_PATH || wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
-  if (wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\') return L"\\\\?\\" + wide;
-  if (wide.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
-  return wide;  // a relative path keeps the system's own rules
+  // Windows takes a \\?\ path as it stands: no "/" becomes a separator and
+  // no ".." is resolved. The full path, as the system would make it, is
+  // what gets the prefix; a relative path becomes absolute on the way.
+  DWORD needed = GetFullPathNameW(wide.c_str(), 0, NULL, NULL);
+  if (needed == 0) return wide;
+  std::wstring full(needed, L'\0');
+  DWORD length = GetFullPathNameW(wide.c_str(), needed, &full[0], NULL);
+  if (length == 0 || length >= needed) return wide;
+  full.resize(length);
+  if (full.size() > 2 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+  if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return wide;
 }
 
 int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {

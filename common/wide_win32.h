@@ -16,9 +16,10 @@ std::wstring wide_from_utf8(const char* text);
 // The UTF-8 (WTF-8) form of the |length| UTF-16 units at |wide|.
 std::string utf8_from_wide(const wchar_t* wide, size_t length);
 
-// The UTF-16 form of the path |path| for the file calls. An absolute path
-// of MAX_PATH characters or more gets the \\?\ form (\\?\UNC\ for a share),
-// in which Windows takes it as it stands and beyond MAX_PATH.
+// The UTF-16 form of the path |path| for the file calls. A path of MAX_PATH
+// characters or more is made full (GetFullPathNameW: "/" and ".." resolved,
+// a relative path made absolute) and gets the \\?\ form (\\?\UNC\ for a
+// share), in which Windows takes it as it stands and beyond MAX_PATH.
 std::wstring wide_path(const char* path);
 
 #endif  // NUV_COMMON_WIDE_WIN32_H

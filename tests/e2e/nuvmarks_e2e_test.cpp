@@ -312,7 +312,8 @@ TEST_F(NuvmarksE2e, EmptyFavoritesGiveHeaderAndClosingLine) {
     EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(parent))},
               result.messages)
         << "[" << arguments << "]";
-    EXPECT_EQ((std::map<std::string, std::string>{{"bookmark.html", bookmark_header() + kBookmarkClosing}}),
+    EXPECT_EQ((std::map<std::string, std::string>{
+                  {"bookmark.html", bookmark_header() + kBookmarkClosing}}),
               written_files(folder))
         << "[" << arguments << "]";
   }
@@ -575,6 +576,21 @@ TEST_F(NuvmarksE2e, ConvertsAnExportNamedByAPathShiftJisLacks) {
               result.messages)
         << c.in;
     EXPECT_EQ(c.want, read_file(folder + "/bookmark.html")) << c.in;
+  }
+  // A long path written with "/" and a ".." names its file too.
+  {
+    const std::string parent = work_dir() + "/slashes";
+    const std::string folder = tool_folder(parent);
+    const std::string deep = parent + "/" + std::string(200, 'd');
+    write_file(deep + "/../source.html", "<dl><p>\r\n");
+    std::string typed = windows_path(deep) + "\\..\\source.html";
+    for (char& c : typed) {
+      if (c == '\\') c = '/';
+    }
+    ToolRun result = run_marks(folder, "\"" + typed + "\"");
+    EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(parent))},
+              result.messages);
+    EXPECT_EQ("<dl><p>\r\n", read_file(folder + "/bookmark.html"));
   }
   // A missing file is named as the user wrote it.
   const std::string folder = tool_folder(work_dir());
