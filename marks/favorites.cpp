@@ -8,6 +8,7 @@
 #include "bookmark_file.h"
 #include "internet_shortcut.h"
 #include "messages.h"
+#include "sjis.h"
 #include "unicode.h"
 
 // Links and junctions carry the reparse-point bit beside the directory bit;
@@ -27,9 +28,8 @@ static int is_self_or_parent(const char* name) {
 static int is_shortcut_name(const char* name, size_t* stem) {
   const char* dot = strrchr(name, '.');
   if (dot == NULL || strlen(dot) != 4) return 0;
-  if ((dot[1] != 'u' && dot[1] != 'U') || (dot[2] != 'r' && dot[2] != 'R') ||
-      (dot[3] != 'l' && dot[3] != 'L')) {
-    return 0;
+  for (int i = 1; i < 4; ++i) {
+    if (fold_ascii_case(dot[i]) != ".url"[i]) return 0;
   }
   *stem = (size_t)(dot - name);
   return 1;
