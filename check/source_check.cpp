@@ -444,7 +444,7 @@ static void check_end_of_text(SourceCheck* check, const char* path) {
 void check_source(SourceKind source, const char* path, std::vector<Finding>* findings) {
   SourceCheck check = {source, findings, 1};
   const size_t first = findings->size();
-  FILE* file = open_file(path, "r");
+  FILE* file = open_file(path, "rb");
   if (file == NULL) {
     add_finding(&check, 0, kFindMissing, "", 0);
     return;
@@ -459,7 +459,7 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
   }
   std::unique_ptr<LineReader> reader(new LineReader);
   reader_start(reader.get(), file);
-  std::unique_ptr<char[]> line(new char[kLineBufferSize]);
+  char* line;
   std::unique_ptr<char[]> raw(new char[kLineBufferSize]);
   int pieces = 0;
   int continued = 0;        // the piece at hand goes on a line begun by the one before
@@ -468,7 +468,7 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
   size_t line_findings = findings->size();  // where the line at hand's findings begin
   size_t length;
   size_t text_length_as_string;
-  while ((length = reader_line(reader.get(), line.get(), &text_length_as_string)) > 0) {
+  while ((length = reader_line(reader.get(), &line, &text_length_as_string)) > 0) {
     int ends_line = line[length - 1] == '\n';
     size_t text_length = ends_line ? length - 1 : length;
     // The limit cut the line here: the next piece is the same line.
@@ -490,11 +490,11 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
         add_finding(&check, check.line, kFindNotSjis, raw.get(), strlen(raw.get()));
       }
     }
-    check_bytes(&check, line.get() + skip, text_length - skip, full, pieces == 0);
-    split_character = full && sjis_byte_class(line.get(), line.get() + length - 1) == 1;
-    memcpy(raw.get(), line.get(), length + 1);
+    check_bytes(&check, line + skip, text_length - skip, full, pieces == 0);
+    split_character = full && sjis_byte_class(line, line + length - 1) == 1;
+    memcpy(raw.get(), line, length + 1);
     strip_line_end(raw.get());
-    checker->check_line(&check, line.get(), text_length_as_string, raw.get());
+    checker->check_line(&check, line, text_length_as_string, raw.get());
     ++pieces;
     continued = full;
     if (ends_line) {

@@ -83,16 +83,16 @@ AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
 
 // Compiles the lines of |reader| into |writer|; always 1.
 static int compile_bindings(LineReader* reader, RecordWriter* writer) {
-  char line[kLineBufferSize];
+  char* line;
   AccelLine parts;
   size_t length;
-  while (reader_line(reader, line, &length)) {
+  while (reader_line(reader, &line, &length)) {
     if (classify_accel_line(line, length, &parts) != kAccelBinding) continue;
     memcpy(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
     record_id(writer, parts.id);
     record_char(writer, '\t');
     record_bytes(writer, parts.symbols, parts.symbols_length);
-    record_char(writer, '\n');
+    record_line_end(writer);
   }
   return 1;
 }

@@ -8,7 +8,7 @@
 #include "compile_step.h"
 
 // Compiles nuvconfs/accel.user (Shift-JIS, text mode) into accel.conf, one
-// record "<ID>\t<symbol form>\n" for each binding, and stores each binding's
+// record "<ID>\t<symbol form>\r\n" for each binding, and stores each binding's
 // key combination as written in its command's slot of KeyLabelTable. Returns
 // 1 when accel.conf was written in full; 0 with |failure| filled when
 // accel.conf could not be opened or written (kMsgCannotWrite, its path) or

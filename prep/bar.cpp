@@ -26,15 +26,21 @@ BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
   return kBarButton;
 }
 
-// The header is for the browser alone: copied as read, line end and all.
-// The lines after it become the records of the buttons.
+// The header is for the browser alone: copied as read up to a NUL byte,
+// line end and all (an LF, the one a line can hold, ends it as it ends a
+// record). The lines after it become the records of the buttons.
 static int compile_bar_file(LineReader* reader, RecordWriter* writer) {
-  char line[kLineBufferSize];
+  char* line;
   size_t length;
-  if (!reader_line(reader, line, &length)) return 0;
-  record_bytes(writer, line, length);
+  if (!reader_line(reader, &line, &length)) return 0;
+  if (length > 0 && line[length - 1] == '\n') {
+    record_bytes(writer, line, length - 1);
+    record_line_end(writer);
+  } else {
+    record_bytes(writer, line, length);
+  }
   BarLine parts;
-  while (reader_line(reader, line, &length)) {
+  while (reader_line(reader, &line, &length)) {
     if (classify_bar_line(line, length, &parts) != kBarButton) continue;
     char* const* fields = parts.fields;
     const size_t* lengths = parts.lengths;
@@ -57,7 +63,7 @@ static int compile_bar_file(LineReader* reader, RecordWriter* writer) {
       record_char(writer, '\t');
       record_id(writer, parts.id);
     }
-    record_char(writer, '\n');
+    record_line_end(writer);
   }
   return 1;
 }

@@ -9,8 +9,8 @@
 
 // Compiles nuvconfs/<bar_name>.user (Shift-JIS, text mode) into
 // <bar_name>.conf: the header line as read, then for each line
-// "<name> = f1, f2, f3[, f4[, f5]]" the record "<name>\tf1\tf2\tf3\n",
-// "f4\tf1\tf2\tf3\t<ID>\n" or "f4\tf5\tf1\tf2\tf3\t<ID>\n". Returns 1 when
+// "<name> = f1, f2, f3[, f4[, f5]]" the record "<name>\tf1\tf2\tf3\r\n",
+// "f4\tf1\tf2\tf3\t<ID>\r\n" or "f4\tf5\tf1\tf2\tf3\t<ID>\r\n". Returns 1 when
 // the output was written in full; 0 with |failure| filled when the output
 // could not be opened or written (kMsgCannotWrite, its path), the source
 // could not be opened (kMsgCannotAccess) or holds no line (kMsgNoContent,

@@ -14,9 +14,9 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure) {
     // A name too long for a path buffer names no file that could be opened.
     return fail_step(failure, kMsgCannotWrite, name);
   }
-  Output* output = open_output(output_path, "w");
+  Output* output = open_output(output_path, "wb");
   if (output == NULL) return fail_step(failure, kMsgCannotWrite, output_path);
-  FILE* source = open_file(source_path, "r");
+  FILE* source = open_file(source_path, "rb");
   if (source == NULL) {
     discard_output(output);
     return fail_step(failure, kMsgCannotAccess, source_path);
@@ -43,6 +43,9 @@ void reader_start(LineReader* reader, FILE* file) {
   reader->start = 0;
   reader->end = 0;
   reader->nul = 0;
+  reader->ended = false;
+  reader->kept_at = 0;
+  reader->kept = '\0';
 }
 
 // The first NUL byte of the buffer from |from| on, or its end.
@@ -51,38 +54,66 @@ static size_t next_nul(const LineReader* reader, size_t from) {
   return at == NULL ? reader->end : (size_t)(static_cast<const char*>(at) - reader->data);
 }
 
-size_t reader_line(LineReader* reader, char* line, size_t* text_length) {
-  size_t copied = 0;
-  size_t visible = (size_t)-1;
-  while (copied < kLineLimit - 1) {
-    if (reader->start == reader->end) {
-      reader->start = 0;
-      reader->end = fread(reader->data, 1, sizeof reader->data, reader->file);
-      if (reader->end == 0) break;
-      // NUL bytes are looked for once a buffer, not once a line: sources
-      // hold none.
-      reader->nul = next_nul(reader, 0);
-    }
-    const char* from = reader->data + reader->start;
+// Moves the unread bytes to the front of the buffer and reads more after
+// them, up to a 0x1A byte, which ends the source.
+static void reader_fill(LineReader* reader) {
+  size_t left = reader->end - reader->start;
+  memmove(reader->data, reader->data + reader->start, left);
+  reader->start = 0;
+  size_t count = fread(reader->data + left, 1, kStepBufferSize - left, reader->file);
+  const void* stop = memchr(reader->data + left, '\x1a', count);
+  if (stop != NULL) count = (size_t)(static_cast<const char*>(stop) - (reader->data + left));
+  if (stop != NULL || count == 0) reader->ended = true;
+  reader->end = left + count;
+  // NUL bytes are looked for once a buffer, not once a line: sources hold
+  // none.
+  reader->nul = next_nul(reader, 0);
+}
+
+size_t reader_line(LineReader* reader, char** line, size_t* text_length) {
+  reader->data[reader->kept_at] = reader->kept;
+  // A line takes at most kLineLimit bytes of the source: kLineLimit - 1
+  // and the LF of a CR LF.
+  const char* lf;
+  for (;;) {
     size_t left = reader->end - reader->start;
-    size_t want = kLineLimit - 1 - copied;
-    if (left > want) left = want;
-    const char* lf = static_cast<const char*>(memchr(from, '\n', left));
-    size_t take = lf == NULL ? left : (size_t)(lf - from) + 1;
-    memcpy(line + copied, from, take);
-    if (reader->nul < reader->start + take) {
-      if (visible == (size_t)-1) visible = copied + (reader->nul - reader->start);
-      do {
-        reader->nul = next_nul(reader, reader->nul + 1);
-      } while (reader->nul < reader->start + take);
-    }
-    copied += take;
-    reader->start += take;
-    if (lf != NULL) break;
+    size_t window = left < (size_t)kLineLimit ? left : (size_t)kLineLimit;
+    lf = static_cast<const char*>(memchr(reader->data + reader->start, '\n', window));
+    // Without an LF in sight, a line of the source that is still short may
+    // go on in bytes not read yet.
+    if (lf != NULL || left >= kLineLimit || reader->ended) break;
+    reader_fill(reader);
   }
-  line[copied] = '\0';
-  *text_length = visible == (size_t)-1 ? copied : visible;
-  return copied;
+  char* from = reader->data + reader->start;
+  size_t left = reader->end - reader->start;
+  if (left == 0) return 0;
+  size_t taken;   // bytes of the source
+  size_t length;  // bytes of the line
+  if (lf != NULL && lf > from && lf[-1] == '\r' && (size_t)(lf - from) <= kLineLimit - 1) {
+    taken = (size_t)(lf - from) + 1;
+    length = taken - 1;
+    from[length - 1] = '\n';  // CR LF reads as LF
+  } else if (lf != NULL && (size_t)(lf - from) < kLineLimit - 1) {
+    taken = length = (size_t)(lf - from) + 1;
+  } else {
+    // No line end within reach: the line arrives in pieces of the longest
+    // length a line may have. A piece never ends in the CR of a CR LF,
+    // which would have made a line of that length.
+    taken = length = left < (size_t)kLineLimit - 1 ? left : (size_t)kLineLimit - 1;
+  }
+  *text_length = length;
+  if (reader->nul < reader->start + taken) {
+    *text_length = reader->nul - reader->start;
+    reader->nul = next_nul(reader, reader->start + taken);
+  }
+  // The NUL after the line lies on the first byte not given yet, or on the
+  // LF of a CR LF; the next call puts that byte back.
+  reader->kept_at = reader->start + length;
+  reader->kept = from[length];
+  from[length] = '\0';
+  reader->start += taken;
+  *line = from;
+  return length;
 }
 
 void writer_start(RecordWriter* writer, FILE* file) {

@@ -19,27 +19,37 @@ extern const char kConfigFolder[];
 // than the rest of a step's work.
 enum { kStepBufferSize = 65536 };
 
-// A source read in large pieces. reader_line gives exactly the lines that
-// read_line would: at most kLineLimit - 1 bytes, the LF included when it
-// fits. The reader takes bytes from the stream ahead of the line it gives.
+// A source read in large pieces, in binary: the reader itself takes each
+// CR LF as an LF and stops at a 0x1A byte, as a text-mode stream would, and
+// hands out each line where it lies in its buffer instead of copying it
+// (bench: prep). reader_line gives exactly the lines that read_line gives
+// on the source in text mode: at most kLineLimit - 1 bytes, the LF included
+// when it fits.
 struct LineReader {
   FILE* file;
   size_t start;  // the unread bytes are data[start] to data[end - 1]
   size_t end;
   size_t nul;    // the first NUL byte at or after data[start], or end
-  char data[kStepBufferSize];
+  bool ended;    // nothing more comes from |file|: its end or a 0x1A byte
+  size_t kept_at;  // where the NUL after the last line given lies
+  char kept;       // the byte it took the place of
+  // One more byte for the NUL after a line that ends the buffer.
+  char data[kStepBufferSize + 1];
 };
 
+// Starts reading |file|, opened in binary.
 void reader_start(LineReader* reader, FILE* file);
-// Reads the next line into |line| (kLineBufferSize bytes, a NUL after the
-// line): its length in bytes (NUL bytes of the source included), or 0 at the
-// end of the source. |*text_length| gets the length of the line as a
-// zero-terminated string, the bytes before its first NUL (the whole line
-// when it holds none): the bytes the compile steps see.
-size_t reader_line(LineReader* reader, char* line, size_t* text_length);
+// Gives the next line in |*line|: its bytes stay valid, and may be changed
+// in place, up to the next call; a NUL follows them. Returns the line's
+// length in bytes (NUL bytes of the source included), or 0 at the end of the
+// source. |*text_length| gets the length of the line as a zero-terminated
+// string, the bytes before its first NUL (the whole line when it holds
+// none): the bytes the compile steps see.
+size_t reader_line(LineReader* reader, char** line, size_t* text_length);
 
 // Records collected and written to the stream in large pieces; the stream's
-// error flag keeps a failed write for close_file to find.
+// error flag keeps a failed write for close_file to find. The stream is
+// binary: each record ends in the CR LF that the compiled files hold.
 struct RecordWriter {
   FILE* file;
   size_t length;
@@ -71,6 +81,9 @@ inline void record_bytes(RecordWriter* writer, const char* text, size_t length) 
   }
 }
 
+// Ends a record.
+inline void record_line_end(RecordWriter* writer) { record_bytes(writer, "\r\n", 2); }
+
 // Appends the zero-terminated |text|.
 inline void record_text(RecordWriter* writer, const char* text) {
   record_bytes(writer, text, strlen(text));
@@ -81,8 +94,8 @@ inline void record_text(RecordWriter* writer, const char* text) {
 // bars do; the other steps answer 1).
 typedef int (*CompileBody)(LineReader* reader, RecordWriter* writer);
 
-// Runs the step |name|: starts nuvconfs/<name>.conf as an output (text mode),
-// then opens nuvconfs/<name>.user for reading, runs |body| with a reader of
+// Runs the step |name|: starts nuvconfs/<name>.conf as an output, then opens
+// nuvconfs/<name>.user for reading, runs |body| with a reader of
 // the source and a writer of the output, flushes the writer once, closes the
 // source and puts the new output in place of the old one. Returns 1 when the
 // output was written in full; 0 with |failure| filled when the output cannot

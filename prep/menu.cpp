@@ -53,11 +53,11 @@ int menu_goes_on(MenuLineKind kind, unsigned long long* open_blocks) {
 }
 
 int compile_menu_block(LineReader* reader, RecordWriter* writer) {
-  char line[kLineBufferSize];
+  char* line;
   MenuLine parts;
   unsigned long long open_blocks = 0;
   size_t length;
-  while (reader_line(reader, line, &length)) {
+  while (reader_line(reader, &line, &length)) {
     MenuLineKind kind = classify_menu_line(line, length, &parts);
     switch (kind) {
       case kMenuComment:
@@ -67,20 +67,20 @@ int compile_menu_block(LineReader* reader, RecordWriter* writer) {
       case kMenuSubmenuStart:
         record_bytes(writer, "@\t", 2);
         record_bytes(writer, parts.text, parts.length);
-        record_char(writer, '\n');
+        record_line_end(writer);
         break;
       case kMenuBlockEnd:
-        record_bytes(writer, ".\n", 2);
+        record_bytes(writer, ".\r\n", 3);
         break;
       case kMenuSeparator:
-        record_bytes(writer, "-\n", 2);
+        record_bytes(writer, "-\r\n", 3);
         break;
       case kMenuReference:
         record_bytes(writer, "@\t", 2);
         record_bytes(writer, parts.key, parts.key_length - 1);
         record_char(writer, '\t');
         record_bytes(writer, parts.value, parts.value_length - 1);
-        record_char(writer, '\n');
+        record_line_end(writer);
         break;
       case kMenuItem:
         record_bytes(writer, ">\t", 2);
@@ -89,7 +89,7 @@ int compile_menu_block(LineReader* reader, RecordWriter* writer) {
         record_text(writer, KeyLabelTable[parts.id]);
         record_char(writer, '\t');
         record_id(writer, parts.id);
-        record_char(writer, '\n');
+        record_line_end(writer);
         break;
     }
     if (!menu_goes_on(kind, &open_blocks)) break;

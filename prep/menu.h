@@ -18,9 +18,9 @@ int compile_menu(StepFailure* failure);
 
 // Compiles the top-level block of |reader| into |writer|: reads lines up to
 // the end of the source or up to a "}" line at the top level, and writes
-// records "@\t<label>\n" (sub-menu start), "@\t<label>\t<reference>\n"
-// (sub-menu reference), "-\n" (separator), ".\n" (block end) and
-// ">\t<label>`<key label>\t<ID>\n" (command item). Nested blocks are
+// records "@\t<label>\r\n" (sub-menu start), "@\t<label>\t<reference>\r\n"
+// (sub-menu reference), "-\r\n" (separator), ".\r\n" (block end) and
+// ">\t<label>`<key label>\t<ID>\r\n" (command item). Nested blocks are
 // followed by counting the open ones, so any depth compiles in constant
 // stack. Always 1: an empty menu is a menu.
 int compile_menu_block(LineReader* reader, RecordWriter* writer);

@@ -134,15 +134,15 @@ TEST(CompileStep, AFullDiskKeepsTheOldOutput) {
 // A body that writes each line's length and its length as a string, and
 // answers 1 only when the source held a line: what the frame hands a step.
 int lengths_body(LineReader* reader, RecordWriter* writer) {
-  char line[kLineBufferSize];
+  char* line;
   size_t text_length;
   size_t length;
   int lines = 0;
-  while ((length = reader_line(reader, line, &text_length)) > 0) {
+  while ((length = reader_line(reader, &line, &text_length)) > 0) {
     record_id(writer, (int)length);
     record_char(writer, ' ');
     record_id(writer, (int)text_length);
-    record_char(writer, '\n');
+    record_line_end(writer);
     ++lines;
   }
   return lines > 0;
