@@ -7,31 +7,30 @@
 #include "line_utils.h"
 #include "sjis.h"
 
-// Only A to Z fold: other bytes, Shift-JIS ones included, must match exactly.
-static int equals_ignoring_case(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    char x = fold_ascii_case(*a);
-    char y = fold_ascii_case(*b);
-    if (x != y) return 0;
-    if (x == '\0') return 1;
+// The symbol of the |length| bytes at |word| when they are CTRL, SHIFT or
+// ALT in any case of A to Z, or 0. The length rules out the other words
+// before a byte is compared.
+static char modifier_byte(const char* word, size_t length) {
+  static const struct {
+    const char* word;
+    size_t length;
+    char symbol;
+  } modifiers[] = {{"ctrl", 4, '^'}, {"shift", 5, '+'}, {"alt", 3, '%'}};
+  for (const auto& modifier : modifiers) {
+    if (length != modifier.length) continue;
+    size_t i = 0;
+    while (i < length && fold_ascii_case(word[i]) == modifier.word[i]) ++i;
+    return i == length ? modifier.symbol : '\0';
   }
+  return '\0';
 }
 
 int modifier_symbol(const char* word, char* symbol) {
-  static const struct {
-    const char* word;
-    const char* symbol;
-  } modifiers[] = {{"CTRL", "^"}, {"SHIFT", "+"}, {"ALT", "%"}};
-  for (const auto& modifier : modifiers) {
-    // The first letter, folded, rules out the other words at once.
-    if ((word[0] & ~0x20) != modifier.word[0]) continue;
-    if (equals_ignoring_case(word, modifier.word)) {
-      symbol[0] = modifier.symbol[0];
-      symbol[1] = '\0';
-      return 1;
-    }
-  }
-  return 0;
+  char c = modifier_byte(word, strlen(word));
+  if (c == '\0') return 0;
+  symbol[0] = c;
+  symbol[1] = '\0';
+  return 1;
 }
 
 // Turns the key combination |value| (cut in place) into the symbol form of
@@ -44,12 +43,12 @@ static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
   if (count == 0) return 0;
   size_t length = 0;
   for (int i = 0; i < count - 1; ++i) {
-    char symbol[2];
-    if (!modifier_symbol(words[i], symbol)) {
+    char symbol = modifier_byte(words[i], lengths[i]);
+    if (symbol == '\0') {
       parts->bad_word = words[i];
       return 0;
     }
-    parts->symbols[length++] = symbol[0];
+    parts->symbols[length++] = symbol;
   }
   // Each modifier word of three or more bytes became one byte, so the form
   // is never longer than the combination it came from.
