@@ -20,6 +20,8 @@ size_t trim_trailing_blanks(char* text, size_t length) { return trim_end(text, l
 
 size_t leading_blanks(const char* text, size_t length) {
   size_t skip = 0;
+  // Indents are spaces, compared eight at a time (bench: prep).
+  while (length - skip >= 8 && memcmp(text + skip, "        ", 8) == 0) skip += 8;
   while (skip < length && is_blank(text[skip])) ++skip;
   return skip;
 }

@@ -20,8 +20,10 @@ BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
   parts->count = split_fields(parts->value, value_length, parts->fields, parts->lengths, 6, ',');
   if (parts->count < 3 || parts->count > 5) return kBarFieldCount;
   for (int i = 0; i < parts->count; ++i) {
-    parts->lengths[i] = trim_leading_blanks(parts->fields[i], parts->lengths[i]);
-    parts->lengths[i] = trim_trailing_blanks(parts->fields[i], parts->lengths[i]);
+    // The blanks before a field are passed over, not moved away.
+    size_t skip = leading_blanks(parts->fields[i], parts->lengths[i]);
+    parts->fields[i] += skip;
+    parts->lengths[i] = trim_trailing_blanks(parts->fields[i], parts->lengths[i] - skip);
   }
   return kBarButton;
 }
