@@ -424,8 +424,8 @@ static void check_bytes(SourceCheck* check, const char* piece, size_t length, in
   }
 }
 
-// The text stream of the Windows runtime ends at a 0x1A byte; one with
-// bytes after it hides them from nuvprep.
+// nuvprep's reading ends at a 0x1A byte, as a text stream of the Windows
+// runtime does; one with bytes after it hides them from nuvprep.
 static void check_end_of_text(SourceCheck* check, const char* path) {
   FILE* file = open_file(path, "rb");
   if (file == NULL) return;

@@ -65,8 +65,8 @@ const char* finding_message(FindingKind kind);
 // sources do on purpose, so they are no problem.
 int finding_is_note(FindingKind kind);
 
-// Checks the source |source| at |path| (read through open_file in text mode,
-// as nuvprep reads it, and once more in binary mode for the 0x1A byte) and
+// Checks the source |source| at |path| (read through the line reader of
+// nuvprep's steps, as nuvprep reads it, and once more for the 0x1A byte) and
 // appends its findings to |findings| in the order of their lines. Needs
 // CommandIdMap filled (fill_command_id_map).
 void check_source(SourceKind source, const char* path, std::vector<Finding>* findings);

@@ -29,8 +29,8 @@ struct LineReader {
   FILE* file;
   size_t start;  // the unread bytes are data[start] to data[end - 1]
   size_t end;
-  size_t nul;    // the first NUL byte at or after data[start], or end
-  bool ended;    // nothing more comes from |file|: its end or a 0x1A byte
+  size_t nul;      // the first NUL byte at or after data[start], or end
+  bool ended;      // nothing more comes from |file|: its end or a 0x1A byte
   size_t kept_at;  // where the NUL after the last line given lies
   char kept;       // the byte it took the place of
   // One more byte for the NUL after a line that ends the buffer.

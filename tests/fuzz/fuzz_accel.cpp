@@ -1,5 +1,6 @@
-// Fuzzes the accelerator step: one whole accel.user through the real
-// text-mode streams into accel.conf and KeyLabelTable.
+// Fuzzes the accelerator step: one whole accel.user through the step's own
+// reader into accel.conf and KeyLabelTable, held to what the text-mode
+// streams read of it.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -50,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StepFailure failure;
   fuzz_check(compile_accel(&failure) == 1, "the step succeeds on a readable source");
 
-  // Every record is "<ID>\t<symbol form>" and the text-mode stream ends it
-  // with CR LF; the symbol form fits the key text buffer.
+  // Every record is "<ID>\t<symbol form>" and ends in CR LF; the symbol
+  // form fits the key text buffer.
   std::string conf = get_file("nuvconfs/accel.conf");
   size_t records = 0;
   size_t start = 0;

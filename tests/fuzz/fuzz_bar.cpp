@@ -1,5 +1,5 @@
-// Fuzzes the bar step: one whole toolbar.user through the real text-mode
-// streams into toolbar.conf.
+// Fuzzes the bar step: one whole toolbar.user through the step's own reader
+// into toolbar.conf, held to what the text-mode streams read of it.
 #include <stdint.h>
 #include <string.h>
 

@@ -1,6 +1,6 @@
-// Fuzzes the menu step: one whole menu.user through the real text-mode
-// streams into menu.conf, with a few key labels as the accelerator step
-// leaves them.
+// Fuzzes the menu step: one whole menu.user through the step's own reader
+// into menu.conf, held to what the text-mode streams read of it, with a few
+// key labels as the accelerator step leaves them.
 #include <stdint.h>
 #include <string.h>
 

@@ -1,6 +1,6 @@
 // Fuzzes nuvcheck's checks: the first byte picks the source (accel, menu,
-// toolbar, addressbar), the rest is the whole file, read through the real
-// text-mode streams as nuvprep reads it.
+// toolbar, addressbar), the rest is the whole file, read as nuvprep reads
+// it.
 #include <stdint.h>
 #include <string.h>
 

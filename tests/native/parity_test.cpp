@@ -107,8 +107,8 @@ std::string lines_past(size_t size) {
   return text;
 }
 
-// The source cases that the text-mode streams must treat as the Windows C
-// runtime does, given to all four steps at once.
+// The source cases that must read as the Windows C runtime's text mode
+// reads them, given to all four steps at once.
 std::vector<PrepInput> quirk_inputs() {
   const std::string mixed = kMixed;
   const std::string half = mixed.substr(0, mixed.size() / 2);

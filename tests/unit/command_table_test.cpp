@@ -150,7 +150,7 @@ TEST(CommandTable, ReaderGivesTheLinesOfReadLine) {
       {std::string(65536 - 8191, 'x') + "\r\n" + std::string(8189, 'y') + "\r\nz"},
       {std::string(3, 'x') + "\n" + std::string(65531, 'y') + "\r" + "\r\n"},
       // A 0x1A byte ends the text, also right after a CR.
-      {"a\r\n\x1a" "b\r\n"},
+      {std::string("a\r\n\x1a") + "b\r\n"},
       {"a\r\x1a\n"},
       {"\x1a"},
       {std::string(65536, 'x') + "\x1a" + "y"},
