@@ -65,30 +65,43 @@ static uint16_t* cp932_table() {
   return table;
 }
 
-int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
+int wide_span_to_ansi(const unsigned short* wide, int count, char* ansi, int size) {
   // Each unit of a surrogate pair becomes a "?" of its own, as Wine has it.
   // The loops run for every character of a whole file, in text where one-
   // and two-byte characters alternate at random: they count and store
   // without a branch on the width (bench: convert).
   const uint16_t* table = cp932_table();
-  long long total = 0;
+  const unsigned short* p = wide;
+  const unsigned short* end = wide + (count > 0 ? count : 0);
   if (size == 0) {
-    for (const unsigned short* p = wide;; ++p) {
+    long long total = 0;
+    for (; p < end; ++p) {
       uint16_t bytes = table[*p];
       total += 1 + ((bytes > 0xFF) & (bytes != kUnmapped));
-      if (*p == 0) break;
     }
     return total > 0x7FFFFFFF ? 0 : (int)total;
   }
-  for (const unsigned short* p = wide;; ++p) {
-    uint16_t bytes = table[*p];
+  int total = 0;
+  while (p < end) {
+    // Runs of ASCII, which the table maps to themselves, eight units at a
+    // time (bench: convert).
+    while (end - p >= 8 && size - total >= 8) {
+      uint64_t low, high;
+      memcpy(&low, p, 8);
+      memcpy(&high, p + 4, 8);
+      if ((low | high) & 0xFF80FF80FF80FF80u) break;
+      for (int i = 0; i < 8; ++i) ansi[total + i] = (char)p[i];
+      total += 8;
+      p += 8;
+    }
+    if (p == end) break;
+    uint16_t bytes = table[*p++];
     if (bytes == kUnmapped) bytes = '?';
     int two = bytes > 0xFF;
-    if (*p == 0 || total + 2 > size) {
-      if (total + 1 + two > size) return 0;
+    if (size - total < 2) {
+      if (size - total < 1 + two) return 0;
       if (two) ansi[total++] = (char)(bytes >> 8);
       ansi[total++] = (char)bytes;
-      if (*p == 0) break;
       continue;
     }
     // Both bytes are stored; after a one-byte character the second store is
@@ -98,7 +111,14 @@ int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
     ansi[total + 1] = (char)bytes;
     total += 1 + two;
   }
-  return (int)total;
+  return total;
+}
+
+int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
+  size_t count = 0;
+  while (wide[count] != 0) ++count;
+  if (count >= 0x7FFFFFFF) return 0;
+  return wide_span_to_ansi(wide, (int)count + 1, ansi, size);  // the terminator with it
 }
 
 // Converts the |length| CP932 bytes at |in| through |converter| (CP932 to

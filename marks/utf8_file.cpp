@@ -61,56 +61,43 @@ size_t decode_utf8_char(const unsigned char* at, const unsigned char* end, unsig
   return decode_sequence(at, end, value);
 }
 
-// One pass over the text; |Store| chooses at compile time whether characters
-// are stored, so that the counting pass does no work for them.
-template <bool Store>
-static size_t decode_text(unsigned short* wide, const unsigned char* text, const unsigned char* end,
-                          size_t capacity) {
+size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
+                    const unsigned char* end) {
+  const unsigned char* at = *text;
   size_t count = 0;
-  for (;;) {
+  bool ended = false;
+  while (count < capacity && !ended) {
     // Runs of ASCII other than the zero byte are the bulk of a bookmark file:
     // eight bytes at a time while none of them is 0 or above 0x7F (a borrow
     // can only flag more, which the loop below then takes byte by byte).
-    while (end - text >= 8 && (!Store || count + 8 <= capacity)) {
+    while (end - at >= 8 && capacity - count >= 8) {
       uint64_t word;
-      memcpy(&word, text, 8);
+      memcpy(&word, at, 8);
       if (((word - 0x0101010101010101u) | word) & 0x8080808080808080u) break;
-      if (Store) {
-        for (int i = 0; i < 8; ++i) wide[count + i] = text[i];
-      }
+      for (int i = 0; i < 8; ++i) wide[count + i] = at[i];
       count += 8;
-      text += 8;
+      at += 8;
     }
-    while (text < end && (unsigned char)(*text - 1) < 0x7F) {
-      if (Store && count < capacity) wide[count] = *text;
-      ++count;
-      ++text;
-    }
+    while (count < capacity && at < end && (unsigned char)(*at - 1) < 0x7F) wide[count++] = *at++;
     // Japanese text comes in runs of multi-byte sequences: a run is decoded
     // to its end before the ASCII tests above are tried again.
-    unsigned short value;
-    do {
-      size_t length = decode_sequence(text, end, &value);
+    while (count < capacity && at < end && *at >= 0x80) {
+      unsigned short value;
+      size_t length = decode_sequence(at, end, &value);
       if (value == 0) break;
-      if (Store && count < capacity) wide[count] = value;
-      ++count;
-      text += length;
-    } while (text < end && *text >= 0x80);
-    if (value == 0) break;
+      wide[count++] = value;
+      at += length;
+    }
+    // The end of the text, a zero byte, or a sequence that decodes to 0.
+    ended = at == end || *at == 0 || (count < capacity && *at >= 0x80);
   }
-  if (Store) wide[count < capacity ? count : capacity] = 0;
+  *text = at;
   return count;
 }
 
-size_t utf8_to_wide(unsigned short* wide, const unsigned char* text, const unsigned char* end,
-                    size_t capacity) {
-  if (wide == NULL) return decode_text<false>(NULL, text, end, 0);
-  return decode_text<true>(wide, text, end, capacity);
-}
-
-// The platform's conversion counts in int: a text of this many bytes or more
-// could need more than it can count, and is refused like a buffer that
-// cannot be reserved.
+// The largest text converted, refused like a buffer that cannot be
+// reserved: its buffer, even grown three times over for a text of stray
+// continuation bytes (see convert_in_place), stays within a 32-bit size.
 static const size_t kLargestSource = INT_MAX / 2;
 
 enum ReadResult { kReadWhole, kReadNoMemory, kReadCannotOpen };
@@ -170,37 +157,36 @@ static ReadResult read_whole_file(const char* path, long long size, unsigned cha
   return kReadWhole;
 }
 
-// Decodes the UTF-16 text from |text| up to a unit of value 0 or |end|, in
-// the byte order given, as utf8_to_wide does UTF-8: the count, and with
-// |wide| (|capacity| + 1 units) at most |capacity| characters and the
-// terminator. A character beyond 16 bits, a lone surrogate and an odd last
-// byte each stand for one "?", as a four-byte UTF-8 sequence does.
-static size_t utf16_to_wide(unsigned short* wide, const unsigned char* text,
-                            const unsigned char* end, bool big_endian, size_t capacity) {
+// Decodes the UTF-16 text from |*text| up to a unit of value 0 or |end|, in
+// the byte order given, as utf8_to_wide does UTF-8, with its contract. A
+// character beyond 16 bits, a lone surrogate and an odd last byte each stand
+// for one "?", as a four-byte UTF-8 sequence does.
+static size_t utf16_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
+                            const unsigned char* end, bool big_endian) {
+  const unsigned char* at = *text;
   size_t count = 0;
-  while (text < end) {
+  while (count < capacity && at < end) {
     unsigned short unit = '?';
     size_t length = 1;
-    if (end - text >= 2) {
-      unit = big_endian ? (unsigned short)(text[0] << 8 | text[1])
-                        : (unsigned short)(text[1] << 8 | text[0]);
+    if (end - at >= 2) {
+      unit =
+          big_endian ? (unsigned short)(at[0] << 8 | at[1]) : (unsigned short)(at[1] << 8 | at[0]);
       length = 2;
       if (unit >= 0xD800 && unit <= 0xDFFF) {
         unsigned short next = 0;
-        if (unit <= 0xDBFF && end - text >= 4) {
-          next = big_endian ? (unsigned short)(text[2] << 8 | text[3])
-                            : (unsigned short)(text[3] << 8 | text[2]);
+        if (unit <= 0xDBFF && end - at >= 4) {
+          next = big_endian ? (unsigned short)(at[2] << 8 | at[3])
+                            : (unsigned short)(at[3] << 8 | at[2]);
         }
         if (next >= 0xDC00 && next <= 0xDFFF) length = 4;
         unit = '?';
       }
     }
     if (unit == 0) break;
-    if (wide != NULL && count < capacity) wide[count] = unit;
-    ++count;
-    text += length;
+    wide[count++] = unit;
+    at += length;
   }
-  if (wide != NULL) wide[count < capacity ? count : capacity] = 0;
+  *text = at;
   return count;
 }
 
@@ -260,6 +246,82 @@ static void find_charset_values(const char* text, size_t length, std::vector<Tex
   }
 }
 
+// The text is converted a piece of this many UTF-16 units at a time, which
+// stay in the processor's cache from their decoding to their code page
+// bytes, instead of through a buffer of the whole text (bench: convert).
+enum { kPieceUnits = 8192 };
+
+// Converts the text from |start| to |end| inside the buffer |*buffer| (a
+// zero byte after |end|) into the ANSI code page, written over the buffer
+// from its beginning behind the decoding, and gives its length in |*length|:
+// 1. |utf16| is 0 for UTF-8, 1 for little-endian and 2 for big-endian UTF-16.
+// Only a stray continuation byte makes a code page text longer than what it
+// was decoded from (one byte that becomes two); when the text outgrows the
+// bytes decoded so far, the buffer grows and |*buffer| is the new one. 0
+// when that buffer cannot be had or a piece cannot be converted; |*buffer|
+// is the caller's to free in either case.
+static int convert_in_place(unsigned char** buffer, size_t start, size_t end, int utf16,
+                            size_t* length) {
+  // One unit more so that a surrogate pair is never cut.
+  unsigned short wide[kPieceUnits + 1];
+  char piece[2 * (kPieceUnits + 1)];  // at most two bytes a unit
+  unsigned char* bytes = *buffer;
+  const unsigned char* text = bytes + start;
+  const unsigned char* text_end = bytes + end;
+  auto decode = [&](unsigned short* into, size_t capacity) {
+    return utf16 ? utf16_to_wide(into, capacity, &text, text_end, utf16 == 2)
+                 : utf8_to_wide(into, capacity, &text, text_end);
+  };
+  size_t written = 0;
+  for (;;) {
+    size_t count = decode(wide, kPieceUnits);
+    if (count == kPieceUnits && wide[count - 1] >= 0xD800 && wide[count - 1] <= 0xDBFF) {
+      count += decode(wide + count, 1);
+    }
+    if (count == 0) break;
+    // What was decoded and not yet overwritten.
+    size_t room = (size_t)(text - bytes) - written;
+    if (room >= 2 * count) {
+      int converted = wide_span_to_ansi(wide, (int)count, (char*)bytes + written, (int)room);
+      if (converted <= 0) return 0;
+      written += (size_t)converted;
+    } else {
+      int converted = wide_span_to_ansi(wide, (int)count, piece, (int)sizeof piece);
+      if (converted <= 0) return 0;
+      size_t n = (size_t)converted;
+      if (n > room) {
+        // Room for every byte left to become two: the buffer never grows
+        // again, and the bytes left move to its end.
+        size_t left = (size_t)(text_end - text);
+        size_t at = (size_t)(text - bytes);
+        size_t capacity = written + n + 2 * left;
+        unsigned char* grown = (unsigned char*)realloc(bytes, capacity);
+        if (grown == NULL) return 0;
+        memmove(grown + capacity - left, grown + at, left);
+        *buffer = bytes = grown;
+        text = grown + capacity - left;
+        text_end = grown + capacity;
+      }
+      memcpy(bytes + written, piece, n);
+      written += n;
+    }
+    if (count < kPieceUnits) break;  // the text has ended
+  }
+  *length = written;
+  return 1;
+}
+
+// Writes the |length| bytes at |text| to |out| in pieces of this size: Linux
+// copied one write of a whole large text into the file several times slower
+// than the same bytes in pieces (bench: convert). A failed write stays in
+// the stream's error flag.
+static const size_t kWritePiece = 256 * 1024;
+static void write_bytes(FILE* out, const char* text, size_t length) {
+  for (size_t at = 0; at < length; at += kWritePiece) {
+    fwrite(text + at, 1, length - at < kWritePiece ? length - at : kWritePiece, out);
+  }
+}
+
 // Writes the Shift-JIS |text| to |out| with each charset declaration of
 // find_charset_values saying Shift_JIS, which the text now is. A failed
 // write stays in the stream's error flag.
@@ -269,11 +331,11 @@ static void write_converted_text(FILE* out, const char* text, size_t length) {
   static const char kShiftJisName[] = "Shift_JIS";
   size_t at = 0;
   for (const TextSpan& span : spans) {
-    fwrite(text + at, 1, span.start - at, out);
-    fwrite(kShiftJisName, 1, sizeof kShiftJisName - 1, out);
+    write_bytes(out, text + at, span.start - at);
+    write_bytes(out, kShiftJisName, sizeof kShiftJisName - 1);
     at = span.start + span.length;
   }
-  fwrite(text + at, 1, length - at, out);
+  write_bytes(out, text + at, length - at);
 }
 
 // Puts the |length| bytes at |text| in place of the file at |output_path|:
@@ -286,7 +348,7 @@ static int write_output(const char* text, size_t length, const char* output_path
   if (page) {
     write_converted_text(output_stream(output), text, length);
   } else {
-    fwrite(text, 1, length, output_stream(output));
+    write_bytes(output_stream(output), text, length);
   }
   if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
   outcome->format = kMsgConverted;
@@ -317,51 +379,21 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
   // A byte-order mark says what the file is and has no Shift-JIS form: a
   // UTF-8 one would open the page with "?". Another browser's "Unicode"
   // export is UTF-16, which its mark tells.
-  const unsigned char* text = bytes;
-  const unsigned char* end = bytes + read;
+  size_t start = 0;
   int utf16 = 0;  // 1 little-endian, 2 big-endian
   if (read >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-    text += 3;
+    start = 3;
   } else if (read >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    text += 2, utf16 = 1;
+    start = 2, utf16 = 1;
   } else if (read >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
-    text += 2, utf16 = 2;
+    start = 2, utf16 = 2;
   }
-  size_t count =
-      utf16 ? utf16_to_wide(NULL, text, end, utf16 == 2, 0) : utf8_to_wide(NULL, text, end, 0);
-  unsigned short* wide = (unsigned short*)malloc((count + 1) * sizeof *wide);
-  char* ansi = NULL;
-  int converted = 0;
-  if (wide != NULL) {
-    if (utf16) {
-      utf16_to_wide(wide, text, end, utf16 == 2, count);
-    } else {
-      utf8_to_wide(wide, text, end, count);
-    }
-    // Once the UTF-16 text is complete the bytes are no longer needed, and
-    // the Shift-JIS text almost always fits in their buffer (a character of
-    // two bytes took at least two in UTF-8; only a stray continuation byte
-    // can grow). A text that does not fit answers 0, and only then is the
-    // size asked for and a buffer of it reserved (bench: convert).
-    ansi = (char*)bytes;
-    bytes = NULL;
-    converted = wide_to_ansi(wide, ansi, (int)(read + 1));
-    if (converted == 0) {
-      free(ansi);
-      ansi = NULL;
-      int needed = wide_to_ansi(wide, NULL, 0);
-      if (needed > 0) ansi = (char*)malloc((size_t)needed + 1);
-      if (ansi != NULL) converted = wide_to_ansi(wide, ansi, needed);
-    }
-  }
-  free(bytes);
-  free(wide);
-  if (converted <= 0) {
-    free(ansi);
+  size_t length = 0;
+  if (!convert_in_place(&bytes, start, read, utf16, &length)) {
+    free(bytes);
     return fail_step(outcome, kMsgCannotConvert, "");
   }
-
-  int written = write_output(ansi, (size_t)converted - 1, output_path, true, outcome);
-  free(ansi);
+  int written = write_output((const char*)bytes, length, output_path, true, outcome);
+  free(bytes);
   return written;
 }

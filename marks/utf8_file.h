@@ -34,11 +34,12 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
 // reaches exactly to |end|.
 size_t decode_utf8_char(const unsigned char* at, const unsigned char* end, unsigned short* value);
 
-// Decodes the UTF-8 text from |text| up to the first character of value 0
-// or |end|, whichever comes first. Returns the number of characters; when
-// |wide| is given (|capacity| + 1 code units), stores at most |capacity| of
-// them and then the terminator.
-size_t utf8_to_wide(unsigned short* wide, const unsigned char* text, const unsigned char* end,
-                    size_t capacity);
+// Decodes the UTF-8 text from |*text| into |wide|, each character as
+// decode_utf8_char gives it: at most |capacity| characters, stopping before
+// the first character of value 0 and at |end|. Returns the count stored and
+// moves |*text| past those characters, so that the next call goes on from
+// there; fewer than |capacity| means that the text has ended.
+size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
+                    const unsigned char* end);
 
 #endif  // NUV_MARKS_UTF8_FILE_H

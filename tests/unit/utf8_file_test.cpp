@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "chromium_bookmarks.h"
 #include "chromium_cases.h"
@@ -55,22 +56,94 @@ TEST(Utf8File, DecodeTakesTheLengthFromTheFirstByte) {
   }
 }
 
-TEST(Utf8File, WideTextStopsAtZeroAndAtTheCapacity) {
-  std::string text = BYTES(
-      "a\xe3\x81\x82\xf0\x9f\x98\x80"
-      "b\0c");
-  const unsigned char* at = (const unsigned char*)text.data();
-  const unsigned char* end = at + text.size();
-  EXPECT_EQ(4u, utf8_to_wide(nullptr, at, end, 0));
-  unsigned short wide[6] = {9, 9, 9, 9, 9, 9};
-  EXPECT_EQ(4u, utf8_to_wide(wide, at, end, 4));
-  const unsigned short want[6] = {'a', 0x3042, '?', 'b', 0, 9};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(want[i], wide[i]) << i;
-  unsigned short small[3] = {9, 9, 9};
-  EXPECT_EQ(4u, utf8_to_wide(small, at, end, 2));
-  EXPECT_EQ('a', small[0]);
-  EXPECT_EQ(0x3042, small[1]);
-  EXPECT_EQ(0, small[2]);
+// Decodes |text| with utf8_to_wide in pieces of |capacity| characters until
+// a piece comes short, as the conversion does: the characters and, in
+// |*stop|, the offset where the decoding stopped.
+std::u16string decode_in_pieces(const std::string& text, size_t capacity, size_t* stop) {
+  const unsigned char* start = (const unsigned char*)text.data();
+  const unsigned char* at = start;
+  std::u16string decoded;
+  std::vector<unsigned short> piece(capacity + 1, 0x1234);
+  for (;;) {
+    size_t count = utf8_to_wide(piece.data(), capacity, &at, start + text.size());
+    EXPECT_LE(count, capacity);
+    EXPECT_EQ(0x1234, piece[capacity]) << "nothing stored past the capacity";
+    decoded.append(piece.begin(), piece.begin() + count);
+    if (count < capacity) break;
+  }
+  *stop = (size_t)(at - start);
+  return decoded;
+}
+
+TEST(Utf8File, WideTextComesInPiecesAndStopsAtZero) {
+  static const struct {
+    std::string in;
+    size_t capacity;
+    std::u16string want;
+    size_t stop;
+  } cases[] = {
+      {BYTES("a\xe3\x81\x82\xf0\x9f\x98\x80"
+             "b\0c"),
+       4, u"a\u3042?b", 9},
+      {BYTES("a\xe3\x81\x82\xf0\x9f\x98\x80"
+             "b\0c"),
+       1, u"a\u3042?b", 9},
+      {BYTES("abcdefgh"), 8, u"abcdefgh", 8},  // a full piece, then an empty one
+      {BYTES("abcdefghijklmnopq"), 3, u"abcdefghijklmnopq", 17},
+      {BYTES("abc\xc0\x80z"), 2, u"abc", 3},  // stops before a zero decoded from two bytes
+      {BYTES(""), 5, u"", 0},
+  };
+  for (const auto& c : cases) {
+    size_t stop = 99;
+    EXPECT_EQ(c.want, decode_in_pieces(c.in, c.capacity, &stop)) << c.in << " " << c.capacity;
+    EXPECT_EQ(c.stop, stop) << c.in << " " << c.capacity;
+  }
+}
+
+// The ASCII runs are taken eight bytes at a time: a run of every length up
+// to two words and more, then whatever ends it, decodes as byte by byte,
+// with pieces that end inside, at and after each word.
+TEST(Utf8File, AsciiRunsEndingAnywhereDecodeAsByteByByte) {
+  static const struct {
+    std::string after;    // what ends the run
+    std::u16string want;  // its characters
+    size_t stop;          // where in |after| the decoding stops
+  } cases[] = {
+      {BYTES("\xe3\x81\x82"
+             "yz"),
+       u"\u3042yz", 5},
+      {BYTES("\x80\xbf"
+             "y"),
+       u"\u0080\u00bfy", 3},  // stray continuation bytes
+      {BYTES("\xc1\x00"
+             "y"),
+       u"@y", 3},  // a zero taken into a character
+      {BYTES("\xff"
+             "abcde"),
+       u"?", 6},  // six bytes, one "?"
+      {BYTES("\x7f\x01"), u"\u007f\u0001", 2},
+      {BYTES("\0yz"), u"", 0},
+      {BYTES("\xc0\x80"
+             "yz"),
+       u"", 0},
+      {BYTES("\xe3\x81"), u"?", 2},  // cut short by the end
+      {BYTES(""), u"", 0},
+  };
+  static const size_t capacities[] = {1, 5, 8, 9, 16, 4096};
+  for (const auto& c : cases) {
+    for (size_t run = 0; run <= 17; ++run) {
+      std::string ascii(run, ' ');
+      for (size_t i = 0; i < run; ++i) ascii[i] = (char)('A' + i);
+      std::u16string want(ascii.begin(), ascii.end());
+      want += c.want;
+      for (size_t capacity : capacities) {
+        size_t stop = 99;
+        EXPECT_EQ(want, decode_in_pieces(ascii + c.after, capacity, &stop))
+            << c.after << " after " << run << ", pieces of " << capacity;
+        EXPECT_EQ(run + c.stop, stop) << c.after << " after " << run << ", pieces of " << capacity;
+      }
+    }
+  }
 }
 
 class Utf8Conversion : public ::testing::Test {
@@ -143,6 +216,37 @@ TEST_F(Utf8Conversion, ConvertsEveryByteToTheAnsiCodePage) {
     write_file(source_, cases[i].in);
     EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << cases[i].in;
     EXPECT_EQ(cases[i].want, read_file(output_)) << cases[i].in;
+  }
+}
+
+// Texts long enough to be converted in many pieces: a surrogate pair where
+// a piece ends, a zero after a full piece, and stray continuation bytes that
+// make the Shift-JIS text outgrow its source after pieces that left no room,
+// or less room than they need.
+TEST_F(Utf8Conversion, LongTextsConvertAsShortOnes) {
+  auto times = [](size_t count, const std::string& piece) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += piece;
+    return text;
+  };
+  const std::string pair = BYTES("\xed\xa0\x80\xed\xb0\x80");  // U+D800 U+DC00
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (size_t ascii = 8190; ascii <= 8193; ++ascii) {
+    cases.push_back({times(ascii, "a") + pair + "b", times(ascii, "a") + "??b"});
+    cases.push_back({BYTES("\xef\xbb\xbf") + times(ascii, "a") + pair, times(ascii, "a") + "??"});
+  }
+  cases.push_back({times(8192, "a") + BYTES("\0") + "tail", times(8192, "a")});
+  cases.push_back({times(20000, "a") + BYTES("\xa7\xa7\xa7\xb0"),
+                   times(20000, "a") + BYTES("\x81\x98\x81\x98\x81\x98\x81\x8b")});
+  cases.push_back({times(9000, "\xe3\x81\x82") + times(20000, "\xa7") + "z",
+                   times(9000, "\x82\xa0") + times(20000, "\x81\x98") + "z"});
+  cases.push_back({times(30000, "\xb0\xe3\x81\x82"), times(30000, "\x81\x8b\x82\xa0")});
+  cases.push_back(
+      {BYTES("\xff\xfe") + times(20000, BYTES("a\0\x42\x30")), times(20000, "a\x82\xa0")});
+  for (size_t i = 0; i < cases.size(); ++i) {
+    write_file(source_, cases[i].first);
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << i;
+    EXPECT_TRUE(cases[i].second == read_file(output_)) << i;
   }
 }
 
