@@ -19,11 +19,10 @@ static uint16_t windows_only_unit(unsigned char byte) {
 }
 
 // For every UTF-16 code unit its CP932 bytes: below 0x100 one byte, else a
-// lead and a trail byte; kUnmapped where CP932 has no such character.
+// lead and a trail byte; "?" where CP932 has no such character.
 // Windows maps only the characters whose bytes read back as themselves;
 // glibc also maps a few one way (U+2014 to 0x81 0x5C, which reads as U+2015),
 // where Windows, and Wine, give "?".
-static const uint16_t kUnmapped = 0xFFFF;
 static uint16_t* cp932_table() {
   static uint16_t* table = nullptr;
   if (table != nullptr) return table;
@@ -32,7 +31,7 @@ static uint16_t* cp932_table() {
   iconv_t cd = iconv_open("CP932", "UTF-16LE");
   iconv_t back = iconv_open("UTF-16LE", "CP932");
   for (uint32_t unit = 0; unit < 65536; ++unit) {
-    table[unit] = kUnmapped;
+    table[unit] = '?';
     if (unit >= 0xD800 && unit <= 0xDFFF) continue;
     char in[2] = {(char)(unit & 0xFF), (char)(unit >> 8)};
     unsigned char out[4];
@@ -65,6 +64,26 @@ static uint16_t* cp932_table() {
   return table;
 }
 
+// Stores the eight ASCII units held in |low| and |high| (as read from
+// memory) as eight bytes at |ansi|: on a little-endian processor by packing
+// the words, elsewhere one by one.
+static inline void store_ascii_units(uint64_t low, uint64_t high, char* ansi) {
+  const uint16_t probe = 1;
+  unsigned char first;
+  memcpy(&first, &probe, 1);
+  if (first == 1) {
+    low = (low | low >> 8) & 0x0000FFFF0000FFFFu;
+    high = (high | high >> 8) & 0x0000FFFF0000FFFFu;
+    uint64_t packed = ((low | low >> 16) & 0xFFFFFFFFu) | ((high | high >> 16) & 0xFFFFFFFFu) << 32;
+    memcpy(ansi, &packed, 8);
+    return;
+  }
+  unsigned short units[8];
+  memcpy(units, &low, 8);
+  memcpy(units + 4, &high, 8);
+  for (int i = 0; i < 8; ++i) ansi[i] = (char)units[i];
+}
+
 int wide_span_to_ansi(const unsigned short* wide, int count, char* ansi, int size) {
   // Each unit of a surrogate pair becomes a "?" of its own, as Wine has it.
   // The loops run for every character of a whole file, in text where one-
@@ -77,7 +96,7 @@ int wide_span_to_ansi(const unsigned short* wide, int count, char* ansi, int siz
     long long total = 0;
     for (; p < end; ++p) {
       uint16_t bytes = table[*p];
-      total += 1 + ((bytes > 0xFF) & (bytes != kUnmapped));
+      total += 1 + (bytes > 0xFF);
     }
     return total > 0x7FFFFFFF ? 0 : (int)total;
   }
@@ -90,26 +109,29 @@ int wide_span_to_ansi(const unsigned short* wide, int count, char* ansi, int siz
       memcpy(&low, p, 8);
       memcpy(&high, p + 4, 8);
       if ((low | high) & 0xFF80FF80FF80FF80u) break;
-      for (int i = 0; i < 8; ++i) ansi[total + i] = (char)p[i];
+      store_ascii_units(low, high, ansi + total);
       total += 8;
       p += 8;
     }
     if (p == end) break;
-    uint16_t bytes = table[*p++];
-    if (bytes == kUnmapped) bytes = '?';
-    int two = bytes > 0xFF;
-    if (size - total < 2) {
-      if (size - total < 1 + two) return 0;
-      if (two) ansi[total++] = (char)(bytes >> 8);
-      ansi[total++] = (char)bytes;
-      continue;
-    }
-    // Both bytes are stored; after a one-byte character the second store is
-    // overwritten by the next character's first.
-    unsigned single = 0xFFu & (unsigned)(two - 1);  // 0xFF for one byte, else 0
-    ansi[total] = (char)((bytes >> 8) | (bytes & single));
-    ansi[total + 1] = (char)bytes;
-    total += 1 + two;
+    // A unit through the table, then the rest of its run of non-ASCII
+    // units, before the test above is tried again.
+    do {
+      uint16_t bytes = table[*p++];
+      int two = bytes > 0xFF;
+      if (size - total < 2) {
+        if (size - total < 1 + two) return 0;
+        if (two) ansi[total++] = (char)(bytes >> 8);
+        ansi[total++] = (char)bytes;
+        continue;
+      }
+      // Both bytes are stored; after a one-byte character the second store
+      // is overwritten by the next character's first.
+      unsigned single = 0xFFu & (unsigned)(two - 1);  // 0xFF for one byte, else 0
+      ansi[total] = (char)((bytes >> 8) | (bytes & single));
+      ansi[total + 1] = (char)bytes;
+      total += 1 + two;
+    } while (p < end && *p >= 0x80);
   }
   return total;
 }

@@ -61,12 +61,32 @@ size_t decode_utf8_char(const unsigned char* at, const unsigned char* end, unsig
   return decode_sequence(at, end, value);
 }
 
+// Stores the eight ASCII bytes at |at|, read into |word|, as eight units at
+// |wide|: on a little-endian processor by spreading the word, elsewhere one
+// by one.
+static inline void store_ascii_bytes(uint64_t word, const unsigned char* at, unsigned short* wide) {
+  const uint16_t probe = 1;
+  unsigned char first;
+  memcpy(&first, &probe, 1);
+  if (first != 1) {
+    for (int i = 0; i < 8; ++i) wide[i] = at[i];
+    return;
+  }
+  uint64_t low = word & 0xFFFFFFFFu, high = word >> 32;
+  low = (low | low << 16) & 0x0000FFFF0000FFFFu;
+  high = (high | high << 16) & 0x0000FFFF0000FFFFu;
+  low = (low | low << 8) & 0x00FF00FF00FF00FFu;
+  high = (high | high << 8) & 0x00FF00FF00FF00FFu;
+  memcpy(wide, &low, 8);
+  memcpy(wide + 4, &high, 8);
+}
+
 size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
-                    const unsigned char* end) {
+                    const unsigned char* limit, const unsigned char* end) {
   const unsigned char* at = *text;
   size_t count = 0;
-  bool ended = false;
-  while (count < capacity && !ended) {
+  bool stopped = false;
+  while (count < capacity && at < limit && !stopped) {
     // Runs of ASCII other than the zero byte are the bulk of a bookmark file:
     // eight bytes at a time while none of them is 0 or above 0x7F (a borrow
     // can only flag more, which the loop below then takes byte by byte).
@@ -74,98 +94,104 @@ size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char**
       uint64_t word;
       memcpy(&word, at, 8);
       if (((word - 0x0101010101010101u) | word) & 0x8080808080808080u) break;
-      for (int i = 0; i < 8; ++i) wide[count + i] = at[i];
+      store_ascii_bytes(word, at, wide + count);
       count += 8;
       at += 8;
     }
-    while (count < capacity && at < end && (unsigned char)(*at - 1) < 0x7F) wide[count++] = *at++;
+    while (count < capacity && at < limit && (unsigned char)(*at - 1) < 0x7F) wide[count++] = *at++;
     // Japanese text comes in runs of multi-byte sequences: a run is decoded
     // to its end before the ASCII tests above are tried again.
-    while (count < capacity && at < end && *at >= 0x80) {
+    while (count < capacity && at < limit && *at >= 0x80) {
+      // The three bytes of kana and kanji, taken in a loop of their own.
+      while (count < capacity && at < limit && end - at >= 3 && (*at & 0xF0) == 0xE0) {
+        unsigned short value =
+            (unsigned short)((at[0] & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F));
+        if (value == 0) break;
+        wide[count++] = value;
+        at += 3;
+      }
+      if (count == capacity || at >= limit || *at < 0x80) break;
       unsigned short value;
       size_t length = decode_sequence(at, end, &value);
       if (value == 0) break;
       wide[count++] = value;
       at += length;
     }
-    // The end of the text, a zero byte, or a sequence that decodes to 0.
-    ended = at == end || *at == 0 || (count < capacity && *at >= 0x80);
+    // A zero byte, or a sequence that decodes to 0.
+    stopped = at < limit && count < capacity && (*at == 0 || *at >= 0x80);
   }
   *text = at;
   return count;
 }
 
-// The largest text converted, refused like a buffer that cannot be
-// reserved: its buffer, even grown three times over for a text of stray
-// continuation bytes (see convert_in_place), stays within a 32-bit size.
+// The largest file converted (a Bookmarks file is held whole): one that
+// reaches it is refused like a buffer that cannot be reserved.
 static const size_t kLargestSource = INT_MAX / 2;
 
-enum ReadResult { kReadWhole, kReadNoMemory, kReadCannotOpen };
+// The source is read in pieces of this size, and a Bookmarks file whole.
+static const size_t kReadPiece = 256 * 1024;
 
-// Reads the file at |path| into a buffer of its own with a zero byte after
-// the data, the count read in |*read|: kReadWhole. The size from the file's
-// status (|size|) only sizes the first buffer: the file is read to its end,
-// for files that say 0 (under /proc) or grow; a read error ends the reading
-// as the end of the file would. kReadCannotOpen when the file cannot be
-// opened, kReadNoMemory when the buffer cannot be had or the file reaches
-// kLargestSource; |*bytes| is then null.
-static ReadResult read_whole_file(const char* path, long long size, unsigned char** bytes,
-                                  size_t* read) {
-  *read = 0;
-  // One byte more than the status says, so that a file of that size is
-  // found whole by its first read, with no larger buffer to try (bench:
-  // convert); and one for the zero byte after the data.
-  size_t capacity = (size_t)size + 2;
-  *bytes = (unsigned char*)malloc(capacity);
-  if (*bytes == NULL) return kReadNoMemory;
-  FILE* file = open_file(path, "rb");
-  if (file == NULL) {
-    free(*bytes);
-    *bytes = NULL;
-    return kReadCannotOpen;
-  }
+// The source file as it is read: the bytes of |bytes| (|capacity| of them)
+// from |start| to |end| not yet decoded, |file| until its end has been
+// read, |total| bytes read so far, |expected| the size its status gave.
+struct Source {
+  FILE* file;
+  unsigned char* bytes;
+  size_t capacity;
+  size_t start;
+  size_t end;
+  size_t total;
+  size_t expected;
+};
+
+enum ReadResult { kReadOn, kReadNoMemory, kReadCannotOpen };
+
+// Moves the bytes not yet decoded to the start of the buffer and fills the
+// rest from the file, |whole| growing it to the file's end: kReadOn, and at
+// the end the file closed. kReadCannotOpen when a read fails (the file
+// cannot be read: converting what came would report a failure as success),
+// kReadNoMemory when a larger buffer cannot be had or the file reaches
+// kLargestSource.
+static ReadResult read_more(Source* source, bool whole) {
+  memmove(source->bytes, source->bytes + source->start, source->end - source->start);
+  source->end -= source->start;
+  source->start = 0;
   for (;;) {
-    *read += fread(*bytes + *read, 1, capacity - 1 - *read, file);
-    if (*read < capacity - 1) break;  // the end, or an error that ends it
-    size_t larger = capacity < kLargestSource / 2 ? capacity * 2 : kLargestSource + 1;
-    unsigned char* grown =
-        capacity > kLargestSource ? NULL : (unsigned char*)realloc(*bytes, larger);
-    if (grown == NULL) {
-      close_file(file);
-      free(*bytes);
-      *bytes = NULL;
-      return kReadNoMemory;
+    if (whole && source->end == source->capacity) {
+      // One byte more than the status says, so that a file of that size is
+      // found whole by its first read, with no larger buffer to try.
+      size_t larger =
+          source->capacity < source->expected + 1 ? source->expected + 1 : source->capacity * 2;
+      if (larger > kLargestSource + 1) larger = kLargestSource + 1;
+      unsigned char* grown = (unsigned char*)realloc(source->bytes, larger);
+      if (grown == NULL) return kReadNoMemory;
+      source->bytes = grown;
+      source->capacity = larger;
     }
-    *bytes = grown;
-    capacity = larger;
+    size_t got =
+        fread(source->bytes + source->end, 1, source->capacity - source->end, source->file);
+    source->end += got;
+    source->total += got;
+    if (source->total >= kLargestSource) return kReadNoMemory;
+    if (source->end < source->capacity) {  // the end, or an error that ends it
+      bool failed = ferror(source->file) != 0;
+      close_file(source->file);
+      source->file = NULL;
+      return failed ? kReadCannotOpen : kReadOn;
+    }
+    if (!whole) return kReadOn;
   }
-  // A read that failed part-way is no end of the text: the file cannot be
-  // read, and converting what came would report a failure as success.
-  bool failed = ferror(file) != 0;
-  close_file(file);
-  if (failed) {
-    free(*bytes);
-    *bytes = NULL;
-    return kReadCannotOpen;
-  }
-  if (*read >= kLargestSource) {
-    free(*bytes);
-    *bytes = NULL;
-    return kReadNoMemory;
-  }
-  (*bytes)[*read] = 0;
-  return kReadWhole;
 }
 
-// Decodes the UTF-16 text from |*text| up to a unit of value 0 or |end|, in
-// the byte order given, as utf8_to_wide does UTF-8, with its contract. A
-// character beyond 16 bits, a lone surrogate and an odd last byte each stand
-// for one "?", as a four-byte UTF-8 sequence does.
+// Decodes the UTF-16 text from |*text| up to a unit of value 0, in the byte
+// order given, as utf8_to_wide does UTF-8, with its contract. A character
+// beyond 16 bits, a lone surrogate and an odd last byte each stand for one
+// "?", as a four-byte UTF-8 sequence does.
 static size_t utf16_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
-                            const unsigned char* end, bool big_endian) {
+                            const unsigned char* limit, const unsigned char* end, bool big_endian) {
   const unsigned char* at = *text;
   size_t count = 0;
-  while (count < capacity && at < end) {
+  while (count < capacity && at < limit) {
     unsigned short unit = '?';
     size_t length = 1;
     if (end - at >= 2) {
@@ -207,25 +233,46 @@ static bool ends_name(const char* at, const char* end) {
                         (*at >= '0' && *at <= '9') || *at == '-');
 }
 
-// Collects into |spans| each value utf-8 or utf8 (any case, quoted or not)
-// of a charset= parameter inside a <meta tag before the first <dl tag of the
-// Shift-JIS |text|. The scan steps over double-byte characters whole, so an
-// ASCII byte it matches is a character of its own.
-static void find_charset_values(const char* text, size_t length, std::vector<TextSpan>* spans) {
+// Where the scan for charset values stands in a text that comes in pieces:
+// the next byte to look at, whether it is inside a <meta tag, whether the
+// first <dl tag starts there (no value after it counts), and the values found.
+struct CharsetScan {
+  size_t at;
+  bool in_meta;
+  bool done;
+  std::vector<TextSpan> spans;
+};
+
+// The bytes that a decision at one position looks at: "charset=", a quote,
+// "utf-8" and the byte after it.
+static const size_t kScanLookahead = 16;
+
+// Collects into |scan->spans| each value utf-8 or utf8 (any case, quoted or
+// not) of a charset= parameter inside a <meta tag before the first <dl tag
+// of the Shift-JIS |text|, from |scan->at| on. Unless the text is |final|,
+// its last kScanLookahead bytes are left for when more of it has come. The
+// scan steps over double-byte characters whole, so an ASCII byte it
+// matches is a character of its own.
+static void scan_charset_values(const char* text, size_t length, bool final, CharsetScan* scan) {
   const char* end = text + length;
-  bool in_meta = false;
-  for (const char* p = text; p < end;) {
+  const char* stop = final ? end : length > kScanLookahead ? end - kScanLookahead : text;
+  const char* p = text + scan->at;
+  while (p < stop && !scan->done) {
     unsigned char c = (unsigned char)*p;
     if (is_sjis_lead(c) && p + 1 < end) {
       p += 2;
       continue;
     }
     if (c == '<') {
-      if (starts_with_word(p + 1, (size_t)(end - p - 1), "dl") && ends_name(p + 3, end)) return;
-      in_meta = starts_with_word(p + 1, (size_t)(end - p - 1), "meta") && ends_name(p + 5, end);
+      if (starts_with_word(p + 1, (size_t)(end - p - 1), "dl") && ends_name(p + 3, end)) {
+        scan->done = true;
+        break;
+      }
+      scan->in_meta =
+          starts_with_word(p + 1, (size_t)(end - p - 1), "meta") && ends_name(p + 5, end);
     } else if (c == '>') {
-      in_meta = false;
-    } else if (in_meta && starts_with_word(p, (size_t)(end - p), "charset=")) {
+      scan->in_meta = false;
+    } else if (scan->in_meta && starts_with_word(p, (size_t)(end - p), "charset=")) {
       const char* value = p + 8;
       if (value < end && (*value == '"' || *value == '\'')) ++value;
       for (const char* name : {"utf-8", "utf8"}) {
@@ -235,7 +282,7 @@ static void find_charset_values(const char* text, size_t length, std::vector<Tex
             (after == end || *after == '"' || *after == '\'' || *after == ';' || *after == ' ' ||
              *after == '\t' || *after == '\r' || *after == '\n' || *after == '/' ||
              *after == '>')) {
-          spans->push_back({(size_t)(value - text), n});
+          scan->spans.push_back({(size_t)(value - text), n});
           break;
         }
       }
@@ -244,71 +291,7 @@ static void find_charset_values(const char* text, size_t length, std::vector<Tex
     }
     ++p;
   }
-}
-
-// The text is converted a piece of this many UTF-16 units at a time, which
-// stay in the processor's cache from their decoding to their code page
-// bytes, instead of through a buffer of the whole text (bench: convert).
-enum { kPieceUnits = 8192 };
-
-// Converts the text from |start| to |end| inside the buffer |*buffer| (a
-// zero byte after |end|) into the ANSI code page, written over the buffer
-// from its beginning behind the decoding, and gives its length in |*length|:
-// 1. |utf16| is 0 for UTF-8, 1 for little-endian and 2 for big-endian UTF-16.
-// Only a stray continuation byte makes a code page text longer than what it
-// was decoded from (one byte that becomes two); when the text outgrows the
-// bytes decoded so far, the buffer grows and |*buffer| is the new one. 0
-// when that buffer cannot be had or a piece cannot be converted; |*buffer|
-// is the caller's to free in either case.
-static int convert_in_place(unsigned char** buffer, size_t start, size_t end, int utf16,
-                            size_t* length) {
-  // One unit more so that a surrogate pair is never cut.
-  unsigned short wide[kPieceUnits + 1];
-  char piece[2 * (kPieceUnits + 1)];  // at most two bytes a unit
-  unsigned char* bytes = *buffer;
-  const unsigned char* text = bytes + start;
-  const unsigned char* text_end = bytes + end;
-  auto decode = [&](unsigned short* into, size_t capacity) {
-    return utf16 ? utf16_to_wide(into, capacity, &text, text_end, utf16 == 2)
-                 : utf8_to_wide(into, capacity, &text, text_end);
-  };
-  size_t written = 0;
-  for (;;) {
-    size_t count = decode(wide, kPieceUnits);
-    if (count == kPieceUnits && wide[count - 1] >= 0xD800 && wide[count - 1] <= 0xDBFF) {
-      count += decode(wide + count, 1);
-    }
-    if (count == 0) break;
-    // What was decoded and not yet overwritten.
-    size_t room = (size_t)(text - bytes) - written;
-    if (room >= 2 * count) {
-      int converted = wide_span_to_ansi(wide, (int)count, (char*)bytes + written, (int)room);
-      if (converted <= 0) return 0;
-      written += (size_t)converted;
-    } else {
-      int converted = wide_span_to_ansi(wide, (int)count, piece, (int)sizeof piece);
-      if (converted <= 0) return 0;
-      size_t n = (size_t)converted;
-      if (n > room) {
-        // Room for every byte left to become two: the buffer never grows
-        // again, and the bytes left move to its end.
-        size_t left = (size_t)(text_end - text);
-        size_t at = (size_t)(text - bytes);
-        size_t capacity = written + n + 2 * left;
-        unsigned char* grown = (unsigned char*)realloc(bytes, capacity);
-        if (grown == NULL) return 0;
-        memmove(grown + capacity - left, grown + at, left);
-        *buffer = bytes = grown;
-        text = grown + capacity - left;
-        text_end = grown + capacity;
-      }
-      memcpy(bytes + written, piece, n);
-      written += n;
-    }
-    if (count < kPieceUnits) break;  // the text has ended
-  }
-  *length = written;
-  return 1;
+  scan->at = (size_t)(p - text);
 }
 
 // Writes the |length| bytes at |text| to |out| in pieces of this size: Linux
@@ -322,78 +305,198 @@ static void write_bytes(FILE* out, const char* text, size_t length) {
   }
 }
 
-// Writes the Shift-JIS |text| to |out| with each charset declaration of
-// find_charset_values saying Shift_JIS, which the text now is. A failed
-// write stays in the stream's error flag.
-static void write_converted_text(FILE* out, const char* text, size_t length) {
-  std::vector<TextSpan> spans;
-  find_charset_values(text, length, &spans);
+// The converted text on its way to |out|: held in |head| until the first
+// <dl tag has come, so that the charset values before it can say Shift_JIS,
+// then gathered in |buffer| (kWritePiece bytes, |used| of them) and written
+// a piece at a time. A failed write stays in the stream's error flag.
+struct PageWriter {
+  FILE* out;
+  std::string head;
+  CharsetScan scan;
+  bool passed;  // the head is written: the rest goes out as it is
+  char* buffer;
+  size_t used;
+};
+
+// Writes the head with each charset value of its scan saying Shift_JIS.
+static void write_head(PageWriter* writer) {
   static const char kShiftJisName[] = "Shift_JIS";
   size_t at = 0;
-  for (const TextSpan& span : spans) {
-    write_bytes(out, text + at, span.start - at);
-    write_bytes(out, kShiftJisName, sizeof kShiftJisName - 1);
+  for (const TextSpan& span : writer->scan.spans) {
+    write_bytes(writer->out, writer->head.data() + at, span.start - at);
+    write_bytes(writer->out, kShiftJisName, sizeof kShiftJisName - 1);
     at = span.start + span.length;
   }
-  write_bytes(out, text + at, length - at);
+  write_bytes(writer->out, writer->head.data() + at, writer->head.size() - at);
+  std::string().swap(writer->head);
+  writer->passed = true;
 }
 
-// Puts the |length| bytes at |text| in place of the file at |output_path|:
-// the outcome of the conversion, as convert_utf8_file answers it. A
-// converted page (|page|) is written through write_converted_text.
-static int write_output(const char* text, size_t length, const char* output_path, bool page,
-                        StepFailure* outcome) {
-  Output* output = open_output(output_path, "wb");
-  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
-  if (page) {
-    write_converted_text(output_stream(output), text, length);
-  } else {
-    write_bytes(output_stream(output), text, length);
+// Takes the |length| converted bytes at |text|.
+static void page_append(PageWriter* writer, const char* text, size_t length) {
+  if (!writer->passed) {
+    writer->head.append(text, length);
+    scan_charset_values(writer->head.data(), writer->head.size(), false, &writer->scan);
+    if (writer->scan.done) write_head(writer);
+    return;
   }
-  if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
-  outcome->format = kMsgConverted;
-  outcome->path = output_path;
-  return 1;
+  if (writer->used + length > kWritePiece) {
+    fwrite(writer->buffer, 1, writer->used, writer->out);
+    writer->used = 0;
+  }
+  memcpy(writer->buffer + writer->used, text, length);
+  writer->used += length;
+}
+
+// Writes what the writer still holds: the end of the text.
+static void page_finish(PageWriter* writer) {
+  if (!writer->passed) {
+    scan_charset_values(writer->head.data(), writer->head.size(), true, &writer->scan);
+    write_head(writer);
+  }
+  fwrite(writer->buffer, 1, writer->used, writer->out);
+  writer->used = 0;
+}
+
+// The text is decoded a piece of this many UTF-16 units at a time, which
+// stay in the processor's cache from their decoding to their code page
+// bytes (bench: convert).
+enum { kPieceUnits = 8192 };
+
+// Converts the text of |source| from its |start| into the ANSI code page and
+// hands it to |writer|, reading the rest of the file as it goes. |utf16| is
+// 0 for UTF-8, 1 for little-endian and 2 for big-endian UTF-16. The text
+// ends at its first character of value 0; the file is read to its end all
+// the same, so that one that cannot be read whole is refused whatever it
+// holds. kReadOn, or what read_more answered when it failed.
+static ReadResult convert_text(Source* source, int utf16, PageWriter* writer) {
+  unsigned short wide[kPieceUnits];
+  char piece[2 * kPieceUnits];  // at most two bytes a unit
+  // A piece reads at most this far past where its last character starts.
+  const size_t lookahead = utf16 ? 3 : 5;
+  size_t carried = 0;  // a high surrogate held back, so that a pair is never cut
+  bool ended = false;
+  while (!ended) {
+    if (source->file != NULL && source->end - source->start <= lookahead + 8) {
+      ReadResult result = read_more(source, false);
+      if (result != kReadOn) return result;
+    }
+    const unsigned char* at = source->bytes + source->start;
+    const unsigned char* end = source->bytes + source->end;
+    const unsigned char* limit = source->file != NULL ? end - lookahead : end;
+    size_t capacity = kPieceUnits - carried;
+    size_t count = utf16 ? utf16_to_wide(wide + carried, capacity, &at, limit, end, utf16 == 2)
+                         : utf8_to_wide(wide + carried, capacity, &at, limit, end);
+    source->start = (size_t)(at - source->bytes);
+    // Short of the piece before the limit: a character of value 0, or the
+    // end of the file.
+    ended = count < capacity && (at < limit || source->file == NULL);
+    count += carried;
+    carried = !ended && count > 0 && wide[count - 1] >= 0xD800 && wide[count - 1] <= 0xDBFF;
+    count -= carried;
+    if (count > 0) {
+      int converted = wide_span_to_ansi(wide, (int)count, piece, (int)sizeof piece);
+      if (converted <= 0) return kReadNoMemory;
+      page_append(writer, piece, (size_t)converted);
+    }
+    if (carried) wide[0] = wide[count];
+  }
+  while (source->file != NULL) {
+    source->start = source->end;
+    ReadResult result = read_more(source, false);
+    if (result != kReadOn) return result;
+  }
+  return kReadOn;
+}
+
+// Whether the |length| bytes at |bytes| may begin a Bookmarks file: after a
+// UTF-8 byte-order mark and JSON's blanks, an object, or nothing yet.
+static bool may_be_bookmarks(const unsigned char* bytes, size_t length) {
+  size_t at = length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  while (at < length &&
+         (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\n' || bytes[at] == '\r')) {
+    ++at;
+  }
+  return at == length || bytes[at] == '{';
+}
+
+// The outcome of a conversion that read or converted no further.
+static int fail_reading(ReadResult result, StepFailure* outcome) {
+  return fail_step(outcome, result == kReadCannotOpen ? kMsgNoFileSize : kMsgCannotConvert, "");
 }
 
 int convert_utf8_file(const char* source_path, const char* output_path, StepFailure* outcome) {
   long long size = 0;
   if (!get_file_size(source_path, &size)) return fail_step(outcome, kMsgCannotOpen, source_path);
-  unsigned char* bytes = NULL;
-  size_t read = 0;
-  ReadResult result = size < 0 || (unsigned long long)size >= kLargestSource
-                          ? kReadNoMemory
-                          : read_whole_file(source_path, size, &bytes, &read);
-  if (result == kReadNoMemory) return fail_step(outcome, kMsgCannotConvert, "");
-  if (result == kReadCannotOpen) return fail_step(outcome, kMsgNoFileSize, "");
-
-  // A browser's Bookmarks file is imported instead of converted as text.
-  std::string html;
-  ChromiumImport import = import_chromium_bookmarks(bytes, read, &html);
-  if (import != kNotChromiumBookmarks) {
-    free(bytes);
-    if (import != kChromiumImported) return fail_step(outcome, kMsgCannotConvert, "");
-    return write_output(html.data(), html.size(), output_path, false, outcome);
+  if (size < 0 || (unsigned long long)size >= kLargestSource) {
+    return fail_step(outcome, kMsgCannotConvert, "");
+  }
+  Source source = {NULL, NULL, kReadPiece, 0, 0, 0, (size_t)size};
+  source.bytes = (unsigned char*)malloc(kReadPiece);
+  if (source.bytes == NULL) return fail_step(outcome, kMsgCannotConvert, "");
+  source.file = open_file(source_path, "rb");
+  ReadResult result = source.file == NULL ? kReadCannotOpen : read_more(&source, false);
+  // A browser's Bookmarks file is imported instead of converted as text:
+  // whatever else the file may be is read whole first.
+  if (result == kReadOn && source.file != NULL && may_be_bookmarks(source.bytes, source.end)) {
+    result = read_more(&source, true);
+  }
+  if (result != kReadOn) {
+    if (source.file != NULL) close_file(source.file);
+    free(source.bytes);
+    return fail_reading(result, outcome);
+  }
+  if (source.file == NULL) {
+    std::string html;
+    ChromiumImport import = import_chromium_bookmarks(source.bytes, source.end, &html);
+    if (import != kNotChromiumBookmarks) {
+      free(source.bytes);
+      if (import != kChromiumImported) return fail_step(outcome, kMsgCannotConvert, "");
+      Output* output = open_output(output_path, "wb");
+      if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
+      write_bytes(output_stream(output), html.data(), html.size());
+      if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
+      outcome->format = kMsgConverted;
+      outcome->path = output_path;
+      return 1;
+    }
   }
 
   // A byte-order mark says what the file is and has no Shift-JIS form: a
   // UTF-8 one would open the page with "?". Another browser's "Unicode"
   // export is UTF-16, which its mark tells.
-  size_t start = 0;
+  const unsigned char* bytes = source.bytes;
   int utf16 = 0;  // 1 little-endian, 2 big-endian
-  if (read >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-    start = 3;
-  } else if (read >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    start = 2, utf16 = 1;
-  } else if (read >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
-    start = 2, utf16 = 2;
+  if (source.end >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    source.start = 3;
+  } else if (source.end >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    source.start = 2, utf16 = 1;
+  } else if (source.end >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+    source.start = 2, utf16 = 2;
   }
-  size_t length = 0;
-  if (!convert_in_place(&bytes, start, read, utf16, &length)) {
-    free(bytes);
+  Output* output = open_output(output_path, "wb");
+  char* buffer = output == NULL ? NULL : (char*)malloc(kWritePiece);
+  if (buffer == NULL) {
+    if (source.file != NULL) close_file(source.file);
+    free(source.bytes);
+    if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
+    discard_output(output);
     return fail_step(outcome, kMsgCannotConvert, "");
   }
-  int written = write_output((const char*)bytes, length, output_path, true, outcome);
-  free(bytes);
-  return written;
+  PageWriter writer = {
+      output_stream(output), std::string(), {0, false, false, {}}, false, buffer, 0};
+  result = convert_text(&source, utf16, &writer);
+  if (source.file != NULL) close_file(source.file);
+  free(source.bytes);
+  if (result != kReadOn) {
+    free(buffer);
+    discard_output(output);
+    return fail_reading(result, outcome);
+  }
+  page_finish(&writer);
+  free(buffer);
+  if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
+  outcome->format = kMsgConverted;
+  outcome->path = output_path;
+  return 1;
 }

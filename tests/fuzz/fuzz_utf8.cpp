@@ -40,20 +40,25 @@ static std::vector<unsigned short> decode_one_by_one(const unsigned char* text,
 }
 
 // Decodes the text in pieces of |capacity| characters into a buffer of
-// exactly that size, as the conversion does, and checks it against |want|.
+// exactly that size, as the conversion does, each piece stopping
+// |lookahead| bytes before the end until it is reached, as for a file read
+// in pieces, and checks it against |want|.
 static void check_pieces(const unsigned char* text, const unsigned char* end, size_t capacity,
-                         const std::vector<unsigned short>& want) {
+                         size_t lookahead, const std::vector<unsigned short>& want) {
   unsigned short* wide = (unsigned short*)malloc(capacity * sizeof *wide);
   fuzz_check(wide != nullptr, "the wide buffer is had");
   std::vector<unsigned short> decoded;
   const unsigned char* at = text;
   for (;;) {
     const unsigned char* before = at;
-    size_t count = utf8_to_wide(wide, capacity, &at, end);
+    const unsigned char* limit = (size_t)(end - at) > lookahead ? end - lookahead : end;
+    size_t count = utf8_to_wide(wide, capacity, &at, limit, end);
     fuzz_check(count <= capacity, "a piece holds at most its capacity");
     fuzz_check(at >= before && at <= end, "a piece moves forward within the text");
+    fuzz_check(count == capacity || at >= limit || at == end || *at == 0 || *at >= 0x80,
+               "a short piece stops at its limit or before a zero");
     decoded.insert(decoded.end(), wide, wide + count);
-    if (count < capacity) break;
+    if (count < capacity && (at < limit || limit == end)) break;
   }
   fuzz_check(decoded == want, "the pieces decode as one by one");
   free(wide);
@@ -67,9 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned char* end = text + size;
 
   std::vector<unsigned short> want = decode_one_by_one(text, end);
-  check_pieces(text, end, 1, want);
-  check_pieces(text, end, 7, want);
-  check_pieces(text, end, want.size() + 1, want);
+  check_pieces(text, end, 1, 0, want);
+  check_pieces(text, end, 7, 0, want);
+  check_pieces(text, end, want.size() + 1, 0, want);
+  check_pieces(text, end, 3, 5, want);
   free(text);
 
   // The whole conversion ends in one outcome.

@@ -65,7 +65,8 @@ std::u16string decode_in_pieces(const std::string& text, size_t capacity, size_t
   std::u16string decoded;
   std::vector<unsigned short> piece(capacity + 1, 0x1234);
   for (;;) {
-    size_t count = utf8_to_wide(piece.data(), capacity, &at, start + text.size());
+    size_t count =
+        utf8_to_wide(piece.data(), capacity, &at, start + text.size(), start + text.size());
     EXPECT_LE(count, capacity);
     EXPECT_EQ(0x1234, piece[capacity]) << "nothing stored past the capacity";
     decoded.append(piece.begin(), piece.begin() + count);
@@ -250,6 +251,60 @@ TEST_F(Utf8Conversion, LongTextsConvertAsShortOnes) {
   }
 }
 
+// The file is read in pieces: a sequence of every length cut by the end of
+// a piece at every offset converts as a whole one, and so do a UTF-16
+// surrogate pair and an odd last byte there.
+TEST_F(Utf8Conversion, SequencesAcrossTheReadingsPiecesConvertWhole) {
+  static const struct {
+    std::string sequence;
+    std::string want;
+  } cases[] = {
+      {BYTES("\xe8\xa1\xa8"), BYTES("\x95\x5c")},
+      {BYTES("\xc2\xa7"), BYTES("\x81\x98")},
+      {BYTES("\xf0\x9f\x98\x80"), BYTES("?")},
+      {BYTES("\xfc\x84\x80\x80\x80\x80"), BYTES("?")},
+      {BYTES("\xa7"), BYTES("\x81\x98")},
+      {BYTES("\xc0\x80"), BYTES("")},  // the end of the text
+  };
+  const size_t piece = 256 * 1024;
+  for (const auto& c : cases) {
+    for (size_t before = piece - 8; before <= piece + 1; ++before) {
+      std::string ascii(before, 'a');
+      write_file(source_, ascii + c.sequence + "z" + c.sequence);
+      EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << before;
+      std::string want = ascii + c.want + (c.want.empty() ? "" : "z" + c.want);
+      EXPECT_TRUE(want == read_file(output_)) << c.sequence << " after " << before;
+    }
+  }
+  for (size_t before = piece / 2 - 4; before <= piece / 2 + 1; ++before) {
+    std::string units;
+    for (size_t i = 0; i < before; ++i) units += BYTES("a\0");
+    write_file(source_, BYTES("\xff\xfe") + units + BYTES("\x3d\xd8\x00\xde\x42\x30") + "b");
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << before;
+    EXPECT_TRUE(std::string(before, 'a') + "?\x82\xa0?" == read_file(output_)) << before;
+  }
+}
+
+// The converted text is held until the first <dl tag: a charset value that
+// spans two of its pieces says Shift_JIS all the same, and one after the
+// tag, however far, stays.
+TEST_F(Utf8Conversion, CharsetValuesAcrossPiecesSayShiftJis) {
+  for (size_t filler = 8150; filler <= 8200; ++filler) {
+    std::string title(filler, 'x');
+    write_file(source_, "<meta content=\"" + title + "\" charset=utf-8>\r\n<DL><p>" + title +
+                            "<meta charset=utf-8>");
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << filler;
+    EXPECT_TRUE("<meta content=\"" + title + "\" charset=Shift_JIS>\r\n<DL><p>" + title +
+                    "<meta charset=utf-8>" ==
+                read_file(output_))
+        << filler;
+  }
+  std::string far(3 * 1024 * 1024, 'y');
+  write_file(source_, "<meta charset=UTF-8>" + far + "<meta charset=utf8>");
+  EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message());
+  EXPECT_TRUE("<meta charset=Shift_JIS>" + far + "<meta charset=Shift_JIS>" == read_file(output_));
+}
+
 // The exports of the browsers declare UTF-8; once converted, the page says
 // Shift_JIS instead, and nothing else of it changes.
 TEST_F(Utf8Conversion, CharsetDeclarationsBeforeTheListSayShiftJis) {
@@ -402,6 +457,16 @@ TEST_F(Utf8Conversion, ImportsABookmarksFileAndConvertsOtherJsonAsText) {
       {"invalid JSON", "{\"roots\":{\"a\":\xe8\xa1\xa8}", "{\"roots\":{\"a\":\x95\x5c}"},
       {"JSON without roots", "{\"name\":\"\xe8\xa1\xa8\"}", "{\"name\":\"\x95\x5c\"}"},
       {"a byte-order mark and JSON without roots", "\xef\xbb\xbf[]", "[]"},
+      // Larger than a piece of the reading: a file that may be a Bookmarks
+      // file is read whole first, any other is converted as it comes.
+      {"blanks, then a Bookmarks file", std::string(300000, ' ') + "\r\n\t{\"roots\":{}}",
+       chromium_page("")},
+      {"blanks, then JSON without roots", std::string(300000, '\n') + "{\"n\":\"\xe8\xa1\xa8\"}",
+       std::string(300000, '\n') + "{\"n\":\"\x95\x5c\"}"},
+      {"JSON text beyond a piece", "{\"x\":\"" + std::string(300000, 'a') + "\"}",
+       "{\"x\":\"" + std::string(300000, 'a') + "\"}"},
+      {"blanks, then a page", std::string(300000, ' ') + "<p>\xe8\xa1\xa8",
+       std::string(300000, ' ') + "<p>\x95\x5c"},
   };
   for (const auto& c : cases) {
     write_file(source_, c.bytes);
