@@ -81,12 +81,27 @@ static inline void store_ascii_bytes(uint64_t word, const unsigned char* at, uns
   memcpy(wide + 4, &high, 8);
 }
 
+// The length of the run of ASCII other than the zero byte at |at|, before
+// |end|: all of it, or at least |most| bytes when it is longer.
+static size_t ascii_run(const unsigned char* at, const unsigned char* end, size_t most) {
+  const unsigned char* p = at;
+  while (end - p >= 8 && (size_t)(p - at) < most) {
+    uint64_t word;
+    memcpy(&word, p, 8);
+    if (((word - 0x0101010101010101u) | word) & 0x8080808080808080u) break;
+    p += 8;
+  }
+  while (p < end && (size_t)(p - at) < most && (unsigned char)(*p - 1) < 0x7F) ++p;
+  return (size_t)(p - at);
+}
+
 size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
-                    const unsigned char* limit, const unsigned char* end) {
+                    const unsigned char* limit, const unsigned char* end, size_t straight_run) {
   const unsigned char* at = *text;
   size_t count = 0;
   bool stopped = false;
   while (count < capacity && at < limit && !stopped) {
+    if (straight_run > 0 && ascii_run(at, end, straight_run) >= straight_run) break;
     // Runs of ASCII other than the zero byte are the bulk of a bookmark file:
     // eight bytes at a time while none of them is 0 or above 0x7F (a borrow
     // can only flag more, which the loop below then takes byte by byte).
@@ -343,6 +358,10 @@ static void page_append(PageWriter* writer, const char* text, size_t length) {
   if (writer->used + length > kWritePiece) {
     fwrite(writer->buffer, 1, writer->used, writer->out);
     writer->used = 0;
+    if (length > kWritePiece) {
+      write_bytes(writer->out, text, length);
+      return;
+    }
   }
   memcpy(writer->buffer + writer->used, text, length);
   writer->used += length;
@@ -362,6 +381,9 @@ static void page_finish(PageWriter* writer) {
 // stay in the processor's cache from their decoding to their code page
 // bytes (bench: convert).
 enum { kPieceUnits = 8192 };
+
+// A run of ASCII this long or longer skips the decoding and the code page.
+static const size_t kStraightRun = 16;
 
 // Converts the text of |source| from its |start| into the ANSI code page and
 // hands it to |writer|, reading the rest of the file as it goes. |utf16| is
@@ -383,16 +405,28 @@ static ReadResult convert_text(Source* source, int utf16, PageWriter* writer) {
     }
     const unsigned char* at = source->bytes + source->start;
     const unsigned char* end = source->bytes + source->end;
+    if (!utf16 && carried == 0) {
+      // Code page 932 keeps every ASCII byte as it is: a long run of ASCII
+      // goes to the output as it stands (bench: convert).
+      size_t run = ascii_run(at, end, (size_t)-1);
+      if (run >= kStraightRun) {
+        page_append(writer, (const char*)at, run);
+        source->start += run;
+        continue;
+      }
+    }
     const unsigned char* limit = source->file != NULL ? end - lookahead : end;
     size_t capacity = kPieceUnits - carried;
     size_t count = utf16 ? utf16_to_wide(wide + carried, capacity, &at, limit, end, utf16 == 2)
-                         : utf8_to_wide(wide + carried, capacity, &at, limit, end);
+                         : utf8_to_wide(wide + carried, capacity, &at, limit, end, kStraightRun);
     source->start = (size_t)(at - source->bytes);
-    // Short of the piece before the limit: a character of value 0, or the
-    // end of the file.
-    ended = count < capacity && (at < limit || source->file == NULL);
+    // Short of the piece before the limit: before a long run of ASCII, or
+    // at a character of value 0 or the end of the file.
+    bool before_run = count < capacity && at < limit && (unsigned char)(*at - 1) < 0x7F;
+    ended = count < capacity && !before_run && (at < limit || source->file == NULL);
     count += carried;
-    carried = !ended && count > 0 && wide[count - 1] >= 0xD800 && wide[count - 1] <= 0xDBFF;
+    carried = !ended && !before_run && count > 0 && wide[count - 1] >= 0xD800 &&
+              wide[count - 1] <= 0xDBFF;
     count -= carried;
     if (count > 0) {
       int converted = wide_span_to_ansi(wide, (int)count, piece, (int)sizeof piece);

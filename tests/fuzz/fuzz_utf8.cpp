@@ -42,9 +42,11 @@ static std::vector<unsigned short> decode_one_by_one(const unsigned char* text,
 // Decodes the text in pieces of |capacity| characters into a buffer of
 // exactly that size, as the conversion does, each piece stopping
 // |lookahead| bytes before the end until it is reached, as for a file read
-// in pieces, and checks it against |want|.
+// in pieces, and before runs of |straight_run| ASCII bytes, which are taken
+// as they stand; checks it against |want|.
 static void check_pieces(const unsigned char* text, const unsigned char* end, size_t capacity,
-                         size_t lookahead, const std::vector<unsigned short>& want) {
+                         size_t lookahead, size_t straight_run,
+                         const std::vector<unsigned short>& want) {
   unsigned short* wide = (unsigned short*)malloc(capacity * sizeof *wide);
   fuzz_check(wide != nullptr, "the wide buffer is had");
   std::vector<unsigned short> decoded;
@@ -52,13 +54,19 @@ static void check_pieces(const unsigned char* text, const unsigned char* end, si
   for (;;) {
     const unsigned char* before = at;
     const unsigned char* limit = (size_t)(end - at) > lookahead ? end - lookahead : end;
-    size_t count = utf8_to_wide(wide, capacity, &at, limit, end);
+    size_t count = utf8_to_wide(wide, capacity, &at, limit, end, straight_run);
     fuzz_check(count <= capacity, "a piece holds at most its capacity");
     fuzz_check(at >= before && at <= end, "a piece moves forward within the text");
-    fuzz_check(count == capacity || at >= limit || at == end || *at == 0 || *at >= 0x80,
-               "a short piece stops at its limit or before a zero");
     decoded.insert(decoded.end(), wide, wide + count);
-    if (count < capacity && (at < limit || limit == end)) break;
+    if (count == capacity || at >= limit) {
+      if (count < capacity && limit == end) break;
+      continue;
+    }
+    if (*at == 0 || *at >= 0x80) break;  // a character of value 0
+    fuzz_check(straight_run > 0, "a piece stops before ASCII only when asked to");
+    size_t run = 0;
+    while (at < end && *at != 0 && *at < 0x80) decoded.push_back(*at++), ++run;
+    fuzz_check(run >= straight_run, "a run taken as it stands is as long as asked");
   }
   fuzz_check(decoded == want, "the pieces decode as one by one");
   free(wide);
@@ -72,10 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned char* end = text + size;
 
   std::vector<unsigned short> want = decode_one_by_one(text, end);
-  check_pieces(text, end, 1, 0, want);
-  check_pieces(text, end, 7, 0, want);
-  check_pieces(text, end, want.size() + 1, 0, want);
-  check_pieces(text, end, 3, 5, want);
+  check_pieces(text, end, 1, 0, 0, want);
+  check_pieces(text, end, 7, 0, 0, want);
+  check_pieces(text, end, want.size() + 1, 0, 0, want);
+  check_pieces(text, end, 3, 5, 0, want);
+  check_pieces(text, end, 9, 5, 16, want);
   free(text);
 
   // The whole conversion ends in one outcome.

@@ -58,19 +58,26 @@ TEST(Utf8File, DecodeTakesTheLengthFromTheFirstByte) {
 
 // Decodes |text| with utf8_to_wide in pieces of |capacity| characters until
 // a piece comes short, as the conversion does: the characters and, in
-// |*stop|, the offset where the decoding stopped.
-std::u16string decode_in_pieces(const std::string& text, size_t capacity, size_t* stop) {
+// |*stop|, the offset where the decoding stopped. With |straight_run|, a
+// piece that stops before ASCII is followed by that run taken as it stands,
+// which must be at least that long.
+std::u16string decode_in_pieces(const std::string& text, size_t capacity, size_t* stop,
+                                size_t straight_run = 0) {
   const unsigned char* start = (const unsigned char*)text.data();
+  const unsigned char* end = start + text.size();
   const unsigned char* at = start;
   std::u16string decoded;
   std::vector<unsigned short> piece(capacity + 1, 0x1234);
   for (;;) {
-    size_t count =
-        utf8_to_wide(piece.data(), capacity, &at, start + text.size(), start + text.size());
+    size_t count = utf8_to_wide(piece.data(), capacity, &at, end, end, straight_run);
     EXPECT_LE(count, capacity);
     EXPECT_EQ(0x1234, piece[capacity]) << "nothing stored past the capacity";
     decoded.append(piece.begin(), piece.begin() + count);
-    if (count < capacity) break;
+    if (count == capacity) continue;
+    if (straight_run == 0 || at == end || *at == 0 || *at >= 0x80) break;
+    size_t run = 0;
+    while (at < end && *at != 0 && *at < 0x80) decoded += (char16_t)*at++, ++run;
+    EXPECT_GE(run, straight_run) << "a stop before a run of ASCII as long as asked";
   }
   *stop = (size_t)(at - start);
   return decoded;
@@ -128,6 +135,15 @@ TEST(Utf8File, AsciiRunsEndingAnywhereDecodeAsByteByByte) {
              "yz"),
        u"", 0},
       {BYTES("\xe3\x81"), u"?", 2},  // cut short by the end
+      {BYTES("\xe3\x81\x82\xe0\x80\x80"
+             "z"),
+       u"\u3042", 3},  // a zero from three bytes after a three-byte character
+      {BYTES("\xe3\x81\x82\xe3\x81"), u"\u3042?", 5},
+      {BYTES("\xe3\x81\x82\xc3\xa9\xe8\xa1\xa8"
+             "0123456789abcdefgh"),
+       u"\u3042\u00e9\u8868"
+       u"0123456789abcdefgh",
+       26},
       {BYTES(""), u"", 0},
   };
   static const size_t capacities[] = {1, 5, 8, 9, 16, 4096};
@@ -138,10 +154,14 @@ TEST(Utf8File, AsciiRunsEndingAnywhereDecodeAsByteByByte) {
       std::u16string want(ascii.begin(), ascii.end());
       want += c.want;
       for (size_t capacity : capacities) {
-        size_t stop = 99;
-        EXPECT_EQ(want, decode_in_pieces(ascii + c.after, capacity, &stop))
-            << c.after << " after " << run << ", pieces of " << capacity;
-        EXPECT_EQ(run + c.stop, stop) << c.after << " after " << run << ", pieces of " << capacity;
+        for (size_t straight : {0, 1, 8, 16}) {
+          size_t stop = 99;
+          EXPECT_EQ(want, decode_in_pieces(ascii + c.after, capacity, &stop, straight))
+              << c.after << " after " << run << ", pieces of " << capacity << ", runs of "
+              << straight;
+          EXPECT_EQ(run + c.stop, stop) << c.after << " after " << run << ", pieces of " << capacity
+                                        << ", runs of " << straight;
+        }
       }
     }
   }
@@ -248,6 +268,34 @@ TEST_F(Utf8Conversion, LongTextsConvertAsShortOnes) {
     write_file(source_, cases[i].first);
     EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << i;
     EXPECT_TRUE(cases[i].second == read_file(output_)) << i;
+  }
+}
+
+// A long run of ASCII goes to the output as it stands, a short one through
+// the code page: runs of every length around the cut, between characters
+// of two bytes, before a zero, a stray byte and a lone surrogate.
+TEST_F(Utf8Conversion, AsciiRunsOfEveryLengthConvertAlike) {
+  static const struct {
+    std::string before;
+    std::string after;
+    std::string want_before;
+    std::string want_after;
+  } cases[] = {
+      {BYTES("\xe3\x81\x82"), BYTES("\xe8\xa1\xa8"), BYTES("\x82\xa0"), BYTES("\x95\x5c")},
+      {BYTES("\xa7"), BYTES("\0tail"), BYTES("\x81\x98"), BYTES("")},
+      {BYTES("\xed\xa0\x80"), BYTES("\xed\xb0\x80"), BYTES("?"), BYTES("?")},
+      {BYTES(""), BYTES("\xf0\x9f\x98\x80"), BYTES(""), BYTES("?")},
+  };
+  for (const auto& c : cases) {
+    for (size_t run = 0; run <= 40; ++run) {
+      std::string ascii;
+      for (size_t i = 0; i < run; ++i) ascii += (char)('!' + i);
+      write_file(source_, c.before + ascii + c.after + ascii + c.before);
+      EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << run;
+      std::string want = c.want_before + ascii + c.want_after;
+      if (c.after.find('\0') == std::string::npos) want += ascii + c.want_before;
+      EXPECT_EQ(want, read_file(output_)) << c.before << " " << run;
+    }
   }
 }
 
