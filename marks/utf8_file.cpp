@@ -98,6 +98,9 @@ static size_t ascii_run(const unsigned char* at, const unsigned char* end, size_
 size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
                     const unsigned char* limit, const unsigned char* end, size_t straight_run) {
   const unsigned char* at = *text;
+  // Three-byte sequences that start before this end before |end| and start
+  // before |limit|.
+  const unsigned char* three_limit = end - at < 3 ? at : limit < end - 2 ? limit : end - 2;
   size_t count = 0;
   bool stopped = false;
   while (count < capacity && at < limit && !stopped) {
@@ -118,7 +121,7 @@ size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char**
     // to its end before the ASCII tests above are tried again.
     while (count < capacity && at < limit && *at >= 0x80) {
       // The three bytes of kana and kanji, taken in a loop of their own.
-      while (count < capacity && at < limit && end - at >= 3 && (*at & 0xF0) == 0xE0) {
+      while (at < three_limit && count < capacity && (*at & 0xF0) == 0xE0) {
         unsigned short value =
             (unsigned short)((at[0] & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F));
         if (value == 0) break;
