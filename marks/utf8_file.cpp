@@ -98,8 +98,8 @@ static size_t ascii_run(const unsigned char* at, const unsigned char* end, size_
 size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
                     const unsigned char* limit, const unsigned char* end, size_t straight_run) {
   const unsigned char* at = *text;
-  // Three-byte sequences that start before this end before |end| and start
-  // before |limit|.
+  // A three-byte sequence that starts before this starts before |limit| and
+  // ends before |end|.
   const unsigned char* three_limit = end - at < 3 ? at : limit < end - 2 ? limit : end - 2;
   size_t count = 0;
   bool stopped = false;
@@ -312,10 +312,9 @@ static void scan_charset_values(const char* text, size_t length, bool final, Cha
   scan->at = (size_t)(p - text);
 }
 
-// Writes the |length| bytes at |text| to |out| in pieces of this size: Linux
-// copied one write of a whole large text into the file several times slower
-// than the same bytes in pieces (bench: convert). A failed write stays in
-// the stream's error flag.
+// Writes the |length| bytes at |text| to |out| in pieces of this size, which
+// Linux copies into the file faster than one write of the whole (bench:
+// convert). A failed write stays in the stream's error flag.
 static const size_t kWritePiece = 256 * 1024;
 static void write_bytes(FILE* out, const char* text, size_t length) {
   for (size_t at = 0; at < length; at += kWritePiece) {
