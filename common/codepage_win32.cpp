@@ -44,6 +44,11 @@ int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
                              ansi, size, "?", NULL);
 }
 
+int wide_span_to_ansi(const unsigned short* wide, int count, char* ansi, int size) {
+  return WideCharToMultiByte(kShiftJis, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(wide), count,
+                             ansi, size, "?", NULL);
+}
+
 int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
   return MultiByteToWideChar(kShiftJis, 0, ansi, -1, reinterpret_cast<LPWSTR>(wide), size);
 }

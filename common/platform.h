@@ -124,6 +124,14 @@ int get_file_size(const char* path, long long* size);
 // they do not fit.
 int wide_to_ansi(const unsigned short* wide, char* ansi, int size);
 
+// Converts the |count| UTF-16 units at |wide| as wide_to_ansi does, as
+// WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, count, ansi, size,
+// "?", NULL) does: no terminator is added, and a unit 0 becomes the byte 0.
+// With |size| 0 it returns the bytes needed; otherwise it writes at most
+// |size| bytes and returns the count written, or 0 when they do not fit (or
+// |count| is 0).
+int wide_span_to_ansi(const unsigned short* wide, int count, char* ansi, int size);
+
 // Converts the zero-terminated Shift-JIS |ansi| to UTF-16 as
 // MultiByteToWideChar(932, 0, ansi, -1, wide, size) does: with |size| 0 it
 // returns the code units needed, terminator included; otherwise the count

@@ -168,9 +168,9 @@ static FILE* open_binary_for_reading(int fd) {
   }
   FILE* file;
   if ((size_t)count == sizeof stream->first && lseek(fd, 0, SEEK_SET) == 0) {
-    // A large file is read whole, which the C library's stream does straight
-    // into the caller's buffer; the cookie stream would copy it in pieces
-    // (bench: convert).
+    // A large file is read in large pieces, which the C library's stream
+    // reads straight into the caller's buffer; the cookie stream would copy
+    // them through its own (bench: convert).
     free(stream);
     file = fdopen(fd, "rb");
     if (file == nullptr) close(fd);

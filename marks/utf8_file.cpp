@@ -61,146 +61,176 @@ size_t decode_utf8_char(const unsigned char* at, const unsigned char* end, unsig
   return decode_sequence(at, end, value);
 }
 
-// One pass over the text; |Store| chooses at compile time whether characters
-// are stored, so that the counting pass does no work for them.
-template <bool Store>
-static size_t decode_text(unsigned short* wide, const unsigned char* text, const unsigned char* end,
-                          size_t capacity) {
+// Stores the eight ASCII bytes at |at|, read into |word|, as eight units at
+// |wide|: on a little-endian processor by spreading the word, elsewhere one
+// by one.
+static inline void store_ascii_bytes(uint64_t word, const unsigned char* at, unsigned short* wide) {
+  const uint16_t probe = 1;
+  unsigned char first;
+  memcpy(&first, &probe, 1);
+  if (first != 1) {
+    for (int i = 0; i < 8; ++i) wide[i] = at[i];
+    return;
+  }
+  uint64_t low = word & 0xFFFFFFFFu, high = word >> 32;
+  low = (low | low << 16) & 0x0000FFFF0000FFFFu;
+  high = (high | high << 16) & 0x0000FFFF0000FFFFu;
+  low = (low | low << 8) & 0x00FF00FF00FF00FFu;
+  high = (high | high << 8) & 0x00FF00FF00FF00FFu;
+  memcpy(wide, &low, 8);
+  memcpy(wide + 4, &high, 8);
+}
+
+// The length of the run of ASCII other than the zero byte at |at|, before
+// |end|: all of it, or at least |most| bytes when it is longer.
+static size_t ascii_run(const unsigned char* at, const unsigned char* end, size_t most) {
+  const unsigned char* p = at;
+  while (end - p >= 8 && (size_t)(p - at) < most) {
+    uint64_t word;
+    memcpy(&word, p, 8);
+    if (((word - 0x0101010101010101u) | word) & 0x8080808080808080u) break;
+    p += 8;
+  }
+  while (p < end && (size_t)(p - at) < most && (unsigned char)(*p - 1) < 0x7F) ++p;
+  return (size_t)(p - at);
+}
+
+size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
+                    const unsigned char* limit, const unsigned char* end, size_t straight_run) {
+  const unsigned char* at = *text;
+  // A three-byte sequence that starts before this starts before |limit| and
+  // ends before |end|.
+  const unsigned char* three_limit = end - at < 3 ? at : limit < end - 2 ? limit : end - 2;
   size_t count = 0;
-  for (;;) {
+  bool stopped = false;
+  while (count < capacity && at < limit && !stopped) {
+    if (straight_run > 0 && ascii_run(at, end, straight_run) >= straight_run) break;
     // Runs of ASCII other than the zero byte are the bulk of a bookmark file:
     // eight bytes at a time while none of them is 0 or above 0x7F (a borrow
     // can only flag more, which the loop below then takes byte by byte).
-    while (end - text >= 8 && (!Store || count + 8 <= capacity)) {
+    while (end - at >= 8 && capacity - count >= 8) {
       uint64_t word;
-      memcpy(&word, text, 8);
+      memcpy(&word, at, 8);
       if (((word - 0x0101010101010101u) | word) & 0x8080808080808080u) break;
-      if (Store) {
-        for (int i = 0; i < 8; ++i) wide[count + i] = text[i];
-      }
+      store_ascii_bytes(word, at, wide + count);
       count += 8;
-      text += 8;
+      at += 8;
     }
-    while (text < end && (unsigned char)(*text - 1) < 0x7F) {
-      if (Store && count < capacity) wide[count] = *text;
-      ++count;
-      ++text;
-    }
+    while (count < capacity && at < limit && (unsigned char)(*at - 1) < 0x7F) wide[count++] = *at++;
     // Japanese text comes in runs of multi-byte sequences: a run is decoded
     // to its end before the ASCII tests above are tried again.
-    unsigned short value;
-    do {
-      size_t length = decode_sequence(text, end, &value);
+    while (count < capacity && at < limit && *at >= 0x80) {
+      // The three bytes of kana and kanji, taken in a loop of their own.
+      while (at < three_limit && count < capacity && (*at & 0xF0) == 0xE0) {
+        unsigned short value =
+            (unsigned short)((at[0] & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F));
+        if (value == 0) break;
+        wide[count++] = value;
+        at += 3;
+      }
+      if (count == capacity || at >= limit || *at < 0x80) break;
+      unsigned short value;
+      size_t length = decode_sequence(at, end, &value);
       if (value == 0) break;
-      if (Store && count < capacity) wide[count] = value;
-      ++count;
-      text += length;
-    } while (text < end && *text >= 0x80);
-    if (value == 0) break;
+      wide[count++] = value;
+      at += length;
+    }
+    // A zero byte, or a sequence that decodes to 0.
+    stopped = at < limit && count < capacity && (*at == 0 || *at >= 0x80);
   }
-  if (Store) wide[count < capacity ? count : capacity] = 0;
+  *text = at;
   return count;
 }
 
-size_t utf8_to_wide(unsigned short* wide, const unsigned char* text, const unsigned char* end,
-                    size_t capacity) {
-  if (wide == NULL) return decode_text<false>(NULL, text, end, 0);
-  return decode_text<true>(wide, text, end, capacity);
-}
-
-// The platform's conversion counts in int: a text of this many bytes or more
-// could need more than it can count, and is refused like a buffer that
-// cannot be reserved.
+// The largest file converted (a Bookmarks file is held whole): one that
+// reaches it is refused like a buffer that cannot be reserved.
 static const size_t kLargestSource = INT_MAX / 2;
 
-enum ReadResult { kReadWhole, kReadNoMemory, kReadCannotOpen };
+// The source is read in pieces of this size, and a Bookmarks file whole.
+static const size_t kReadPiece = 256 * 1024;
 
-// Reads the file at |path| into a buffer of its own with a zero byte after
-// the data, the count read in |*read|: kReadWhole. The size from the file's
-// status (|size|) only sizes the first buffer: the file is read to its end,
-// for files that say 0 (under /proc) or grow; a read error ends the reading
-// as the end of the file would. kReadCannotOpen when the file cannot be
-// opened, kReadNoMemory when the buffer cannot be had or the file reaches
-// kLargestSource; |*bytes| is then null.
-static ReadResult read_whole_file(const char* path, long long size, unsigned char** bytes,
-                                  size_t* read) {
-  *read = 0;
-  // One byte more than the status says, so that a file of that size is
-  // found whole by its first read, with no larger buffer to try (bench:
-  // convert); and one for the zero byte after the data.
-  size_t capacity = (size_t)size + 2;
-  *bytes = (unsigned char*)malloc(capacity);
-  if (*bytes == NULL) return kReadNoMemory;
-  FILE* file = open_file(path, "rb");
-  if (file == NULL) {
-    free(*bytes);
-    *bytes = NULL;
-    return kReadCannotOpen;
-  }
+// The source file as it is read: the bytes of |bytes| (|capacity| of them)
+// from |start| to |end| not yet decoded, |file| until its end has been
+// read, |total| bytes read so far, |expected| the size its status gave.
+struct Source {
+  FILE* file;
+  unsigned char* bytes;
+  size_t capacity;
+  size_t start;
+  size_t end;
+  size_t total;
+  size_t expected;
+};
+
+enum ReadResult { kReadOn, kReadNoMemory, kReadCannotOpen };
+
+// Moves the bytes not yet decoded to the start of the buffer and fills the
+// rest from the file, |whole| growing it to the file's end: kReadOn, and at
+// the end the file closed. kReadCannotOpen when a read fails (the file
+// cannot be read: converting what came would report a failure as success),
+// kReadNoMemory when a larger buffer cannot be had or the file reaches
+// kLargestSource.
+static ReadResult read_more(Source* source, bool whole) {
+  memmove(source->bytes, source->bytes + source->start, source->end - source->start);
+  source->end -= source->start;
+  source->start = 0;
   for (;;) {
-    *read += fread(*bytes + *read, 1, capacity - 1 - *read, file);
-    if (*read < capacity - 1) break;  // the end, or an error that ends it
-    size_t larger = capacity < kLargestSource / 2 ? capacity * 2 : kLargestSource + 1;
-    unsigned char* grown =
-        capacity > kLargestSource ? NULL : (unsigned char*)realloc(*bytes, larger);
-    if (grown == NULL) {
-      close_file(file);
-      free(*bytes);
-      *bytes = NULL;
-      return kReadNoMemory;
+    if (whole && source->end == source->capacity) {
+      // One byte more than the status says, so that a file of that size is
+      // found whole by its first read, with no larger buffer to try.
+      size_t larger =
+          source->capacity < source->expected + 1 ? source->expected + 1 : source->capacity * 2;
+      if (larger > kLargestSource + 1) larger = kLargestSource + 1;
+      unsigned char* grown = (unsigned char*)realloc(source->bytes, larger);
+      if (grown == NULL) return kReadNoMemory;
+      source->bytes = grown;
+      source->capacity = larger;
     }
-    *bytes = grown;
-    capacity = larger;
+    size_t got =
+        fread(source->bytes + source->end, 1, source->capacity - source->end, source->file);
+    source->end += got;
+    source->total += got;
+    if (source->total >= kLargestSource) return kReadNoMemory;
+    if (source->end < source->capacity) {  // the end, or an error that ends it
+      bool failed = ferror(source->file) != 0;
+      close_file(source->file);
+      source->file = NULL;
+      return failed ? kReadCannotOpen : kReadOn;
+    }
+    if (!whole) return kReadOn;
   }
-  // A read that failed part-way is no end of the text: the file cannot be
-  // read, and converting what came would report a failure as success.
-  bool failed = ferror(file) != 0;
-  close_file(file);
-  if (failed) {
-    free(*bytes);
-    *bytes = NULL;
-    return kReadCannotOpen;
-  }
-  if (*read >= kLargestSource) {
-    free(*bytes);
-    *bytes = NULL;
-    return kReadNoMemory;
-  }
-  (*bytes)[*read] = 0;
-  return kReadWhole;
 }
 
-// Decodes the UTF-16 text from |text| up to a unit of value 0 or |end|, in
-// the byte order given, as utf8_to_wide does UTF-8: the count, and with
-// |wide| (|capacity| + 1 units) at most |capacity| characters and the
-// terminator. A character beyond 16 bits, a lone surrogate and an odd last
-// byte each stand for one "?", as a four-byte UTF-8 sequence does.
-static size_t utf16_to_wide(unsigned short* wide, const unsigned char* text,
-                            const unsigned char* end, bool big_endian, size_t capacity) {
+// Decodes the UTF-16 text from |*text| up to a unit of value 0, in the byte
+// order given, as utf8_to_wide does UTF-8, with its contract. A character
+// beyond 16 bits, a lone surrogate and an odd last byte each stand for one
+// "?", as a four-byte UTF-8 sequence does.
+static size_t utf16_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
+                            const unsigned char* limit, const unsigned char* end, bool big_endian) {
+  const unsigned char* at = *text;
   size_t count = 0;
-  while (text < end) {
+  while (count < capacity && at < limit) {
     unsigned short unit = '?';
     size_t length = 1;
-    if (end - text >= 2) {
-      unit = big_endian ? (unsigned short)(text[0] << 8 | text[1])
-                        : (unsigned short)(text[1] << 8 | text[0]);
+    if (end - at >= 2) {
+      unit =
+          big_endian ? (unsigned short)(at[0] << 8 | at[1]) : (unsigned short)(at[1] << 8 | at[0]);
       length = 2;
       if (unit >= 0xD800 && unit <= 0xDFFF) {
         unsigned short next = 0;
-        if (unit <= 0xDBFF && end - text >= 4) {
-          next = big_endian ? (unsigned short)(text[2] << 8 | text[3])
-                            : (unsigned short)(text[3] << 8 | text[2]);
+        if (unit <= 0xDBFF && end - at >= 4) {
+          next = big_endian ? (unsigned short)(at[2] << 8 | at[3])
+                            : (unsigned short)(at[3] << 8 | at[2]);
         }
         if (next >= 0xDC00 && next <= 0xDFFF) length = 4;
         unit = '?';
       }
     }
     if (unit == 0) break;
-    if (wide != NULL && count < capacity) wide[count] = unit;
-    ++count;
-    text += length;
+    wide[count++] = unit;
+    at += length;
   }
-  if (wide != NULL) wide[count < capacity ? count : capacity] = 0;
+  *text = at;
   return count;
 }
 
@@ -221,25 +251,46 @@ static bool ends_name(const char* at, const char* end) {
                         (*at >= '0' && *at <= '9') || *at == '-');
 }
 
-// Collects into |spans| each value utf-8 or utf8 (any case, quoted or not)
-// of a charset= parameter inside a <meta tag before the first <dl tag of the
-// Shift-JIS |text|. The scan steps over double-byte characters whole, so an
-// ASCII byte it matches is a character of its own.
-static void find_charset_values(const char* text, size_t length, std::vector<TextSpan>* spans) {
+// Where the scan for charset values stands in a text that comes in pieces:
+// the next byte to look at, whether it is inside a <meta tag, whether the
+// first <dl tag starts there (no value after it counts), and the values found.
+struct CharsetScan {
+  size_t at;
+  bool in_meta;
+  bool done;
+  std::vector<TextSpan> spans;
+};
+
+// The bytes that a decision at one position looks at: "charset=", a quote,
+// "utf-8" and the byte after it.
+static const size_t kScanLookahead = 16;
+
+// Collects into |scan->spans| each value utf-8 or utf8 (any case, quoted or
+// not) of a charset= parameter inside a <meta tag before the first <dl tag
+// of the Shift-JIS |text|, from |scan->at| on. Unless the text is |final|,
+// its last kScanLookahead bytes are left for when more of it has come. The
+// scan steps over double-byte characters whole, so an ASCII byte it
+// matches is a character of its own.
+static void scan_charset_values(const char* text, size_t length, bool final, CharsetScan* scan) {
   const char* end = text + length;
-  bool in_meta = false;
-  for (const char* p = text; p < end;) {
+  const char* stop = final ? end : length > kScanLookahead ? end - kScanLookahead : text;
+  const char* p = text + scan->at;
+  while (p < stop && !scan->done) {
     unsigned char c = (unsigned char)*p;
     if (is_sjis_lead(c) && p + 1 < end) {
       p += 2;
       continue;
     }
     if (c == '<') {
-      if (starts_with_word(p + 1, (size_t)(end - p - 1), "dl") && ends_name(p + 3, end)) return;
-      in_meta = starts_with_word(p + 1, (size_t)(end - p - 1), "meta") && ends_name(p + 5, end);
+      if (starts_with_word(p + 1, (size_t)(end - p - 1), "dl") && ends_name(p + 3, end)) {
+        scan->done = true;
+        break;
+      }
+      scan->in_meta =
+          starts_with_word(p + 1, (size_t)(end - p - 1), "meta") && ends_name(p + 5, end);
     } else if (c == '>') {
-      in_meta = false;
-    } else if (in_meta && starts_with_word(p, (size_t)(end - p), "charset=")) {
+      scan->in_meta = false;
+    } else if (scan->in_meta && starts_with_word(p, (size_t)(end - p), "charset=")) {
       const char* value = p + 8;
       if (value < end && (*value == '"' || *value == '\'')) ++value;
       for (const char* name : {"utf-8", "utf8"}) {
@@ -249,7 +300,7 @@ static void find_charset_values(const char* text, size_t length, std::vector<Tex
             (after == end || *after == '"' || *after == '\'' || *after == ';' || *after == ' ' ||
              *after == '\t' || *after == '\r' || *after == '\n' || *after == '/' ||
              *after == '>')) {
-          spans->push_back({(size_t)(value - text), n});
+          scan->spans.push_back({(size_t)(value - text), n});
           break;
         }
       }
@@ -258,110 +309,230 @@ static void find_charset_values(const char* text, size_t length, std::vector<Tex
     }
     ++p;
   }
+  scan->at = (size_t)(p - text);
 }
 
-// Writes the Shift-JIS |text| to |out| with each charset declaration of
-// find_charset_values saying Shift_JIS, which the text now is. A failed
-// write stays in the stream's error flag.
-static void write_converted_text(FILE* out, const char* text, size_t length) {
-  std::vector<TextSpan> spans;
-  find_charset_values(text, length, &spans);
+// Writes the |length| bytes at |text| to |out| in pieces of this size, which
+// Linux copies into the file faster than one write of the whole (bench:
+// convert). A failed write stays in the stream's error flag.
+static const size_t kWritePiece = 256 * 1024;
+static void write_bytes(FILE* out, const char* text, size_t length) {
+  for (size_t at = 0; at < length; at += kWritePiece) {
+    fwrite(text + at, 1, length - at < kWritePiece ? length - at : kWritePiece, out);
+  }
+}
+
+// The converted text on its way to |out|: held in |head| until the first
+// <dl tag has come, so that the charset values before it can say Shift_JIS,
+// then gathered in |buffer| (kWritePiece bytes, |used| of them) and written
+// a piece at a time. A failed write stays in the stream's error flag.
+struct PageWriter {
+  FILE* out;
+  std::string head;
+  CharsetScan scan;
+  bool passed;  // the head is written: the rest goes out as it is
+  char* buffer;
+  size_t used;
+};
+
+// Writes the head with each charset value of its scan saying Shift_JIS.
+static void write_head(PageWriter* writer) {
   static const char kShiftJisName[] = "Shift_JIS";
   size_t at = 0;
-  for (const TextSpan& span : spans) {
-    fwrite(text + at, 1, span.start - at, out);
-    fwrite(kShiftJisName, 1, sizeof kShiftJisName - 1, out);
+  for (const TextSpan& span : writer->scan.spans) {
+    write_bytes(writer->out, writer->head.data() + at, span.start - at);
+    write_bytes(writer->out, kShiftJisName, sizeof kShiftJisName - 1);
     at = span.start + span.length;
   }
-  fwrite(text + at, 1, length - at, out);
+  write_bytes(writer->out, writer->head.data() + at, writer->head.size() - at);
+  std::string().swap(writer->head);
+  writer->passed = true;
 }
 
-// Puts the |length| bytes at |text| in place of the file at |output_path|:
-// the outcome of the conversion, as convert_utf8_file answers it. A
-// converted page (|page|) is written through write_converted_text.
-static int write_output(const char* text, size_t length, const char* output_path, bool page,
-                        StepFailure* outcome) {
-  Output* output = open_output(output_path, "wb");
-  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
-  if (page) {
-    write_converted_text(output_stream(output), text, length);
-  } else {
-    fwrite(text, 1, length, output_stream(output));
+// Takes the |length| converted bytes at |text|.
+static void page_append(PageWriter* writer, const char* text, size_t length) {
+  if (!writer->passed) {
+    writer->head.append(text, length);
+    scan_charset_values(writer->head.data(), writer->head.size(), false, &writer->scan);
+    if (writer->scan.done) write_head(writer);
+    return;
   }
-  if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
-  outcome->format = kMsgConverted;
-  outcome->path = output_path;
-  return 1;
+  if (writer->used + length > kWritePiece) {
+    fwrite(writer->buffer, 1, writer->used, writer->out);
+    writer->used = 0;
+    if (length > kWritePiece) {
+      write_bytes(writer->out, text, length);
+      return;
+    }
+  }
+  memcpy(writer->buffer + writer->used, text, length);
+  writer->used += length;
+}
+
+// Writes what the writer still holds: the end of the text.
+static void page_finish(PageWriter* writer) {
+  if (!writer->passed) {
+    scan_charset_values(writer->head.data(), writer->head.size(), true, &writer->scan);
+    write_head(writer);
+  }
+  fwrite(writer->buffer, 1, writer->used, writer->out);
+  writer->used = 0;
+}
+
+// The text is decoded a piece of this many UTF-16 units at a time, which
+// stay in the processor's cache from their decoding to their code page
+// bytes (bench: convert).
+enum { kPieceUnits = 8192 };
+
+// A run of ASCII this long or longer skips the decoding and the code page.
+static const size_t kStraightRun = 16;
+
+// Converts the text of |source| from its |start| into the ANSI code page and
+// hands it to |writer|, reading the rest of the file as it goes. |utf16| is
+// 0 for UTF-8, 1 for little-endian and 2 for big-endian UTF-16. The text
+// ends at its first character of value 0; the file is read to its end all
+// the same, so that one that cannot be read whole is refused whatever it
+// holds. kReadOn, or what read_more answered when it failed.
+static ReadResult convert_text(Source* source, int utf16, PageWriter* writer) {
+  unsigned short wide[kPieceUnits];
+  char piece[2 * kPieceUnits];  // at most two bytes a unit
+  // A piece reads at most this far past where its last character starts.
+  const size_t lookahead = utf16 ? 3 : 5;
+  size_t carried = 0;  // a high surrogate held back, so that a pair is never cut
+  bool ended = false;
+  while (!ended) {
+    if (source->file != NULL && source->end - source->start <= lookahead + 8) {
+      ReadResult result = read_more(source, false);
+      if (result != kReadOn) return result;
+    }
+    const unsigned char* at = source->bytes + source->start;
+    const unsigned char* end = source->bytes + source->end;
+    if (!utf16 && carried == 0) {
+      // Code page 932 keeps every ASCII byte as it is: a long run of ASCII
+      // goes to the output as it stands (bench: convert).
+      size_t run = ascii_run(at, end, (size_t)-1);
+      if (run >= kStraightRun) {
+        page_append(writer, (const char*)at, run);
+        source->start += run;
+        continue;
+      }
+    }
+    const unsigned char* limit = source->file != NULL ? end - lookahead : end;
+    size_t capacity = kPieceUnits - carried;
+    size_t count = utf16 ? utf16_to_wide(wide + carried, capacity, &at, limit, end, utf16 == 2)
+                         : utf8_to_wide(wide + carried, capacity, &at, limit, end, kStraightRun);
+    source->start = (size_t)(at - source->bytes);
+    // Short of the piece before the limit: before a long run of ASCII, or
+    // at a character of value 0 or the end of the file.
+    bool before_run = count < capacity && at < limit && (unsigned char)(*at - 1) < 0x7F;
+    ended = count < capacity && !before_run && (at < limit || source->file == NULL);
+    count += carried;
+    carried = !ended && !before_run && count > 0 && wide[count - 1] >= 0xD800 &&
+              wide[count - 1] <= 0xDBFF;
+    count -= carried;
+    if (count > 0) {
+      int converted = wide_span_to_ansi(wide, (int)count, piece, (int)sizeof piece);
+      if (converted <= 0) return kReadNoMemory;
+      page_append(writer, piece, (size_t)converted);
+    }
+    if (carried) wide[0] = wide[count];
+  }
+  while (source->file != NULL) {
+    source->start = source->end;
+    ReadResult result = read_more(source, false);
+    if (result != kReadOn) return result;
+  }
+  return kReadOn;
+}
+
+// Whether the |length| bytes at |bytes| may begin a Bookmarks file: after a
+// UTF-8 byte-order mark and JSON's blanks, an object, or nothing yet.
+static bool may_be_bookmarks(const unsigned char* bytes, size_t length) {
+  size_t at = length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  while (at < length &&
+         (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\n' || bytes[at] == '\r')) {
+    ++at;
+  }
+  return at == length || bytes[at] == '{';
+}
+
+// The outcome of a conversion that read or converted no further.
+static int fail_reading(ReadResult result, StepFailure* outcome) {
+  return fail_step(outcome, result == kReadCannotOpen ? kMsgNoFileSize : kMsgCannotConvert, "");
 }
 
 int convert_utf8_file(const char* source_path, const char* output_path, StepFailure* outcome) {
   long long size = 0;
   if (!get_file_size(source_path, &size)) return fail_step(outcome, kMsgCannotOpen, source_path);
-  unsigned char* bytes = NULL;
-  size_t read = 0;
-  ReadResult result = size < 0 || (unsigned long long)size >= kLargestSource
-                          ? kReadNoMemory
-                          : read_whole_file(source_path, size, &bytes, &read);
-  if (result == kReadNoMemory) return fail_step(outcome, kMsgCannotConvert, "");
-  if (result == kReadCannotOpen) return fail_step(outcome, kMsgNoFileSize, "");
-
-  // A browser's Bookmarks file is imported instead of converted as text.
-  std::string html;
-  ChromiumImport import = import_chromium_bookmarks(bytes, read, &html);
-  if (import != kNotChromiumBookmarks) {
-    free(bytes);
-    if (import != kChromiumImported) return fail_step(outcome, kMsgCannotConvert, "");
-    return write_output(html.data(), html.size(), output_path, false, outcome);
+  if (size < 0 || (unsigned long long)size >= kLargestSource) {
+    return fail_step(outcome, kMsgCannotConvert, "");
+  }
+  Source source = {NULL, NULL, kReadPiece, 0, 0, 0, (size_t)size};
+  source.bytes = (unsigned char*)malloc(kReadPiece);
+  if (source.bytes == NULL) return fail_step(outcome, kMsgCannotConvert, "");
+  source.file = open_file(source_path, "rb");
+  ReadResult result = source.file == NULL ? kReadCannotOpen : read_more(&source, false);
+  // A browser's Bookmarks file is imported instead of converted as text:
+  // whatever else the file may be is read whole first.
+  if (result == kReadOn && source.file != NULL && may_be_bookmarks(source.bytes, source.end)) {
+    result = read_more(&source, true);
+  }
+  if (result != kReadOn) {
+    if (source.file != NULL) close_file(source.file);
+    free(source.bytes);
+    return fail_reading(result, outcome);
+  }
+  if (source.file == NULL) {
+    std::string html;
+    ChromiumImport import = import_chromium_bookmarks(source.bytes, source.end, &html);
+    if (import != kNotChromiumBookmarks) {
+      free(source.bytes);
+      if (import != kChromiumImported) return fail_step(outcome, kMsgCannotConvert, "");
+      Output* output = open_output(output_path, "wb");
+      if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
+      write_bytes(output_stream(output), html.data(), html.size());
+      if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
+      outcome->format = kMsgConverted;
+      outcome->path = output_path;
+      return 1;
+    }
   }
 
   // A byte-order mark says what the file is and has no Shift-JIS form: a
   // UTF-8 one would open the page with "?". Another browser's "Unicode"
   // export is UTF-16, which its mark tells.
-  const unsigned char* text = bytes;
-  const unsigned char* end = bytes + read;
+  const unsigned char* bytes = source.bytes;
   int utf16 = 0;  // 1 little-endian, 2 big-endian
-  if (read >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-    text += 3;
-  } else if (read >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    text += 2, utf16 = 1;
-  } else if (read >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
-    text += 2, utf16 = 2;
+  if (source.end >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    source.start = 3;
+  } else if (source.end >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    source.start = 2, utf16 = 1;
+  } else if (source.end >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+    source.start = 2, utf16 = 2;
   }
-  size_t count =
-      utf16 ? utf16_to_wide(NULL, text, end, utf16 == 2, 0) : utf8_to_wide(NULL, text, end, 0);
-  unsigned short* wide = (unsigned short*)malloc((count + 1) * sizeof *wide);
-  char* ansi = NULL;
-  int converted = 0;
-  if (wide != NULL) {
-    if (utf16) {
-      utf16_to_wide(wide, text, end, utf16 == 2, count);
-    } else {
-      utf8_to_wide(wide, text, end, count);
-    }
-    // Once the UTF-16 text is complete the bytes are no longer needed, and
-    // the Shift-JIS text almost always fits in their buffer (a character of
-    // two bytes took at least two in UTF-8; only a stray continuation byte
-    // can grow). A text that does not fit answers 0, and only then is the
-    // size asked for and a buffer of it reserved (bench: convert).
-    ansi = (char*)bytes;
-    bytes = NULL;
-    converted = wide_to_ansi(wide, ansi, (int)(read + 1));
-    if (converted == 0) {
-      free(ansi);
-      ansi = NULL;
-      int needed = wide_to_ansi(wide, NULL, 0);
-      if (needed > 0) ansi = (char*)malloc((size_t)needed + 1);
-      if (ansi != NULL) converted = wide_to_ansi(wide, ansi, needed);
-    }
-  }
-  free(bytes);
-  free(wide);
-  if (converted <= 0) {
-    free(ansi);
+  Output* output = open_output(output_path, "wb");
+  char* buffer = output == NULL ? NULL : (char*)malloc(kWritePiece);
+  if (buffer == NULL) {
+    if (source.file != NULL) close_file(source.file);
+    free(source.bytes);
+    if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
+    discard_output(output);
     return fail_step(outcome, kMsgCannotConvert, "");
   }
-
-  int written = write_output(ansi, (size_t)converted - 1, output_path, true, outcome);
-  free(ansi);
-  return written;
+  PageWriter writer = {
+      output_stream(output), std::string(), {0, false, false, {}}, false, buffer, 0};
+  result = convert_text(&source, utf16, &writer);
+  if (source.file != NULL) close_file(source.file);
+  free(source.bytes);
+  if (result != kReadOn) {
+    free(buffer);
+    discard_output(output);
+    return fail_reading(result, outcome);
+  }
+  page_finish(&writer);
+  free(buffer);
+  if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
+  outcome->format = kMsgConverted;
+  outcome->path = output_path;
+  return 1;
 }

@@ -34,11 +34,17 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
 // reaches exactly to |end|.
 size_t decode_utf8_char(const unsigned char* at, const unsigned char* end, unsigned short* value);
 
-// Decodes the UTF-8 text from |text| up to the first character of value 0
-// or |end|, whichever comes first. Returns the number of characters; when
-// |wide| is given (|capacity| + 1 code units), stores at most |capacity| of
-// them and then the terminator.
-size_t utf8_to_wide(unsigned short* wide, const unsigned char* text, const unsigned char* end,
-                    size_t capacity);
+// Decodes the UTF-8 text from |*text| into |wide|, each character as
+// decode_utf8_char gives it with the bytes ending at |end|: at most
+// |capacity| characters, stopping before the first character of value 0 and
+// once |*text| has reached |limit| (at most |end|; a character that starts
+// before it is decoded whole, and a run of ASCII may go past it). With
+// |straight_run| above 0 it also stops before a run of at least that many
+// ASCII bytes other than 0, which the caller may take as they are. Returns
+// the count stored and moves |*text| past those characters, so that the next
+// call goes on from there: for a text that comes in pieces, |limit| leaves
+// the bytes of a sequence that the end of the piece may cut for the next.
+size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
+                    const unsigned char* limit, const unsigned char* end, size_t straight_run);
 
 #endif  // NUV_MARKS_UTF8_FILE_H

@@ -1,5 +1,5 @@
 // Fuzzes the UTF-8 conversion: decoding arbitrary bytes that end exactly at
-// the end of their buffer, the counting and storing passes, and the whole
+// the end of their buffer, one by one and in pieces, and the whole
 // conversion of a file.
 #include <stdint.h>
 #include <stdio.h>
@@ -39,19 +39,36 @@ static std::vector<unsigned short> decode_one_by_one(const unsigned char* text,
   return characters;
 }
 
-// Stores the text with room for |capacity| characters in a buffer of exactly
-// that size and checks it against |want|.
-static void check_stored(const unsigned char* text, const unsigned char* end, size_t capacity,
+// Decodes the text in pieces of |capacity| characters into a buffer of
+// exactly that size, as the conversion does, each piece stopping
+// |lookahead| bytes before the end until it is reached, as for a file read
+// in pieces, and before runs of |straight_run| ASCII bytes, which are taken
+// as they stand; checks it against |want|.
+static void check_pieces(const unsigned char* text, const unsigned char* end, size_t capacity,
+                         size_t lookahead, size_t straight_run,
                          const std::vector<unsigned short>& want) {
-  unsigned short* wide = (unsigned short*)malloc((capacity + 1) * sizeof *wide);
+  unsigned short* wide = (unsigned short*)malloc(capacity * sizeof *wide);
   fuzz_check(wide != nullptr, "the wide buffer is had");
-  size_t count = utf8_to_wide(wide, text, end, capacity);
-  fuzz_check(count == want.size(), "the storing pass counts every character");
-  size_t stored = count < capacity ? count : capacity;
-  for (size_t i = 0; i < stored; ++i) {
-    fuzz_check(wide[i] == want[i], "the fast path decodes as one by one");
+  std::vector<unsigned short> decoded;
+  const unsigned char* at = text;
+  for (;;) {
+    const unsigned char* before = at;
+    const unsigned char* limit = (size_t)(end - at) > lookahead ? end - lookahead : end;
+    size_t count = utf8_to_wide(wide, capacity, &at, limit, end, straight_run);
+    fuzz_check(count <= capacity, "a piece holds at most its capacity");
+    fuzz_check(at >= before && at <= end, "a piece moves forward within the text");
+    decoded.insert(decoded.end(), wide, wide + count);
+    if (count == capacity || at >= limit) {
+      if (count < capacity && limit == end) break;
+      continue;
+    }
+    if (*at == 0 || *at >= 0x80) break;  // a character of value 0
+    fuzz_check(straight_run > 0, "a piece stops before ASCII only when asked to");
+    size_t run = 0;
+    while (at < end && *at != 0 && *at < 0x80) decoded.push_back(*at++), ++run;
+    fuzz_check(run >= straight_run, "a run taken as it stands is as long as asked");
   }
-  fuzz_check(wide[stored] == 0, "the terminator follows the stored characters");
+  fuzz_check(decoded == want, "the pieces decode as one by one");
   free(wide);
 }
 
@@ -63,10 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned char* end = text + size;
 
   std::vector<unsigned short> want = decode_one_by_one(text, end);
-  fuzz_check(utf8_to_wide(nullptr, text, end, 0) == want.size(),
-             "the counting pass counts every character");
-  check_stored(text, end, want.size(), want);
-  check_stored(text, end, want.size() / 2, want);
+  check_pieces(text, end, 1, 0, 0, want);
+  check_pieces(text, end, 7, 0, 0, want);
+  check_pieces(text, end, want.size() + 1, 0, 0, want);
+  check_pieces(text, end, 3, 5, 0, want);
+  check_pieces(text, end, 9, 5, 16, want);
   free(text);
 
   // The whole conversion ends in one outcome.

@@ -332,6 +332,21 @@ TEST_F(Parity, NuvmarksConvertsUtf8FilesAlike) {
   inputs.push_back({"four-byte sequence, overlong pair, U+0080 and U+F8F0, NUL inside",
                     std::string(kMarks, sizeof kMarks - 1)});
   inputs.push_back({"empty file", ""});
+  // Texts of many pieces: a surrogate pair where the conversion's piece
+  // ends, and stray continuation bytes that outgrow the source.
+  inputs.push_back(
+      {"surrogate pair across pieces", std::string(8191, 'a') + "\xed\xa0\x80\xed\xb0\x80" + "b"});
+  inputs.push_back({"stray continuation bytes after a long ASCII run",
+                    std::string(20000, 'a') + std::string(300, '\xa7') + "z"});
+  // ASCII runs long enough go to the output as they stand: runs of 0 to 40
+  // bytes of every printable character between Japanese ones, and a lone
+  // high surrogate before a long one.
+  std::string runs;
+  for (size_t run = 0; run <= 40; ++run) {
+    for (size_t i = 0; i < run; ++i) runs += (char)(' ' + (run * 7 + i) % 95);
+    runs += "\xe8\xa1\xa8\xa7";
+  }
+  inputs.push_back({"ASCII runs of every length", runs + "\xed\xa0\x80" + std::string(40, 'x')});
   const std::string wine_tool = work_dir() + "/wine";
   const std::string native_tool = work_dir() + "/native";
   copy_tool("nuvmarks.exe", wine_tool);

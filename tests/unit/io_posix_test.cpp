@@ -18,6 +18,9 @@
 
 namespace {
 
+// A literal with its length, zero bytes included.
+#define BYTES(s) std::string(s, sizeof(s) - 1)
+
 std::string read_text(const char* path) {
   FILE* file = open_file(path, "r");
   if (file == nullptr) return "<cannot open>";
@@ -69,7 +72,8 @@ TEST(IoPosix, BinaryReadingGivesEveryByteOfSmallAndLargeFiles) {
 }
 
 TEST(IoPosix, LinesLongerThanTheLimitArriveInPieces) {
-  static_assert((int)kLongLineLimit == (int)kLineLimit, "the table's limit is the tools' line limit");
+  static_assert((int)kLongLineLimit == (int)kLineLimit,
+                "the table's limit is the tools' line limit");
   ScopedTempDir dir;
   write_file("long.txt", kLongLineSource);
   FILE* file = open_file("long.txt", "r");
@@ -246,6 +250,60 @@ TEST(IoPosix, WideToAnsiAsWideCharToMultiByte) {
     if (needed > 1) {
       EXPECT_EQ(0, wide_to_ansi(wide, &out[0], needed - 1)) << c.want;
     }
+  }
+}
+
+// A span converts as WideCharToMultiByte with a count: no terminator, a
+// unit 0 is the byte 0. ASCII runs are stored eight units at a time: a run
+// of every length up to two words and more, then what ends it.
+TEST(IoPosix, WideSpanToAnsiStoresAsciiRunsOfEveryLength) {
+  static const struct {
+    std::u16string after;
+    std::string want;
+  } cases[] = {
+      {u"\u3042", "\x82\xa0"},
+      {u"\u00e9x", "?x"},
+      {u"\u0080\uf8f0", "\x80\xa0"},  // the single bytes that glibc lacks
+      {std::u16string(1, u'\0') + u"x", BYTES("\0x")},
+      {u"\uff76\u8868", "\xb6\x95\x5c"},
+      {u"\\~\x7f", "\\~\x7f"},
+      {u"", ""},
+  };
+  for (const auto& c : cases) {
+    for (size_t run = 0; run <= 17; ++run) {
+      std::u16string wide;
+      std::string want;
+      for (size_t i = 0; i < run; ++i) {
+        wide += (char16_t)('a' + i);
+        want += (char)('a' + i);
+      }
+      wide += c.after;
+      want += c.want;
+      const unsigned short* units = reinterpret_cast<const unsigned short*>(wide.data());
+      int count = (int)wide.size();
+      EXPECT_EQ((int)want.size(), wide_span_to_ansi(units, count, nullptr, 0)) << run << c.want;
+      std::string out(want.size() + 2, '#');
+      if (want.empty()) continue;
+      EXPECT_EQ((int)want.size(), wide_span_to_ansi(units, count, &out[0], (int)want.size()))
+          << run << c.want;
+      EXPECT_EQ(want + "##", out) << run << c.want;
+      if (want.size() < 2) continue;  // a size of 0 asks for the count
+      EXPECT_EQ(0, wide_span_to_ansi(units, count, &out[0], (int)want.size() - 1)) << run << c.want;
+    }
+  }
+}
+
+// Every ASCII unit stands for its own byte, in a run as alone.
+TEST(IoPosix, WideSpanToAnsiKeepsEveryAsciiByte) {
+  unsigned short units[128];
+  for (int i = 0; i < 128; ++i) units[i] = (unsigned short)i;
+  char ansi[128];
+  ASSERT_EQ(128, wide_span_to_ansi(units, 128, ansi, sizeof ansi));
+  for (int i = 0; i < 128; ++i) {
+    EXPECT_EQ(i, (unsigned char)ansi[i]) << i;
+    char alone = '#';
+    ASSERT_EQ(1, wide_span_to_ansi(&units[i], 1, &alone, 1)) << i;
+    EXPECT_EQ(i, (unsigned char)alone) << i;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "chromium_bookmarks.h"
 #include "chromium_cases.h"
@@ -55,22 +56,115 @@ TEST(Utf8File, DecodeTakesTheLengthFromTheFirstByte) {
   }
 }
 
-TEST(Utf8File, WideTextStopsAtZeroAndAtTheCapacity) {
-  std::string text = BYTES(
-      "a\xe3\x81\x82\xf0\x9f\x98\x80"
-      "b\0c");
-  const unsigned char* at = (const unsigned char*)text.data();
-  const unsigned char* end = at + text.size();
-  EXPECT_EQ(4u, utf8_to_wide(nullptr, at, end, 0));
-  unsigned short wide[6] = {9, 9, 9, 9, 9, 9};
-  EXPECT_EQ(4u, utf8_to_wide(wide, at, end, 4));
-  const unsigned short want[6] = {'a', 0x3042, '?', 'b', 0, 9};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(want[i], wide[i]) << i;
-  unsigned short small[3] = {9, 9, 9};
-  EXPECT_EQ(4u, utf8_to_wide(small, at, end, 2));
-  EXPECT_EQ('a', small[0]);
-  EXPECT_EQ(0x3042, small[1]);
-  EXPECT_EQ(0, small[2]);
+// Decodes |text| with utf8_to_wide in pieces of |capacity| characters until
+// a piece comes short, as the conversion does: the characters and, in
+// |*stop|, the offset where the decoding stopped. With |straight_run|, a
+// piece that stops before ASCII is followed by that run taken as it stands,
+// which must be at least that long.
+std::u16string decode_in_pieces(const std::string& text, size_t capacity, size_t* stop,
+                                size_t straight_run = 0) {
+  const unsigned char* start = (const unsigned char*)text.data();
+  const unsigned char* end = start + text.size();
+  const unsigned char* at = start;
+  std::u16string decoded;
+  std::vector<unsigned short> piece(capacity + 1, 0x1234);
+  for (;;) {
+    size_t count = utf8_to_wide(piece.data(), capacity, &at, end, end, straight_run);
+    EXPECT_LE(count, capacity);
+    EXPECT_EQ(0x1234, piece[capacity]) << "nothing stored past the capacity";
+    decoded.append(piece.begin(), piece.begin() + count);
+    if (count == capacity) continue;
+    if (straight_run == 0 || at == end || *at == 0 || *at >= 0x80) break;
+    size_t run = 0;
+    while (at < end && *at != 0 && *at < 0x80) decoded += (char16_t)*at++, ++run;
+    EXPECT_GE(run, straight_run) << "a stop before a run of ASCII as long as asked";
+  }
+  *stop = (size_t)(at - start);
+  return decoded;
+}
+
+TEST(Utf8File, WideTextComesInPiecesAndStopsAtZero) {
+  static const struct {
+    std::string in;
+    size_t capacity;
+    std::u16string want;
+    size_t stop;
+  } cases[] = {
+      {BYTES("a\xe3\x81\x82\xf0\x9f\x98\x80"
+             "b\0c"),
+       4, u"a\u3042?b", 9},
+      {BYTES("a\xe3\x81\x82\xf0\x9f\x98\x80"
+             "b\0c"),
+       1, u"a\u3042?b", 9},
+      {BYTES("abcdefgh"), 8, u"abcdefgh", 8},  // a full piece, then an empty one
+      {BYTES("abcdefghijklmnopq"), 3, u"abcdefghijklmnopq", 17},
+      {BYTES("abc\xc0\x80z"), 2, u"abc", 3},  // stops before a zero decoded from two bytes
+      {BYTES(""), 5, u"", 0},
+  };
+  for (const auto& c : cases) {
+    size_t stop = 99;
+    EXPECT_EQ(c.want, decode_in_pieces(c.in, c.capacity, &stop)) << c.in << " " << c.capacity;
+    EXPECT_EQ(c.stop, stop) << c.in << " " << c.capacity;
+  }
+}
+
+// The ASCII runs are taken eight bytes at a time: a run of every length up
+// to two words and more, then whatever ends it, decodes as byte by byte,
+// with pieces that end inside, at and after each word.
+TEST(Utf8File, AsciiRunsEndingAnywhereDecodeAsByteByByte) {
+  static const struct {
+    std::string after;    // what ends the run
+    std::u16string want;  // its characters
+    size_t stop;          // where in |after| the decoding stops
+  } cases[] = {
+      {BYTES("\xe3\x81\x82"
+             "yz"),
+       u"\u3042yz", 5},
+      {BYTES("\x80\xbf"
+             "y"),
+       u"\u0080\u00bfy", 3},  // stray continuation bytes
+      {BYTES("\xc1\x00"
+             "y"),
+       u"@y", 3},  // a zero taken into a character
+      {BYTES("\xff"
+             "abcde"),
+       u"?", 6},  // six bytes, one "?"
+      {BYTES("\x7f\x01"), u"\u007f\u0001", 2},
+      {BYTES("\0yz"), u"", 0},
+      {BYTES("\xc0\x80"
+             "yz"),
+       u"", 0},
+      {BYTES("\xe3\x81"), u"?", 2},  // cut short by the end
+      {BYTES("\xe3\x81\x82\xe0\x80\x80"
+             "z"),
+       u"\u3042", 3},  // a zero from three bytes after a three-byte character
+      {BYTES("\xe3\x81\x82\xe3\x81"), u"\u3042?", 5},
+      {BYTES("\xe3\x81\x82\xc3\xa9\xe8\xa1\xa8"
+             "0123456789abcdefgh"),
+       u"\u3042\u00e9\u8868"
+       u"0123456789abcdefgh",
+       26},
+      {BYTES(""), u"", 0},
+  };
+  static const size_t capacities[] = {1, 5, 8, 9, 16, 4096};
+  for (const auto& c : cases) {
+    for (size_t run = 0; run <= 17; ++run) {
+      std::string ascii(run, ' ');
+      for (size_t i = 0; i < run; ++i) ascii[i] = (char)('A' + i);
+      std::u16string want(ascii.begin(), ascii.end());
+      want += c.want;
+      for (size_t capacity : capacities) {
+        for (size_t straight : {0, 1, 8, 16}) {
+          size_t stop = 99;
+          EXPECT_EQ(want, decode_in_pieces(ascii + c.after, capacity, &stop, straight))
+              << c.after << " after " << run << ", pieces of " << capacity << ", runs of "
+              << straight;
+          EXPECT_EQ(run + c.stop, stop) << c.after << " after " << run << ", pieces of " << capacity
+                                        << ", runs of " << straight;
+        }
+      }
+    }
+  }
 }
 
 class Utf8Conversion : public ::testing::Test {
@@ -144,6 +238,119 @@ TEST_F(Utf8Conversion, ConvertsEveryByteToTheAnsiCodePage) {
     EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << cases[i].in;
     EXPECT_EQ(cases[i].want, read_file(output_)) << cases[i].in;
   }
+}
+
+// Texts long enough to be converted in many pieces: a surrogate pair where
+// a piece ends, a zero after a full piece, and stray continuation bytes that
+// make the Shift-JIS text outgrow its source after pieces that left no room,
+// or less room than they need.
+TEST_F(Utf8Conversion, LongTextsConvertAsShortOnes) {
+  auto times = [](size_t count, const std::string& piece) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i) text += piece;
+    return text;
+  };
+  const std::string pair = BYTES("\xed\xa0\x80\xed\xb0\x80");  // U+D800 U+DC00
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (size_t ascii = 8190; ascii <= 8193; ++ascii) {
+    cases.push_back({times(ascii, "a") + pair + "b", times(ascii, "a") + "??b"});
+    cases.push_back({BYTES("\xef\xbb\xbf") + times(ascii, "a") + pair, times(ascii, "a") + "??"});
+  }
+  cases.push_back({times(8192, "a") + BYTES("\0") + "tail", times(8192, "a")});
+  cases.push_back({times(20000, "a") + BYTES("\xa7\xa7\xa7\xb0"),
+                   times(20000, "a") + BYTES("\x81\x98\x81\x98\x81\x98\x81\x8b")});
+  cases.push_back({times(9000, "\xe3\x81\x82") + times(20000, "\xa7") + "z",
+                   times(9000, "\x82\xa0") + times(20000, "\x81\x98") + "z"});
+  cases.push_back({times(30000, "\xb0\xe3\x81\x82"), times(30000, "\x81\x8b\x82\xa0")});
+  cases.push_back(
+      {BYTES("\xff\xfe") + times(20000, BYTES("a\0\x42\x30")), times(20000, "a\x82\xa0")});
+  for (size_t i = 0; i < cases.size(); ++i) {
+    write_file(source_, cases[i].first);
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << i;
+    EXPECT_TRUE(cases[i].second == read_file(output_)) << i;
+  }
+}
+
+// A long run of ASCII goes to the output as it stands, a short one through
+// the code page: runs of every length around the cut, between characters
+// of two bytes, before a zero, a stray byte and a lone surrogate.
+TEST_F(Utf8Conversion, AsciiRunsOfEveryLengthConvertAlike) {
+  static const struct {
+    std::string before;
+    std::string after;
+    std::string want_before;
+    std::string want_after;
+  } cases[] = {
+      {BYTES("\xe3\x81\x82"), BYTES("\xe8\xa1\xa8"), BYTES("\x82\xa0"), BYTES("\x95\x5c")},
+      {BYTES("\xa7"), BYTES("\0tail"), BYTES("\x81\x98"), BYTES("")},
+      {BYTES("\xed\xa0\x80"), BYTES("\xed\xb0\x80"), BYTES("?"), BYTES("?")},
+      {BYTES(""), BYTES("\xf0\x9f\x98\x80"), BYTES(""), BYTES("?")},
+  };
+  for (const auto& c : cases) {
+    for (size_t run = 0; run <= 40; ++run) {
+      std::string ascii;
+      for (size_t i = 0; i < run; ++i) ascii += (char)('!' + i);
+      write_file(source_, c.before + ascii + c.after + ascii + c.before);
+      EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << run;
+      std::string want = c.want_before + ascii + c.want_after;
+      if (c.after.find('\0') == std::string::npos) want += ascii + c.want_before;
+      EXPECT_EQ(want, read_file(output_)) << c.before << " " << run;
+    }
+  }
+}
+
+// The file is read in pieces: a sequence of every length cut by the end of
+// a piece at every offset converts as a whole one, and so do a UTF-16
+// surrogate pair and an odd last byte there.
+TEST_F(Utf8Conversion, SequencesAcrossTheReadingsPiecesConvertWhole) {
+  static const struct {
+    std::string sequence;
+    std::string want;
+  } cases[] = {
+      {BYTES("\xe8\xa1\xa8"), BYTES("\x95\x5c")},
+      {BYTES("\xc2\xa7"), BYTES("\x81\x98")},
+      {BYTES("\xf0\x9f\x98\x80"), BYTES("?")},
+      {BYTES("\xfc\x84\x80\x80\x80\x80"), BYTES("?")},
+      {BYTES("\xa7"), BYTES("\x81\x98")},
+      {BYTES("\xc0\x80"), BYTES("")},  // the end of the text
+  };
+  const size_t piece = 256 * 1024;
+  for (const auto& c : cases) {
+    for (size_t before = piece - 8; before <= piece + 1; ++before) {
+      std::string ascii(before, 'a');
+      write_file(source_, ascii + c.sequence + "z" + c.sequence);
+      EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << before;
+      std::string want = ascii + c.want + (c.want.empty() ? "" : "z" + c.want);
+      EXPECT_TRUE(want == read_file(output_)) << c.sequence << " after " << before;
+    }
+  }
+  for (size_t before = piece / 2 - 4; before <= piece / 2 + 1; ++before) {
+    std::string units;
+    for (size_t i = 0; i < before; ++i) units += BYTES("a\0");
+    write_file(source_, BYTES("\xff\xfe") + units + BYTES("\x3d\xd8\x00\xde\x42\x30") + "b");
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << before;
+    EXPECT_TRUE(std::string(before, 'a') + "?\x82\xa0?" == read_file(output_)) << before;
+  }
+}
+
+// The converted text is held until the first <dl tag: a charset value that
+// spans two of its pieces says Shift_JIS all the same, and one after the
+// tag, however far, stays.
+TEST_F(Utf8Conversion, CharsetValuesAcrossPiecesSayShiftJis) {
+  for (size_t filler = 8150; filler <= 8200; ++filler) {
+    std::string title(filler, 'x');
+    write_file(source_, "<meta content=\"" + title + "\" charset=utf-8>\r\n<DL><p>" + title +
+                            "<meta charset=utf-8>");
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << filler;
+    EXPECT_TRUE("<meta content=\"" + title + "\" charset=Shift_JIS>\r\n<DL><p>" + title +
+                    "<meta charset=utf-8>" ==
+                read_file(output_))
+        << filler;
+  }
+  std::string far(3 * 1024 * 1024, 'y');
+  write_file(source_, "<meta charset=UTF-8>" + far + "<meta charset=utf8>");
+  EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message());
+  EXPECT_TRUE("<meta charset=Shift_JIS>" + far + "<meta charset=Shift_JIS>" == read_file(output_));
 }
 
 // The exports of the browsers declare UTF-8; once converted, the page says
@@ -298,6 +505,16 @@ TEST_F(Utf8Conversion, ImportsABookmarksFileAndConvertsOtherJsonAsText) {
       {"invalid JSON", "{\"roots\":{\"a\":\xe8\xa1\xa8}", "{\"roots\":{\"a\":\x95\x5c}"},
       {"JSON without roots", "{\"name\":\"\xe8\xa1\xa8\"}", "{\"name\":\"\x95\x5c\"}"},
       {"a byte-order mark and JSON without roots", "\xef\xbb\xbf[]", "[]"},
+      // Larger than a piece of the reading: a file that may be a Bookmarks
+      // file is read whole first, any other is converted as it comes.
+      {"blanks, then a Bookmarks file", std::string(300000, ' ') + "\r\n\t{\"roots\":{}}",
+       chromium_page("")},
+      {"blanks, then JSON without roots", std::string(300000, '\n') + "{\"n\":\"\xe8\xa1\xa8\"}",
+       std::string(300000, '\n') + "{\"n\":\"\x95\x5c\"}"},
+      {"JSON text beyond a piece", "{\"x\":\"" + std::string(300000, 'a') + "\"}",
+       "{\"x\":\"" + std::string(300000, 'a') + "\"}"},
+      {"blanks, then a page", std::string(300000, ' ') + "<p>\xe8\xa1\xa8",
+       std::string(300000, ' ') + "<p>\x95\x5c"},
   };
   for (const auto& c : cases) {
     write_file(source_, c.bytes);
