@@ -65,12 +65,22 @@ struct ListingEntry {
 
 struct Listing;  // an open folder listing
 
+// What a listing finds out about each entry besides its name.
+enum ListingDetail {
+  kListEveryAttribute,  // every bit, as Windows lists it
+  // kAttrDirectory and kAttrReparsePoint as Windows has them, which is what
+  // a walk of a tree looks at; the other bits may be missing, and a file or
+  // folder that vanishes while the folder is listed may still be given. On
+  // POSIX most entries then need no status call of their own.
+  kListKindOnly
+};
+
 // Starts listing the folder that |pattern| (folder path, separator, "*")
 // names and fills |entry| with its first entry. Returns the open listing, or
 // null when the folder cannot be listed. The entries come in the order in
 // which Windows lists them, "." and ".." included where the file system has
-// them.
-Listing* find_first(const char* pattern, ListingEntry* entry);
+// them, with the attributes that |detail| asks for.
+Listing* find_first(const char* pattern, ListingDetail detail, ListingEntry* entry);
 
 // Fills |entry| with the next entry: 1, or 0 when there is none left.
 int find_next(Listing* listing, ListingEntry* entry);

@@ -39,7 +39,8 @@ Listing* open_listing(const char* folder, ListingEntry* first) {
   std::string pattern = folder;
   pattern += kPathSeparator;
   pattern += '*';
-  return find_first(pattern.c_str(), first);
+  // The walk looks only at which entries are folders (bench: export).
+  return find_first(pattern.c_str(), kListKindOnly, first);
 }
 
 int walk_folder(const char* folder, int depth, FILE* out) {

@@ -82,7 +82,7 @@ FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
   return result;
 }
 
-Listing* find_first(const char* pattern, ListingEntry* entry) {
+Listing* find_first(const char* pattern, ListingDetail, ListingEntry* entry) {
   state().patterns.push_back(pattern);
   std::string folder = pattern;
   const std::string tail = std::string(1, kPathSeparator) + "*";

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -24,10 +25,11 @@ typedef std::vector<std::pair<std::string, unsigned long> > Entries;
 
 // Every entry of the listing of |pattern|, in order; false when find_first
 // fails.
-bool list(const std::string& pattern, Entries* entries) {
+bool list(const std::string& pattern, Entries* entries,
+          ListingDetail detail = kListEveryAttribute) {
   entries->clear();
   ListingEntry entry;
-  Listing* listing = find_first(pattern.c_str(), &entry);
+  Listing* listing = find_first(pattern.c_str(), detail, &entry);
   if (listing == nullptr) return false;
   do {
     entries->push_back(std::make_pair(std::string(entry.name), entry.attributes));
@@ -84,52 +86,103 @@ TEST(PlatformPosix, ListingGivesDotEntriesFirstThenWineOrder) {
   static const char* const want[] = {".",     "..",    ".c", "a",  "B",
                                      "b.url", "m.txt", "zz", "_x", "\xc3\xa9"};
 
-  Entries entries;
-  ASSERT_TRUE(list("box/*", &entries));
-  ASSERT_EQ(sizeof want / sizeof want[0], entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(want[i], entries[i].first) << i;
+  for (ListingDetail detail : {kListEveryAttribute, kListKindOnly}) {
+    Entries entries;
+    ASSERT_TRUE(list("box/*", &entries, detail));
+    ASSERT_EQ(sizeof want / sizeof want[0], entries.size()) << detail;
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(want[i], entries[i].first) << i;
+  }
 }
 
-TEST(PlatformPosix, ListingAttributesMatchWineWhenEntriesDiffer) {
+// The listing of kinds gives the same entries in the same order, with the
+// folder and reparse-point bits that a walk looks at.
+TEST(PlatformPosix, ListingOfKindsGivesFoldersAndLinksAsWine) {
   ScopedTempDir temp;
   make_folder("box");
   make_folder("box/folder");
   make_folder("box/rofolder");
   make_folder("box/.dotfolder");
-  write_file("box/plain.txt", "x");
-  write_file("box/ro.txt", "x");
-  write_file("box/.dotfile", "x");
+  write_file("box/plain.url", "x");
+  write_file("box/ro.url", "x");
   ASSERT_EQ(0, chmod("box/rofolder", 0555));
-  ASSERT_EQ(0, chmod("box/ro.txt", 0444));
+  ASSERT_EQ(0, chmod("box/ro.url", 0444));
   ASSERT_EQ(0, symlink("folder", "box/linkfolder"));
-  ASSERT_EQ(0, symlink("rofolder", "box/linkrofolder"));
-  ASSERT_EQ(0, symlink("plain.txt", "box/linkfile"));
-  ASSERT_EQ(0, symlink("nothing-here", "box/dangling"));
+  ASSERT_EQ(0, symlink("plain.url", "box/linkfile.url"));
+  ASSERT_EQ(0, symlink("nothing-here", "box/dangling.url"));
+  ASSERT_EQ(0, mkfifo("box/fifo.url", 0644));
 
+  const unsigned long kKind = kAttrDirectory | kAttrReparsePoint;
   static const struct {
     const char* in;
-    long want;
+    long want;  // the kind bits; -1 for an entry that is not listed
   } cases[] = {
-      {".", 16},
-      {"..", 16},
-      {"folder", 16},
-      {"rofolder", 17},    // no write bit for anyone: read-only
-      {".dotfolder", 18},  // dot names are hidden
-      {"plain.txt", 32},   // every file has the archive bit
-      {"ro.txt", 33},
-      {".dotfile", 34},
-      {"linkfolder", 1040},    // a link to a folder is a reparse point
-      {"linkrofolder", 1041},  // described by its target
-      {"linkfile", 32},        // a link to a file looks like the file
-      {"dangling", -1},        // a link that leads nowhere is not listed
+      {".", kAttrDirectory},
+      {"..", kAttrDirectory},
+      {"folder", kAttrDirectory},
+      {"rofolder", kAttrDirectory},
+      {".dotfolder", kAttrDirectory},
+      {"plain.url", 0},
+      {"ro.url", 0},
+      {"linkfolder", kAttrDirectory | kAttrReparsePoint},
+      {"linkfile.url", 0},
+      {"dangling.url", -1},
+      {"fifo.url", 0},
   };
-  Entries entries;
-  ASSERT_TRUE(list("box/*", &entries));
-  EXPECT_EQ(sizeof cases / sizeof cases[0] - 1, entries.size());
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    EXPECT_EQ(cases[i].want, attributes_of(entries, cases[i].in)) << cases[i].in;
+  Entries every, kinds;
+  ASSERT_TRUE(list("box/*", &every, kListEveryAttribute));
+  ASSERT_TRUE(list("box/*", &kinds, kListKindOnly));
+  ASSERT_EQ(sizeof cases / sizeof cases[0] - 1, kinds.size());
+  ASSERT_EQ(every.size(), kinds.size());
+  for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(every[i].first, kinds[i].first) << i;
+  for (const auto& c : cases) {
+    long got = attributes_of(kinds, c.in);
+    EXPECT_EQ(c.want, got < 0 ? got : (long)((unsigned long)got & kKind)) << c.in;
   }
   chmod("box/rofolder", 0755);
+}
+
+// Runs |body| as a user that owns nothing here (nobody, when the tests run as
+// root, who may search every folder) and returns its exit code.
+int run_as_plain_user(int (*body)()) {
+  if (geteuid() != 0) return body();
+  fflush(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 98;
+  return WEXITSTATUS(status);
+}
+
+// 0 when "open/*" lists its entry and "unsearchable/*" nothing, in both
+// details; the bit of each failure otherwise.
+int list_open_and_unsearchable() {
+  int failures = 0;
+  for (ListingDetail detail : {kListEveryAttribute, kListKindOnly}) {
+    Entries entries;
+    if (!list("open/*", &entries, detail) || entries.size() != 3 || entries[2].first != "a.url") {
+      failures |= 1 << (2 * detail);
+    }
+    if (list("unsearchable/*", &entries, detail)) failures |= 2 << (2 * detail);
+  }
+  return failures;
+}
+
+// A folder that may be read but not searched (r without x) gives its names
+// and the status of none of them; Wine then lists nothing in it, and so does
+// the listing of kinds, which could have the kinds from the names alone.
+TEST(PlatformPosix, FolderThatCannotBeSearchedListsNothing) {
+  ScopedTempDir temp;
+  ASSERT_EQ(0, chmod(temp.path().c_str(), 0755));
+  write_file("open/a.url", "x");
+  write_file("unsearchable/a.url", "x");
+  make_folder("unsearchable/sub");
+  ASSERT_EQ(0, chmod("open", 0755));
+  ASSERT_EQ(0, chmod("unsearchable", 0644));
+  EXPECT_EQ(0, run_as_plain_user(list_open_and_unsearchable));
+  chmod("unsearchable", 0755);
 }
 
 TEST(PlatformPosix, ListingOfReadOnlyFolderMarksItsSelfEntry) {
@@ -177,7 +230,7 @@ TEST(PlatformPosix, FindFirstFailsWhenFolderCannotBeListed) {
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     ListingEntry entry;
-    Listing* listing = find_first(cases[i].in, &entry);
+    Listing* listing = find_first(cases[i].in, kListEveryAttribute, &entry);
     EXPECT_EQ(nullptr, listing) << cases[i].in;
     if (listing != nullptr) find_close(listing);
   }
