@@ -169,14 +169,30 @@ struct NameUnits {
   }
 };
 
-// Compares two names by their UTF-16 units, each in upper case when |upper|
-// is given, as they are otherwise.
+// Compares two names by their UTF-16 units, each in upper case when |fold|,
+// as they are otherwise.
 static int compare_units(const char* a, const char* b, locale_t upper, bool fold) {
-  NameUnits x(a), y(b);
+  // An ASCII byte is one unit of its own: the ASCII start of two names, most
+  // of every name, is compared byte by byte (bench: export).
+  const unsigned char* p = (const unsigned char*)a;
+  const unsigned char* q = (const unsigned char*)b;
+  while (*p < 0x80 && *q < 0x80) {
+    unsigned u = *p, v = *q;
+    if (fold && u != v) {
+      u = wine_upper((char16_t)u, upper);
+      v = wine_upper((char16_t)v, upper);
+    }
+    if (u != v) return u < v ? -1 : 1;  // the end, 0, comes before every unit
+    if (u == 0) return 0;
+    ++p;
+    ++q;
+  }
+  NameUnits x((const char*)p), y((const char*)q);
   for (;;) {
     long u = x.next(), v = y.next();
     if (u < 0 || v < 0) return u < 0 ? (v < 0 ? 0 : -1) : 1;
-    if (fold) {
+    // Equal units are equal in upper case too.
+    if (fold && u != v) {
       u = wine_upper((char16_t)u, upper);
       v = wine_upper((char16_t)v, upper);
     }

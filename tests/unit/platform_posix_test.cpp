@@ -74,6 +74,17 @@ class ScopedHome {
   std::string old_;
 };
 
+// Lists "box" with each detail and expects the |count| names of |want|, in
+// that order.
+void expect_box_order(const char* const* want, size_t count) {
+  for (ListingDetail detail : {kListEveryAttribute, kListKindOnly}) {
+    Entries entries;
+    ASSERT_TRUE(list("box/*", &entries, detail));
+    ASSERT_EQ(count, entries.size()) << detail;
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(want[i], entries[i].first) << i;
+  }
+}
+
 // Wine sorts what readdir gives: by the UTF-16 names in upper case ("a"
 // before "B", "_x" after "zz"), then by the names as they are.
 TEST(PlatformPosix, ListingGivesDotEntriesFirstThenWineOrder) {
@@ -85,58 +96,96 @@ TEST(PlatformPosix, ListingGivesDotEntriesFirstThenWineOrder) {
   }
   static const char* const want[] = {".",     "..",    ".c", "a",  "B",
                                      "b.url", "m.txt", "zz", "_x", "\xc3\xa9"};
+  expect_box_order(want, sizeof want / sizeof want[0]);
+}
 
-  for (ListingDetail detail : {kListEveryAttribute, kListKindOnly}) {
-    Entries entries;
-    ASSERT_TRUE(list("box/*", &entries, detail));
-    ASSERT_EQ(sizeof want / sizeof want[0], entries.size()) << detail;
-    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(want[i], entries[i].first) << i;
+// Names that differ in case only, ASCII starts that go on in other
+// characters, and units beyond ASCII: the order of their UTF-16 units in
+// upper case, ties by the units as they are. A surrogate pair (the emoji,
+// D83D DE00) comes before U+FF7B as UTF-16 has it, not as code points do.
+TEST(PlatformPosix, ListingOrdersByUpperCaseUtf16Units) {
+  ScopedTempDir temp;
+  static const char* const want[] = {
+      ".",
+      "..",
+      "A",
+      "a",
+      "aB",
+      "ab",
+      "eZ",
+      "ez",
+      "xf",
+      "x\xc3\x89",  // xÉ
+      "x\xc3\xa9",  // xé
+      "Z",
+      "_",
+      "\xc3\x89",  // É
+      "\xc3\xa9",  // é
+      "\xe3\x82\xb5\xe3\x82\xa4\xe3\x83\x88"
+      "1",  // サイト1
+      "\xe3\x82\xb5\xe3\x82\xa4\xe3\x83\x88"
+      "10",  // サイト10
+      "\xe3\x82\xb5\xe3\x82\xa4\xe3\x83\x88"
+      "2",                 // サイト2
+      "\xf0\x9f\x98\x80",  // U+1F600
+      "\xef\xbd\xbb",      // U+FF7B, half-width サ
+  };
+  make_folder("box");
+  // Made in reverse, so that readdir is unlikely to give the order by chance.
+  for (size_t i = sizeof want / sizeof want[0]; i-- > 2;) {
+    write_file(std::string("box/") + want[i], "x");
   }
+  expect_box_order(want, sizeof want / sizeof want[0]);
 }
 
 // The listing of kinds gives the same entries in the same order, with the
 // folder and reparse-point bits that a walk looks at.
-TEST(PlatformPosix, ListingOfKindsGivesFoldersAndLinksAsWine) {
+TEST(PlatformPosix, ListingAttributesMatchWineWhenEntriesDiffer) {
   ScopedTempDir temp;
   make_folder("box");
   make_folder("box/folder");
   make_folder("box/rofolder");
   make_folder("box/.dotfolder");
-  write_file("box/plain.url", "x");
-  write_file("box/ro.url", "x");
+  write_file("box/plain.txt", "x");
+  write_file("box/ro.txt", "x");
+  write_file("box/.dotfile", "x");
   ASSERT_EQ(0, chmod("box/rofolder", 0555));
-  ASSERT_EQ(0, chmod("box/ro.url", 0444));
+  ASSERT_EQ(0, chmod("box/ro.txt", 0444));
   ASSERT_EQ(0, symlink("folder", "box/linkfolder"));
-  ASSERT_EQ(0, symlink("plain.url", "box/linkfile.url"));
-  ASSERT_EQ(0, symlink("nothing-here", "box/dangling.url"));
-  ASSERT_EQ(0, mkfifo("box/fifo.url", 0644));
+  ASSERT_EQ(0, symlink("rofolder", "box/linkrofolder"));
+  ASSERT_EQ(0, symlink("plain.txt", "box/linkfile"));
+  ASSERT_EQ(0, symlink("nothing-here", "box/dangling"));
+  ASSERT_EQ(0, mkfifo("box/fifo", 0644));
 
-  const unsigned long kKind = kAttrDirectory | kAttrReparsePoint;
   static const struct {
     const char* in;
-    long want;  // the kind bits; -1 for an entry that is not listed
+    long want;       // -1 for an entry that is not listed
+    long want_kind;  // kAttrDirectory and kAttrReparsePoint of the listing of kinds
   } cases[] = {
-      {".", kAttrDirectory},
-      {"..", kAttrDirectory},
-      {"folder", kAttrDirectory},
-      {"rofolder", kAttrDirectory},
-      {".dotfolder", kAttrDirectory},
-      {"plain.url", 0},
-      {"ro.url", 0},
-      {"linkfolder", kAttrDirectory | kAttrReparsePoint},
-      {"linkfile.url", 0},
-      {"dangling.url", -1},
-      {"fifo.url", 0},
+      {".", 16, 16},
+      {"..", 16, 16},
+      {"folder", 16, 16},
+      {"rofolder", 17, 16},    // no write bit for anyone: read-only
+      {".dotfolder", 18, 16},  // dot names are hidden
+      {"plain.txt", 32, 0},    // every file has the archive bit
+      {"ro.txt", 33, 0},
+      {".dotfile", 34, 0},
+      {"linkfolder", 1040, 1040},    // a link to a folder is a reparse point
+      {"linkrofolder", 1041, 1040},  // described by its target
+      {"linkfile", 32, 0},           // a link to a file looks like the file
+      {"dangling", -1, -1},          // a link that leads nowhere is not listed
+      {"fifo", 32, 0},
   };
   Entries every, kinds;
   ASSERT_TRUE(list("box/*", &every, kListEveryAttribute));
   ASSERT_TRUE(list("box/*", &kinds, kListKindOnly));
-  ASSERT_EQ(sizeof cases / sizeof cases[0] - 1, kinds.size());
+  EXPECT_EQ(sizeof cases / sizeof cases[0] - 1, every.size());
   ASSERT_EQ(every.size(), kinds.size());
   for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(every[i].first, kinds[i].first) << i;
   for (const auto& c : cases) {
-    long got = attributes_of(kinds, c.in);
-    EXPECT_EQ(c.want, got < 0 ? got : (long)((unsigned long)got & kKind)) << c.in;
+    EXPECT_EQ(c.want, attributes_of(every, c.in)) << c.in;
+    long kind = attributes_of(kinds, c.in);
+    EXPECT_EQ(c.want_kind, kind < 0 ? kind : kind & (kAttrDirectory | kAttrReparsePoint)) << c.in;
   }
   chmod("box/rofolder", 0755);
 }
