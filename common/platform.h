@@ -88,6 +88,16 @@ int find_next(Listing* listing, ListingEntry* entry);
 // Ends a listing from find_first.
 void find_close(Listing* listing);
 
+// Opens |entry|, which |listing| gave and whose path is |path|, as
+// open_file(path, "rb") does; close it with close_file. Windows opens |path|.
+// POSIX opens the name in the listed folder, so that the system need not
+// walk the whole path again for each file, and does not ask again what a
+// file is that the listing found to be a regular one unless its first read
+// comes back empty or full: a FIFO, a socket or a device put in its place
+// since still does not open and never makes a read wait, but a device that
+// gives fewer bytes than asked would be read.
+FILE* open_listed_file(Listing* listing, const ListingEntry* entry, const char* path);
+
 // --- Console (console_*.cpp) -------------------------------------------------
 
 // Makes standard output reach the user for a program asked to print there

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform.h"
+#include "stream_posix.h"
 #include "unicode.h"
 
 const char kPathSeparator = '/';
@@ -126,6 +127,7 @@ struct Listing {
   ListingDetail detail;
   int dots_given;          // how many of "." and ".." have been handed out
   bool folder_has_status;  // the status of "." could be had
+  const char* last_file;   // the entry handed out last, when it was a regular file
   char* names;
   size_t names_size;
   size_t names_capacity;
@@ -243,8 +245,10 @@ static bool keep_name(Listing* listing, const char* name, unsigned char type) {
 }
 
 // The attributes Wine shows for the entry |name| of the folder |folder_fd|:
-// 1 and |*attributes| set, or 0 when Wine would leave the entry out.
-static int wine_attributes(int folder_fd, const char* name, unsigned long* attributes) {
+// 1 and |*attributes| set, |*regular| saying whether it is a regular file
+// or a link to one, or 0 when Wine would leave the entry out.
+static int wine_attributes(int folder_fd, const char* name, unsigned long* attributes,
+                           bool* regular) {
   struct stat status;
   if (fstatat(folder_fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return 0;
   unsigned long bits = 0;
@@ -260,30 +264,34 @@ static int wine_attributes(int folder_fd, const char* name, unsigned long* attri
   // Wine hides Unix dot files, "." and ".." excepted.
   if (name[0] == '.' && strcmp(name, ".") != 0 && strcmp(name, "..") != 0) bits |= kAttrHidden;
   *attributes = bits;
+  *regular = S_ISREG(status.st_mode);
   return 1;
 }
 
 // The kind of an entry that readdir typed |type|, as kListKindOnly gives it:
 // 1 and |*attributes| set for a plain file or folder, 0 when only its status
 // can tell (a link, or a file system that gives no types).
-static int kind_from_type(unsigned char type, unsigned long* attributes) {
+static int kind_from_type(unsigned char type, unsigned long* attributes, bool* regular) {
   if (type != DT_REG && type != DT_DIR) return 0;
   *attributes = type == DT_DIR ? kAttrDirectory : kAttrArchive;
+  *regular = type == DT_REG;
   return 1;
 }
 
 static int fill_entry(Listing* listing, const char* name, unsigned char type, ListingEntry* entry) {
   unsigned long attributes;
+  bool regular;
   size_t length = strlen(name);
   if (length >= sizeof entry->name) return 0;
   // A folder without search permission gives the status of none of its
   // entries, and Wine then lists none of them: the types are taken only
   // where the status of "." could be had (bench: export).
   bool typed = listing->detail == kListKindOnly && listing->folder_has_status &&
-               kind_from_type(type, &attributes);
-  if (!typed && !wine_attributes(dirfd(listing->folder), name, &attributes)) return 0;
+               kind_from_type(type, &attributes, &regular);
+  if (!typed && !wine_attributes(dirfd(listing->folder), name, &attributes, &regular)) return 0;
   memcpy(entry->name, name, length + 1);
   entry->attributes = attributes;
+  listing->last_file = regular ? name : nullptr;
   return 1;
 }
 
@@ -344,4 +352,11 @@ void find_close(Listing* listing) {
   free(listing->names);
   free(listing->order);
   free(listing);
+}
+
+FILE* open_listed_file(Listing* listing, const ListingEntry* entry, const char*) {
+  // What the listing found out need not be asked again (bench: export).
+  bool listed_as_file =
+      listing->last_file != nullptr && strcmp(listing->last_file, entry->name) == 0;
+  return open_file_in_folder(dirfd(listing->folder), entry->name, listed_as_file);
 }

@@ -95,3 +95,7 @@ void find_close(Listing* listing) {
   FindClose(listing->handle);
   delete listing;
 }
+
+FILE* open_listed_file(Listing*, const ListingEntry*, const char* path) {
+  return open_file(path, "rb");
+}

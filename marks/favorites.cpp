@@ -70,9 +70,11 @@ int walk_folder(const char* folder, int depth, FILE* out) {
       write_line(out, "</dl><p>");
     } else if (is_shortcut_name(entry.name, &stem)) {
       // A shortcut that cannot be read, or names no URL, leaves no line.
-      if (read_internet_shortcut(path.c_str(), &url)) {
+      FILE* file = open_listed_file(listing, &entry, path.c_str());
+      if (file != NULL && read_internet_shortcut(file, &url)) {
         write_link(out, depth, url.c_str(), sjis_from_utf8(entry.name, stem).c_str());
       }
+      if (file != NULL) close_file(file);
     }
   } while (find_next(listing, &entry));
   find_close(listing);

@@ -109,3 +109,7 @@ void find_close(Listing* listing) {
   --state().open_listings;
   delete listing;
 }
+
+FILE* open_listed_file(Listing*, const ListingEntry*, const char* path) {
+  return open_file(path, "rb");
+}

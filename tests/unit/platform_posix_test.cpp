@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -232,6 +234,123 @@ TEST(PlatformPosix, FolderThatCannotBeSearchedListsNothing) {
   ASSERT_EQ(0, chmod("unsearchable", 0644));
   EXPECT_EQ(0, run_as_plain_user(list_open_and_unsearchable));
   chmod("unsearchable", 0755);
+}
+
+// The bytes of |file| to its end, which it closes; "<null>" for no file and
+// "<error>" for a read error.
+std::string read_whole(FILE* file) {
+  if (file == nullptr) return "<null>";
+  std::string got;
+  char chunk[1000];
+  size_t count;
+  while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) got.append(chunk, count);
+  bool failed = ferror(file) != 0;
+  fclose(file);
+  return failed ? "<error>" : got;
+}
+
+// |size| bytes that differ from one 4096-byte block to the next.
+std::string blocks(size_t size) {
+  std::string bytes;
+  for (size_t i = 0; i < size; ++i) bytes += (char)('a' + (i / 4096 + i) % 26);
+  return bytes;
+}
+
+// Each entry of "box" but "." and "..", opened through the listing with
+// |detail|, after |change| (unless null) has been called with its path: the
+// bytes read from each name, "<null>" where none opened.
+std::map<std::string, std::string> open_each_listed(ListingDetail detail,
+                                                    void (*change)(const std::string&)) {
+  std::map<std::string, std::string> opened;
+  ListingEntry entry;
+  Listing* listing = find_first("box/*", detail, &entry);
+  if (listing == nullptr) return opened;
+  do {
+    if (strcmp(entry.name, ".") == 0 || strcmp(entry.name, "..") == 0) continue;
+    const std::string path = std::string("box/") + entry.name;
+    if (change != nullptr) change(path);
+    opened[entry.name] = read_whole(open_listed_file(listing, &entry, path.c_str()));
+  } while (find_next(listing, &entry));
+  find_close(listing);
+  return opened;
+}
+
+// A listed entry opens as open_file opens its path, whatever the detail of
+// the listing: small files, files around the size of the first read, large
+// ones, a link to a file; a FIFO, a device or a folder does not open.
+TEST(PlatformPosix, ListedFilesOpenAsOpenFileOpensThem) {
+  ScopedTempDir temp;
+  const std::string shortcut = "[InternetShortcut]\r\nURL=http://example.com/\r\n";
+  const std::map<std::string, std::string> want = {
+      {"empty.url", ""},          {"small.url", shortcut},    {"4095.url", blocks(4095)},
+      {"4096.url", blocks(4096)}, {"4097.url", blocks(4097)}, {"large.url", blocks(100000)},
+      {"link.url", shortcut},     {"fifo.url", "<null>"},     {"zero.url", "<null>"},
+      {"null.url", "<null>"},     {"folder.url", "<null>"},
+  };
+  for (const auto& file : want) {
+    if (file.second != "<null>") write_file("box/" + file.first, file.second);
+  }
+  ASSERT_EQ(0, unlink("box/link.url"));
+  ASSERT_EQ(0, symlink("small.url", "box/link.url"));
+  ASSERT_EQ(0, mkfifo("box/fifo.url", 0644));
+  ASSERT_EQ(0, symlink("/dev/zero", "box/zero.url"));
+  ASSERT_EQ(0, symlink("/dev/null", "box/null.url"));
+  make_folder("box/folder.url");
+  for (const auto& file : want) {
+    EXPECT_EQ(file.second, read_whole(open_file(("box/" + file.first).c_str(), "rb")))
+        << file.first;
+  }
+  for (ListingDetail detail : {kListEveryAttribute, kListKindOnly}) {
+    EXPECT_EQ(want, open_each_listed(detail, nullptr)) << detail;
+  }
+}
+
+// The writing ends of the FIFOs that hold bytes, closed by their test.
+std::vector<int> fifo_writers;
+
+// What stands at |path| now: a FIFO, a FIFO that holds bytes, a device, an
+// empty device, a folder, nothing, or another file, by the name's first
+// letters.
+void replace_entry(const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  unlink(path.c_str());
+  if (name == "fifo.url") {
+    mkfifo(path.c_str(), 0644);
+  } else if (name == "full-fifo.url") {
+    mkfifo(path.c_str(), 0644);
+    // Open for reading and writing, the FIFO keeps what is written.
+    int fd = open(path.c_str(), O_RDWR | O_NONBLOCK);
+    if (fd < 0 || write(fd, "URL=x\n", 6) != 6) abort();
+    fifo_writers.push_back(fd);
+  } else if (name == "zero.url") {
+    symlink("/dev/zero", path.c_str());
+  } else if (name == "null.url") {
+    symlink("/dev/null", path.c_str());
+  } else if (name == "folder.url") {
+    mkdir(path.c_str(), 0755);
+  } else if (name == "other.url") {
+    write_file(path, "other");
+  }
+}
+
+// An entry listed as a file is not asked again what it is where a read
+// tells: one that was replaced after the listing by a FIFO, a device or a
+// folder, or removed, does not open, and no read waits; another file in its
+// place opens as itself.
+TEST(PlatformPosix, ListedFilesReplacedSinceNeverOpenAsFiles) {
+  ScopedTempDir temp;
+  const std::map<std::string, std::string> want = {
+      {"fifo.url", "<null>"}, {"full-fifo.url", "<null>"}, {"zero.url", "<null>"},
+      {"null.url", "<null>"}, {"folder.url", "<null>"},    {"gone.url", "<null>"},
+      {"other.url", "other"},
+  };
+  for (ListingDetail detail : {kListEveryAttribute, kListKindOnly}) {
+    std::filesystem::remove_all("box");
+    for (const auto& file : want) write_file("box/" + file.first, "[InternetShortcut]\r\n");
+    EXPECT_EQ(want, open_each_listed(detail, replace_entry)) << detail;
+  }
+  for (int fd : fifo_writers) close(fd);
+  fifo_writers.clear();
 }
 
 TEST(PlatformPosix, ListingOfReadOnlyFolderMarksItsSelfEntry) {
