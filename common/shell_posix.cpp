@@ -354,7 +354,10 @@ void find_close(Listing* listing) {
   free(listing);
 }
 
-FILE* open_listed_file(Listing* listing, const ListingEntry* entry, const char*) {
+FILE* open_listed_file(Listing* listing, const ListingEntry* entry, const char* path) {
+  // A path too long for the system (ENAMETOOLONG) stays one that cannot be
+  // opened, although its name alone would open in the listed folder.
+  if (strlen(path) >= PATH_MAX) return nullptr;
   // What the listing found out need not be asked again (bench: export).
   bool listed_as_file =
       listing->last_file != nullptr && strcmp(listing->last_file, entry->name) == 0;

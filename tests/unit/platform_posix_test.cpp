@@ -3,6 +3,7 @@
 // and the message text.
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -307,6 +308,48 @@ TEST(PlatformPosix, ListedFilesOpenAsOpenFileOpensThem) {
 
 // The writing ends of the FIFOs that hold bytes, closed by their test.
 std::vector<int> fifo_writers;
+
+// A listed file whose path is too long for the system opens no more than
+// its path does, although its name alone would open in the listed folder.
+TEST(PlatformPosix, ListedFilesWithPathsTooLongForTheSystemDoNotOpen) {
+  ScopedTempDir temp;
+  // Folders of 199 characters (one of 200 or a shorter last one for what is
+  // left) up to a folder path of PATH_MAX - 102 bytes: a name of 100 then
+  // gives a path of PATH_MAX - 1 bytes, the longest the system opens, and a
+  // name of 101 one that is a byte longer.
+  const size_t goal = PATH_MAX - 102;
+  ASSERT_LT(temp.path().size() + 400, goal);
+  size_t left = goal - temp.path().size();  // each folder takes its name and a "/"
+  std::vector<size_t> lengths(left / 200, 199);
+  if (left % 200 == 1) lengths[0] = 200;
+  if (left % 200 > 1) lengths.push_back(left % 200 - 1);
+  std::string folder = temp.path();
+  std::string relative = ".";
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    const std::string name(lengths[i], (char)('a' + i % 26));
+    folder += "/" + name;
+    relative += "/" + name;
+    make_folder(relative);
+  }
+  ASSERT_EQ(goal, folder.size());
+  const std::string fits(100, 'f');
+  const std::string too_long(101, 't');
+  write_file(relative + "/" + fits, "fits");
+  write_file(relative + "/" + too_long, "too long");
+  const std::map<std::string, std::string> want = {{fits, "fits"}, {too_long, "<null>"}};
+  std::map<std::string, std::string> opened;
+  ListingEntry entry;
+  Listing* listing = find_first((folder + "/*").c_str(), kListKindOnly, &entry);
+  ASSERT_NE(nullptr, listing);
+  do {
+    if (entry.name[0] == '.') continue;
+    const std::string path = folder + "/" + entry.name;
+    opened[entry.name] = read_whole(open_listed_file(listing, &entry, path.c_str()));
+    EXPECT_EQ(opened[entry.name], read_whole(open_file(path.c_str(), "rb"))) << path.size();
+  } while (find_next(listing, &entry));
+  find_close(listing);
+  EXPECT_EQ(want, opened);
+}
 
 // What stands at |path| now: a FIFO, a FIFO that holds bytes, a device, an
 // empty device, a folder, nothing, or another file, by the name's first
