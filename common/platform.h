@@ -65,18 +65,38 @@ struct ListingEntry {
 
 struct Listing;  // an open folder listing
 
+// What a listing finds out about each entry besides its name.
+enum ListingDetail {
+  kListEveryAttribute,  // every bit, as Windows lists it
+  // kAttrDirectory and kAttrReparsePoint as Windows has them, which is what
+  // a walk of a tree looks at; the other bits may be missing, and a file or
+  // folder that vanishes while the folder is listed may still be given. On
+  // POSIX most entries then need no status call of their own.
+  kListKindOnly
+};
+
 // Starts listing the folder that |pattern| (folder path, separator, "*")
 // names and fills |entry| with its first entry. Returns the open listing, or
 // null when the folder cannot be listed. The entries come in the order in
 // which Windows lists them, "." and ".." included where the file system has
-// them.
-Listing* find_first(const char* pattern, ListingEntry* entry);
+// them, with the attributes that |detail| asks for.
+Listing* find_first(const char* pattern, ListingDetail detail, ListingEntry* entry);
 
 // Fills |entry| with the next entry: 1, or 0 when there is none left.
 int find_next(Listing* listing, ListingEntry* entry);
 
 // Ends a listing from find_first.
 void find_close(Listing* listing);
+
+// Opens |entry|, which |listing| gave and whose path is |path|, as
+// open_file(path, "rb") does; close it with close_file. Windows opens |path|.
+// POSIX opens the name in the listed folder, so that the system need not
+// walk the whole path again for each file, and does not ask again what a
+// file is that the listing found to be a regular one unless its first read
+// comes back empty or full: a FIFO, a socket or a device put in its place
+// since still does not open and never makes a read wait, but a device that
+// gives fewer bytes than asked would be read.
+FILE* open_listed_file(Listing* listing, const ListingEntry* entry, const char* path);
 
 // --- Console (console_*.cpp) -------------------------------------------------
 

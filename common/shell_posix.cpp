@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform.h"
+#include "stream_posix.h"
 #include "unicode.h"
 
 const char kPathSeparator = '/';
@@ -118,11 +119,15 @@ FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
 // --- Folder listing ----------------------------------------------------------
 
 // A folder's names are read whole when its listing starts, to be handed out
-// in Wine's order: one block of zero-terminated names and the offset of each
-// in that order, little more than the names themselves (bench: export).
+// in Wine's order: one block of zero-terminated names, each after the type
+// byte readdir gave it, and the offset of each name in that order, little
+// more than the names themselves (bench: export).
 struct Listing {
   DIR* folder;
-  int dots_given;  // how many of "." and ".." have been handed out
+  ListingDetail detail;
+  int dots_given;          // how many of "." and ".." have been handed out
+  bool folder_has_status;  // the status of "." could be had
+  const char* last_file;   // the entry handed out last, when it was a regular file
   char* names;
   size_t names_size;
   size_t names_capacity;
@@ -166,14 +171,30 @@ struct NameUnits {
   }
 };
 
-// Compares two names by their UTF-16 units, each in upper case when |upper|
-// is given, as they are otherwise.
+// Compares two names by their UTF-16 units, each in upper case when |fold|,
+// as they are otherwise.
 static int compare_units(const char* a, const char* b, locale_t upper, bool fold) {
-  NameUnits x(a), y(b);
+  // An ASCII byte is one unit of its own: the ASCII start of two names, most
+  // of every name, is compared byte by byte (bench: export).
+  const unsigned char* p = (const unsigned char*)a;
+  const unsigned char* q = (const unsigned char*)b;
+  while (*p < 0x80 && *q < 0x80) {
+    unsigned u = *p, v = *q;
+    if (fold && u != v) {
+      u = wine_upper((char16_t)u, upper);
+      v = wine_upper((char16_t)v, upper);
+    }
+    if (u != v) return u < v ? -1 : 1;  // the end, 0, comes before every unit
+    if (u == 0) return 0;
+    ++p;
+    ++q;
+  }
+  NameUnits x((const char*)p), y((const char*)q);
   for (;;) {
     long u = x.next(), v = y.next();
     if (u < 0 || v < 0) return u < 0 ? (v < 0 ? 0 : -1) : 1;
-    if (fold) {
+    // Equal units are equal in upper case too.
+    if (fold && u != v) {
       u = wine_upper((char16_t)u, upper);
       v = wine_upper((char16_t)v, upper);
     }
@@ -199,8 +220,8 @@ struct WineOrder {
 // Appends |name| to |listing|: false when the memory cannot be had (or the
 // names outgrow the offsets), and the folder then counts as one that cannot
 // be listed.
-static bool keep_name(Listing* listing, const char* name) {
-  size_t length = strlen(name) + 1;
+static bool keep_name(Listing* listing, const char* name, unsigned char type) {
+  size_t length = strlen(name) + 2;  // the type byte and the terminator
   if (listing->names_size + length > UINT32_MAX) return false;
   if (listing->names_size + length > listing->names_capacity) {
     size_t capacity = listing->names_capacity * 2 + length + 4096;
@@ -216,15 +237,18 @@ static bool keep_name(Listing* listing, const char* name) {
     listing->order = order;
     listing->order_capacity = capacity;
   }
-  listing->order[listing->count++] = (uint32_t)listing->names_size;
-  memcpy(listing->names + listing->names_size, name, length);
+  listing->names[listing->names_size] = (char)type;
+  listing->order[listing->count++] = (uint32_t)listing->names_size + 1;
+  memcpy(listing->names + listing->names_size + 1, name, length - 1);
   listing->names_size += length;
   return true;
 }
 
 // The attributes Wine shows for the entry |name| of the folder |folder_fd|:
-// 1 and |*attributes| set, or 0 when Wine would leave the entry out.
-static int wine_attributes(int folder_fd, const char* name, unsigned long* attributes) {
+// 1 and |*attributes| set, |*regular| saying whether it is a regular file
+// or a link to one, or 0 when Wine would leave the entry out.
+static int wine_attributes(int folder_fd, const char* name, unsigned long* attributes,
+                           bool* regular) {
   struct stat status;
   if (fstatat(folder_fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return 0;
   unsigned long bits = 0;
@@ -240,19 +264,38 @@ static int wine_attributes(int folder_fd, const char* name, unsigned long* attri
   // Wine hides Unix dot files, "." and ".." excepted.
   if (name[0] == '.' && strcmp(name, ".") != 0 && strcmp(name, "..") != 0) bits |= kAttrHidden;
   *attributes = bits;
+  *regular = S_ISREG(status.st_mode);
   return 1;
 }
 
-static int fill_entry(int folder_fd, const char* name, ListingEntry* entry) {
+// The kind of an entry that readdir typed |type|, as kListKindOnly gives it:
+// 1 and |*attributes| set for a plain file or folder, 0 when only its status
+// can tell (a link, or a file system that gives no types).
+static int kind_from_type(unsigned char type, unsigned long* attributes, bool* regular) {
+  if (type != DT_REG && type != DT_DIR) return 0;
+  *attributes = type == DT_DIR ? kAttrDirectory : kAttrArchive;
+  *regular = type == DT_REG;
+  return 1;
+}
+
+static int fill_entry(Listing* listing, const char* name, unsigned char type, ListingEntry* entry) {
   unsigned long attributes;
+  bool regular;
   size_t length = strlen(name);
-  if (length >= sizeof entry->name || !wine_attributes(folder_fd, name, &attributes)) return 0;
+  if (length >= sizeof entry->name) return 0;
+  // A folder without search permission gives the status of none of its
+  // entries, and Wine then lists none of them: the types are taken only
+  // where the status of "." could be had (bench: export).
+  bool typed = listing->detail == kListKindOnly && listing->folder_has_status &&
+               kind_from_type(type, &attributes, &regular);
+  if (!typed && !wine_attributes(dirfd(listing->folder), name, &attributes, &regular)) return 0;
   memcpy(entry->name, name, length + 1);
   entry->attributes = attributes;
+  listing->last_file = regular ? name : nullptr;
   return 1;
 }
 
-Listing* find_first(const char* pattern, ListingEntry* entry) {
+Listing* find_first(const char* pattern, ListingDetail detail, ListingEntry* entry) {
   size_t length = strlen(pattern);
   if (length < 2 || strcmp(pattern + length - 2, "/*") != 0) return nullptr;
   std::string folder_path(pattern, length - 2);
@@ -265,10 +308,11 @@ Listing* find_first(const char* pattern, ListingEntry* entry) {
     return nullptr;
   }
   listing->folder = folder;
+  listing->detail = detail;
   bool kept = true;
   while (struct dirent* found = readdir(folder)) {
     if (strcmp(found->d_name, ".") != 0 && strcmp(found->d_name, "..") != 0) {
-      kept = kept && keep_name(listing, found->d_name);
+      kept = kept && keep_name(listing, found->d_name, found->d_type);
     }
   }
   static locale_t upper = newlocale(LC_CTYPE_MASK, "C.UTF-8", (locale_t)0);
@@ -282,18 +326,23 @@ Listing* find_first(const char* pattern, ListingEntry* entry) {
 }
 
 int find_next(Listing* listing, ListingEntry* entry) {
-  int folder_fd = dirfd(listing->folder);
   // Wine lists "." and ".." first; readdir has them wherever the file system
   // keeps them.
   while (listing->dots_given < 2) {
     const char* name = listing->dots_given == 0 ? "." : "..";
     ++listing->dots_given;
-    if (fill_entry(folder_fd, name, entry)) return 1;
+    // ".." is a folder wherever "." has a status (bench: export).
+    if (fill_entry(listing, name, listing->folder_has_status ? DT_DIR : DT_UNKNOWN, entry)) {
+      if (name[1] == '\0') listing->folder_has_status = true;
+      return 1;
+    }
   }
   while (listing->given < listing->count) {
-    const char* name = listing->names + listing->order[listing->given++];
+    uint32_t at = listing->order[listing->given++];
     // Entries that vanished and links that lead nowhere are passed over.
-    if (fill_entry(folder_fd, name, entry)) return 1;
+    if (fill_entry(listing, listing->names + at, (unsigned char)listing->names[at - 1], entry)) {
+      return 1;
+    }
   }
   return 0;
 }
@@ -303,4 +352,14 @@ void find_close(Listing* listing) {
   free(listing->names);
   free(listing->order);
   free(listing);
+}
+
+FILE* open_listed_file(Listing* listing, const ListingEntry* entry, const char* path) {
+  // A path too long for the system (ENAMETOOLONG) stays one that cannot be
+  // opened, although its name alone would open in the listed folder.
+  if (strlen(path) >= PATH_MAX) return nullptr;
+  // What the listing found out need not be asked again (bench: export).
+  bool listed_as_file =
+      listing->last_file != nullptr && strcmp(listing->last_file, entry->name) == 0;
+  return open_file_in_folder(dirfd(listing->folder), entry->name, listed_as_file);
 }

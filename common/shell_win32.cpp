@@ -69,7 +69,8 @@ static void fill_entry(const WIN32_FIND_DATAW& data, ListingEntry* entry) {
   memcpy(entry->name, name.c_str(), name.size() + 1);
 }
 
-Listing* find_first(const char* pattern, ListingEntry* entry) {
+// Windows gives every attribute with the name, whatever |detail| asks for.
+Listing* find_first(const char* pattern, ListingDetail, ListingEntry* entry) {
   WIN32_FIND_DATAW data;
   HANDLE handle = FindFirstFileW(wide_path(pattern).c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
@@ -93,4 +94,8 @@ int find_next(Listing* listing, ListingEntry* entry) {
 void find_close(Listing* listing) {
   FindClose(listing->handle);
   delete listing;
+}
+
+FILE* open_listed_file(Listing*, const ListingEntry*, const char* path) {
+  return open_file(path, "rb");
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform.h"
+#include "stream_posix.h"
 
 // --- Text-mode streams -----------------------------------------------------------
 
@@ -112,6 +113,7 @@ static int text_close(void* cookie) {
 enum { kFirstReadSize = 4096 };
 struct BinaryStream {
   int fd;
+  bool checked;  // the descriptor is known to be a regular file's, and blocks
   size_t start;  // the unread first bytes are first[start] to first[end - 1]
   size_t end;
   char first[kFirstReadSize];
@@ -125,9 +127,27 @@ static ssize_t read_descriptor(int fd, char* buffer, size_t size) {
   return count;
 }
 
+// Whether the descriptor |fd|, opened with O_NONBLOCK as its only status
+// flag, is a regular file's; if so it is made to wait for its bytes as any
+// read does (one call clears the flag: there are no others to keep).
+static bool make_regular_blocking(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && fcntl(fd, F_SETFL, 0) == 0;
+}
+
 static ssize_t binary_read(void* cookie, char* buffer, size_t size) {
   BinaryStream* stream = static_cast<BinaryStream*>(cookie);
-  if (stream->start == stream->end) return read_descriptor(stream->fd, buffer, size);
+  if (stream->start == stream->end) {
+    // The first bytes came from pread, which leaves the offset at 0.
+    if (!stream->checked) {
+      if (!make_regular_blocking(stream->fd) ||
+          lseek(stream->fd, (off_t)stream->end, SEEK_SET) != (off_t)stream->end) {
+        return -1;
+      }
+      stream->checked = true;
+    }
+    return read_descriptor(stream->fd, buffer, size);
+  }
   size_t count = stream->end - stream->start;
   if (count > size) count = size;
   memcpy(buffer, stream->first + stream->start, count);
@@ -142,25 +162,44 @@ static int binary_close(void* cookie) {
   return closed == 0 ? 0 : EOF;
 }
 
-// Opens |path| for reading when it is a regular file: a FIFO, a device, a
-// socket or a folder counts as a file that cannot be opened, found at once
-// (O_NONBLOCK: opening a FIFO without a writer would wait for one). The
-// descriptor, or -1.
-static int open_regular_for_reading(const char* path) {
-  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+// Opens |path| (relative to the folder open as |folder_fd|, or to the
+// working folder with AT_FDCWD) for reading. O_NONBLOCK: opening a FIFO
+// without a writer would wait for one. The descriptor, or -1.
+static int open_for_reading(int folder_fd, const char* path) {
+  return openat(folder_fd, path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// open_for_reading for a regular file only: a FIFO, a device, a socket or a
+// folder counts as a file that cannot be opened, found at once.
+static int open_regular_for_reading(int folder_fd, const char* path) {
+  int fd = open_for_reading(folder_fd, path);
+  if (fd >= 0 && !make_regular_blocking(fd)) {
     close(fd);
     return -1;
   }
   return fd;
 }
 
-static FILE* open_binary_for_reading(int fd) {
+// The binary stream over |fd|, or null (|fd| closed). Unless |checked|, the
+// descriptor has not been asked what it is (O_NONBLOCK still set): the
+// first bytes are read with pread, which a FIFO or a socket refuses, and
+// the question is asked after an empty or a full first read, or before the
+// second read (bench: export). Only a device that gives fewer bytes than
+// asked, put where a listed file was, then shows those bytes.
+static FILE* open_binary_for_reading(int fd, bool checked) {
   BinaryStream* stream = static_cast<BinaryStream*>(malloc(sizeof(BinaryStream)));
-  ssize_t count = stream == nullptr ? -1 : read_descriptor(fd, stream->first, sizeof stream->first);
+  ssize_t count = -1;
+  if (stream != nullptr && checked) {
+    count = read_descriptor(fd, stream->first, sizeof stream->first);
+  } else if (stream != nullptr) {
+    do {
+      count = pread(fd, stream->first, sizeof stream->first, 0);
+    } while (count < 0 && errno == EINTR);
+    if (count >= 0 && (count == 0 || (size_t)count == sizeof stream->first)) {
+      checked = make_regular_blocking(fd);
+      if (!checked) count = -1;
+    }
+  }
   if (count < 0) {
     free(stream);
     close(fd);
@@ -177,6 +216,7 @@ static FILE* open_binary_for_reading(int fd) {
     return file;
   }
   stream->fd = fd;
+  stream->checked = checked;
   stream->start = 0;
   stream->end = (size_t)count;
   cookie_io_functions_t functions = {};
@@ -219,9 +259,9 @@ FILE* open_file(const char* path, const char* mode) {
   bool binary = strchr(mode, 'b') != nullptr;
   FILE* raw;
   if (reading) {
-    int fd = open_regular_for_reading(path);
+    int fd = open_regular_for_reading(AT_FDCWD, path);
     if (fd < 0) return nullptr;
-    if (binary) return open_binary_for_reading(fd);
+    if (binary) return open_binary_for_reading(fd, true);
     raw = fdopen(fd, "rb");
     if (raw == nullptr) close(fd);
   } else {
@@ -235,6 +275,12 @@ FILE* open_file(const char* path, const char* mode) {
   }
   if (raw == nullptr) return nullptr;
   return binary ? raw : text_stream(raw, reading);
+}
+
+FILE* open_file_in_folder(int folder_fd, const char* name, bool listed_as_file) {
+  int fd = listed_as_file ? open_for_reading(folder_fd, name)
+                          : open_regular_for_reading(folder_fd, name);
+  return fd < 0 ? nullptr : open_binary_for_reading(fd, !listed_as_file);
 }
 
 int close_file(FILE* file) {

@@ -39,7 +39,8 @@ Listing* open_listing(const char* folder, ListingEntry* first) {
   std::string pattern = folder;
   pattern += kPathSeparator;
   pattern += '*';
-  return find_first(pattern.c_str(), first);
+  // The walk looks only at which entries are folders (bench: export).
+  return find_first(pattern.c_str(), kListKindOnly, first);
 }
 
 int walk_folder(const char* folder, int depth, FILE* out) {
@@ -69,9 +70,11 @@ int walk_folder(const char* folder, int depth, FILE* out) {
       write_line(out, "</dl><p>");
     } else if (is_shortcut_name(entry.name, &stem)) {
       // A shortcut that cannot be read, or names no URL, leaves no line.
-      if (read_internet_shortcut(path.c_str(), &url)) {
+      FILE* file = open_listed_file(listing, &entry, path.c_str());
+      if (file != NULL && read_internet_shortcut(file, &url)) {
         write_link(out, depth, url.c_str(), sjis_from_utf8(entry.name, stem).c_str());
       }
+      if (file != NULL) close_file(file);
     }
   } while (find_next(listing, &entry));
   find_close(listing);

@@ -44,15 +44,21 @@ static int scan_for_url(FILE* file, char* line, char* key, char* url) {
   return 0;
 }
 
-int read_internet_shortcut(const char* path, std::string* url) {
+int read_internet_shortcut(FILE* file, std::string* url) {
   url->clear();
-  FILE* file = open_file(path, "rb");
-  if (file == NULL) return 0;
   char line[kLineBufferSize];
   char key[kLineBufferSize];
   char value[kLineBufferSize];
   int found = scan_for_url(file, line, key, value);
-  close_file(file);
   if (found) *url = value;
+  return found;
+}
+
+int read_internet_shortcut(const char* path, std::string* url) {
+  url->clear();
+  FILE* file = open_file(path, "rb");
+  if (file == NULL) return 0;
+  int found = read_internet_shortcut(file, url);
+  close_file(file);
   return found;
 }

@@ -82,7 +82,7 @@ FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
   return result;
 }
 
-Listing* find_first(const char* pattern, ListingEntry* entry) {
+Listing* find_first(const char* pattern, ListingDetail, ListingEntry* entry) {
   state().patterns.push_back(pattern);
   std::string folder = pattern;
   const std::string tail = std::string(1, kPathSeparator) + "*";
@@ -108,4 +108,8 @@ int find_next(Listing* listing, ListingEntry* entry) {
 void find_close(Listing* listing) {
   --state().open_listings;
   delete listing;
+}
+
+FILE* open_listed_file(Listing*, const ListingEntry*, const char* path) {
+  return open_file(path, "rb");
 }
