@@ -300,6 +300,66 @@ int get_file_size(const char* path, long long* size) {
 
 // --- Outputs replaced whole ------------------------------------------------------
 
+// The new file goes to the disk as it is written, a megabyte at a time, so
+// that the flush before it is put in place has little left to wait for
+// (bench: prep). Linux can start writing a range back without waiting for
+// it; elsewhere the flush does all of it.
+enum { kWriteBehindBytes = 1 << 20 };
+
+struct WriteBehind {
+  int fd;
+  off_t written;
+  off_t handed;  // the bytes before this one are on their way to the disk
+};
+
+static ssize_t write_behind(void* cookie, const char* buffer, size_t size) {
+  WriteBehind* file = static_cast<WriteBehind*>(cookie);
+  size_t done = 0;
+  while (done < size) {
+    ssize_t count = write(file->fd, buffer + done, size - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return (ssize_t)done;  // short: the stream keeps the error
+    done += (size_t)count;
+  }
+  file->written += (off_t)size;
+#if defined(__linux__)
+  if (file->written - file->handed >= kWriteBehindBytes) {
+    sync_file_range(file->fd, file->handed, file->written - file->handed, SYNC_FILE_RANGE_WRITE);
+    file->handed = file->written;
+  }
+#endif
+  return (ssize_t)size;
+}
+
+static int close_write_behind(void* cookie) {
+  WriteBehind* file = static_cast<WriteBehind*>(cookie);
+  int closed = close(file->fd);
+  free(file);
+  return closed == 0 ? 0 : EOF;
+}
+
+// A binary stream for writing over |fd|, which it closes with itself; null
+// (|fd| closed) when none can be had.
+static FILE* open_write_behind(int fd) {
+  WriteBehind* file = static_cast<WriteBehind*>(malloc(sizeof(WriteBehind)));
+  if (file == nullptr) {
+    close(fd);
+    return nullptr;
+  }
+  file->fd = fd;
+  file->written = 0;
+  file->handed = 0;
+  cookie_io_functions_t functions = {};
+  functions.write = write_behind;
+  functions.close = close_write_behind;
+  FILE* stream = fopencookie(file, "w", functions);
+  if (stream == nullptr) {
+    close(fd);
+    free(file);
+  }
+  return stream;
+}
+
 struct Output {
   FILE* stream;
   int sync_fd;  // a second descriptor of the new file, to flush it after the close
@@ -343,8 +403,7 @@ Output* open_output(const char* path, const char* mode) {
   struct stat status;
   if (stat(path, &status) == 0 && S_ISREG(status.st_mode)) fchmod(fd, status.st_mode & 07777);
   output->sync_fd = dup(fd);
-  FILE* raw = fdopen(fd, "wb");
-  if (raw == nullptr) close(fd);
+  FILE* raw = open_write_behind(fd);
   output->stream = raw == nullptr || strchr(mode, 'b') != nullptr ? raw : text_stream(raw, false);
   if (output->stream == nullptr || output->sync_fd < 0) {
     if (output->stream != nullptr) fclose(output->stream);
