@@ -70,7 +70,7 @@ static void reader_fill(LineReader* reader) {
   reader->nul = next_nul(reader, 0);
 }
 
-size_t reader_line(LineReader* reader, char** line, size_t* text_length) {
+size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length) {
   reader->data[reader->kept_at] = reader->kept;
   // A line takes at most kLineLimit bytes of the source: kLineLimit - 1
   // and the LF of a CR LF.

@@ -39,13 +39,37 @@ struct LineReader {
 
 // Starts reading |file|, opened in binary.
 void reader_start(LineReader* reader, FILE* file);
+// reader_line for every line but the common one below, which it also takes:
+// a line without a CR LF within the bytes read, a line with a NUL, the end.
+size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length);
+
 // Gives the next line in |*line|: its bytes stay valid, and may be changed
 // in place, up to the next call; a NUL follows them. Returns the line's
 // length in bytes (NUL bytes of the source included), or 0 at the end of the
 // source. |*text_length| gets the length of the line as a zero-terminated
 // string, the bytes before its first NUL (the whole line when it holds
-// none): the bytes the compile steps see.
-size_t reader_line(LineReader* reader, char** line, size_t* text_length);
+// none): the bytes the compile steps see. Inline for the line of almost
+// every source, one that ends in CR LF within the bytes read and holds no
+// NUL (bench: prep).
+inline size_t reader_line(LineReader* reader, char** line, size_t* text_length) {
+  reader->data[reader->kept_at] = reader->kept;
+  char* from = reader->data + reader->start;
+  size_t left = reader->end - reader->start;
+  char* lf =
+      static_cast<char*>(memchr(from, '\n', left < (size_t)kLineLimit ? left : (size_t)kLineLimit));
+  size_t taken = lf == NULL ? 0 : (size_t)(lf - from) + 1;
+  if (taken < 2 || lf[-1] != '\r' || reader->nul < reader->start + taken) {
+    return reader_line_rest(reader, line, text_length);
+  }
+  lf[-1] = '\n';  // CR LF reads as LF
+  reader->kept_at = reader->start + taken - 1;
+  reader->kept = '\n';
+  *lf = '\0';
+  reader->start += taken;
+  *line = from;
+  *text_length = taken - 1;
+  return taken - 1;
+}
 
 // Records collected and written to the stream in large pieces; the stream's
 // error flag keeps a failed write for close_file to find. The stream is
