@@ -208,7 +208,12 @@ ToolRun WineTest::finish(const StartedRun& started) {
   ToolRun result;
   result.exit_code = wait_for(started.pid, started.record + ".log");
   std::string record = read_file(started.record);
-  if (record == "<missing>") record.clear();
+  result.recorded = record != "<missing>";
+  if (!result.recorded) {
+    fprintf(stderr, "wine_harness: no record from nuvdriver.exe (exit code %d)\n",
+            result.exit_code);
+    record.clear();
+  }
   fs::remove(started.record);
   EXPECT_TRUE(parse_record(record, &result.messages))
       << "malformed record " << ::testing::PrintToString(record);
@@ -217,5 +222,10 @@ ToolRun WineTest::finish(const StartedRun& started) {
 
 ToolRun WineTest::run(const std::string& dir, const std::string& line,
                       const std::vector<std::string>& options) {
-  return finish(start(dir, line, options));
+  // Under a heavy load Wine now and then fails to start a program at all
+  // (exit code 1, no record): nothing of the tool ran, so it starts again.
+  for (int attempt = 1;; ++attempt) {
+    ToolRun result = finish(start(dir, line, options));
+    if (result.recorded || result.exit_code != 1 || attempt == 3) return result;
+  }
 }

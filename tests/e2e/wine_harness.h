@@ -26,6 +26,7 @@ void PrintTo(const Message& message, std::ostream* out);
 struct ToolRun {
   int exit_code;                  // the program's, or one of the driver's codes (250 and up)
   std::vector<Message> messages;  // in the order shown
+  bool recorded;                  // the driver ran: it opens its record first
 };
 
 // The driver's own exit codes, apart from the program's.
