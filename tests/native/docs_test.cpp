@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "chromium_bookmarks.h"
 #include "command_table.h"
 #include "cp932.h"
+#include "finding_list.h"
+#include "line_utils.h"
 #include "messages.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -616,4 +619,40 @@ TEST(DocsReadme, PicturesAndQuotedTextsAreBoxesTheProgramsShow) {
     }
   }
   EXPECT_GE(quotes, 2);
+}
+
+// The limits the texts state are the tools' own: each row a sentence of a
+// text with the number in it, and the constant it must be.
+TEST(DocsTexts, StatedLimitsAreTheToolsOwn) {
+  struct Limit {
+    const char* file;
+    const char* before;  // the text just before the number
+    const char* after;   // and just after it
+    long long value;
+  };
+  const Limit kLimits[] = {
+      // 最初の 10 件まで: the findings nuvcheck's box lists
+      {"readme", "\xe6\x9c\x80\xe5\x88\x9d\xe3\x81\xae ", " \xe4\xbb\xb6\xe3\x81\xbe\xe3\x81\xa7",
+       kBoxFindings},
+      // Bookmarks ファイルが 64 MB を超えるとき
+      {"readme", "Bookmarks \xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\x8c ", " MB",
+       (long long)(kChromiumLimits.max_bytes >> 20)},
+      // 改行を除いて 8191 バイトまで
+      {"sources", "\xe6\x94\xb9\xe8\xa1\x8c\xe3\x82\x92\xe9\x99\xa4\xe3\x81\x84\xe3\x81\xa6 ",
+       " \xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88", kLineLimit - 1},
+      // 8191 バイトずつに切られ
+      {"sources",
+       "\xe3\x81\x9d\xe3\x82\x8c\xe3\x82\x88\xe3\x82\x8a\xe9\x95\xb7\xe3\x81\x84\xe8\xa1\x8c\xe3"
+       "\x81\xaf ",
+       " \xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88", kLineLimit - 1},
+  };
+  const std::string readme = read_readme();
+  const std::string sources = read_text(std::string(kSourceDir) + "/docs/sources.md");
+  for (const Limit& limit : kLimits) {
+    const std::string& text = std::string(limit.file) == "readme" ? readme : sources;
+    const std::regex stated(regex_escaped(limit.before) + "([0-9]+)" + regex_escaped(limit.after));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, stated)) << limit.file << ": " << limit.before;
+    EXPECT_EQ(std::stoll(m[1]), limit.value) << limit.file << ": " << m[0];
+  }
 }
