@@ -14,36 +14,53 @@ endif()
 install(TARGETS ${NUV_SHIPPED_PROGRAMS} RUNTIME DESTINATION .)
 install(DIRECTORY examples/nuvconfs/ DESTINATION nuvconfs-sample)
 
-# Writes the UTF-8 text |source| to |target| as Notepad reads it on every
-# Windows from 7 on: a byte-order mark (without one, Notepad before Windows 10
-# takes a file for the ANSI code page, Shift-JIS) and CR LF line ends (the
-# Notepad of Windows 7 and 8 shows a lone LF as nothing). The repository keeps
-# the plain UTF-8 text with LF, which diffs and edits well.
-function(nuv_notepad_text source target)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-  file(READ ${source} text)
-  string(REPLACE "\r\n" "\n" text "${text}")
-  string(REPLACE "\n" "\r\n" text "${text}")
-  string(ASCII 239 187 191 bom)
-  file(WRITE ${target} "${bom}${text}")
-endfunction()
-
-set(docs ${CMAKE_BINARY_DIR}/docs)
-nuv_notepad_text(${PROJECT_SOURCE_DIR}/docs/はじめにお読みください.txt
-  ${docs}/はじめにお読みください.txt)
-nuv_notepad_text(${PROJECT_SOURCE_DIR}/docs/sources.md ${docs}/設定ファイルの書き方.txt)
-install(FILES ${docs}/はじめにお読みください.txt ${docs}/設定ファイルの書き方.txt
-  DESTINATION .)
-
-# The zip and its checksum in the build folder, packed by a Python script;
-# a build without Python (a plain MSVC one) has no target "release". The
-# folder it is packed from is emptied first, so that nothing of an earlier
-# build slips in.
+# The two Japanese texts, written by windows/user_texts.py as Notepad reads
+# them on every Windows from 7 on (a byte-order mark and CR LF); the
+# repository keeps UTF-8 with LF, which diffs and edits well. The readme gains
+# the history of changes (CHANGES) and where to ask: NUV_PROJECT_URL, the
+# project's page, which the release sets (empty: the readme says where the
+# source code is). The reference of the source formats is docs/sources.md as
+# plain text. A build without Python (a plain MSVC one) has neither text nor
+# a target "release".
 find_program(NUV_PYTHON NAMES python3 python)
 if(NOT NUV_PYTHON)
-  message(STATUS "No Python: no target \"release\"")
+  message(STATUS "No Python: no Japanese texts and no target \"release\"")
   return()
 endif()
+set(NUV_PROJECT_URL "" CACHE STRING "The project's page, named in the users' readme")
+set(docs ${CMAKE_BINARY_DIR}/docs)
+set(readme_source ${PROJECT_SOURCE_DIR}/docs/はじめにお読みください.txt)
+set(reference_source ${PROJECT_SOURCE_DIR}/docs/sources.md)
+set(texts_script ${PROJECT_SOURCE_DIR}/windows/user_texts.py)
+add_custom_command(OUTPUT ${docs}/はじめにお読みください.txt
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${docs}
+  COMMAND ${NUV_PYTHON} ${texts_script} readme ${readme_source}
+    ${PROJECT_SOURCE_DIR}/CHANGES --url=${NUV_PROJECT_URL} ${docs}/はじめにお読みください.txt
+  DEPENDS ${texts_script} ${readme_source} ${PROJECT_SOURCE_DIR}/CHANGES
+  VERBATIM)
+add_custom_command(OUTPUT ${docs}/設定ファイルの書き方.txt
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${docs}
+  COMMAND ${NUV_PYTHON} ${texts_script} reference ${reference_source}
+    ${docs}/設定ファイルの書き方.txt
+  DEPENDS ${texts_script} ${reference_source}
+  VERBATIM)
+# The licence and the history as LICENSE.txt and CHANGES.txt, names that
+# Explorer opens in Notepad with a double-click.
+foreach(name LICENSE CHANGES)
+  add_custom_command(OUTPUT ${docs}/${name}.txt
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${docs}
+    COMMAND ${NUV_PYTHON} ${texts_script} notepad ${PROJECT_SOURCE_DIR}/${name} ${docs}/${name}.txt
+    DEPENDS ${texts_script} ${PROJECT_SOURCE_DIR}/${name}
+    VERBATIM)
+endforeach()
+set(NUV_USER_TEXTS ${docs}/はじめにお読みください.txt ${docs}/設定ファイルの書き方.txt
+  ${docs}/LICENSE.txt ${docs}/CHANGES.txt)
+add_custom_target(user_texts ALL DEPENDS ${NUV_USER_TEXTS})
+install(FILES ${NUV_USER_TEXTS} DESTINATION .)
+
+# The zip and its checksum in the build folder, packed by a Python script.
+# The folder it is packed from is emptied first, so that nothing of an
+# earlier build slips in.
 set(stage ${CMAKE_BINARY_DIR}/release-files)
 set(NUV_RELEASE_ZIP ${CMAKE_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-win64.zip)
 add_custom_target(release
@@ -53,4 +70,4 @@ add_custom_target(release
     --source ${PROJECT_SOURCE_DIR} --files ${stage} --output ${NUV_RELEASE_ZIP}
   COMMENT "Packing ${NUV_RELEASE_ZIP}"
   VERBATIM)
-add_dependencies(release ${NUV_SHIPPED_PROGRAMS})
+add_dependencies(release ${NUV_SHIPPED_PROGRAMS} user_texts)

@@ -5,15 +5,20 @@ and checks what a user downloads:
 - both builds give the same zip and the same SHA256SUMS, byte for byte, and
   SHA256SUMS names the zip with its checksum;
 - the zip's entries, in their order: the programs (nuvcheck.exe too when
-  the tree has that target), the two Japanese texts, the samples under
+  the tree has that target), the two Japanese texts, LICENSE.txt and
+  CHANGES.txt, the samples under
   nuvconfs-sample/ and nothing else (no nuvconfs/, which would offer to
   replace the user's own sources), each dated SOURCE_DATE_EPOCH (or the
   commit's date), names in Shift-JIS with the UTF-8 name beside them;
 - the texts: a UTF-8 byte-order mark, CR LF and nothing else as line end,
-  and the text of docs/ in the repository;
+  and what windows/user_texts.py makes of docs/, CHANGES and LICENSE (the
+  readme with its history of changes and where to ask, the reference as
+  plain text);
 - each program: a GUI program, no link time in its header, importing
-  Windows's own DLLs only, its version resource, and the manifest embedded
-  in it (read from its resources) with each element the tools rely on;
+  Windows's own DLLs only, its version resource in Japanese and in English
+  (description, product, company, copyright of LICENSE, version), its icon
+  of 16, 32, 48 and 256 pixels, and the manifest embedded in it (all read
+  from its resources) with each element the tools rely on;
 - no build folder's name inside any program.
 
 Usage: check_release.py SOURCE_DIR WORK_DIR
@@ -31,6 +36,8 @@ import zipfile
 import zlib
 
 source_dir, work_dir = (os.path.abspath(p) for p in sys.argv[1:3])
+sys.path.insert(0, os.path.join(source_dir, "windows"))
+import user_texts  # noqa: E402  (the generator of the texts, from the tree checked)
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 WINDRES = "x86_64-w64-mingw32-windres"
 failures = []
@@ -129,6 +136,89 @@ def resource(image, type_id, name_id):
     return image[at:at + size]
 
 
+def version_blocks(data, at=0, end=None):
+    """The children of the VS_VERSIONINFO node at |at|: (key, value, children
+    offset, end) for each, the value a string for a text node."""
+    end = len(data) if end is None else end
+    while at + 6 <= end:
+        length, value_length, kind = struct.unpack_from("<HHH", data, at)
+        if length == 0:
+            break
+        key_end = at + 6
+        while data[key_end:key_end + 2] != b"\0\0":
+            key_end += 2
+        key = data[at + 6:key_end].decode("utf-16-le")
+        value_at = (key_end + 2 + 3) & ~3
+        value_size = value_length * 2 if kind == 1 else value_length
+        value = data[value_at:value_at + value_size]
+        if kind == 1:
+            value = value.decode("utf-16-le").rstrip("\0")
+        children = (value_at + value_size + 3) & ~3
+        yield key, value, children, at + length
+        at = (at + length + 3) & ~3
+
+
+def version_strings(data):
+    """{language block ("041104B0"): {name: value}} and the Translation
+    pairs of a version resource."""
+    tables, translations = {}, []
+    for key, _, children, end in version_blocks(data):
+        if key != "VS_VERSION_INFO":
+            continue
+        for info, value, info_children, info_end in version_blocks(data, children, end):
+            if info == "StringFileInfo":
+                for block, _, strings_at, block_end in version_blocks(data, info_children, info_end):
+                    tables[block] = {name: text for name, text, _, _ in
+                                     version_blocks(data, strings_at, block_end)}
+            elif info == "VarFileInfo":
+                for name, pairs, _, _ in version_blocks(data, info_children, info_end):
+                    if name == "Translation":
+                        translations = [struct.unpack_from("<HH", pairs, i)
+                                        for i in range(0, len(pairs), 4)]
+    return tables, translations
+
+
+def icon_sizes(image):
+    """The pixel sizes of the first icon group (RT_GROUP_ICON 1), or None."""
+    group = resource(image, 14, 1)
+    if group is None or len(group) < 6:
+        return None
+    count, = struct.unpack_from("<H", group, 4)
+    return sorted(group[6 + 14 * i] or 256 for i in range(count))
+
+
+DESCRIPTIONS = {
+    "nuvprep": ("NUV 設定ファイル コンパイラー", "NUV configuration compiler"),
+    "nuvmarks": ("NUV しおりの作成", "NUV bookmark builder"),
+    "nuvlink": ("NUV スタートアップへの登録", "NUV startup shortcut installer"),
+    "nuvcheck": ("NUV 設定ファイルの点検", "NUV configuration source checker"),
+}
+
+
+def copyright_line():
+    with open(os.path.join(source_dir, "LICENSE"), encoding="utf-8") as f:
+        return re.search(r"^Copyright .*$", f.read(), re.M).group(0)
+
+
+def check_version(tool, image, version):
+    data = resource(image, 16, 1)
+    if data is None:
+        return fail("%s has no version resource (RT_VERSION 1)" % tool)
+    tables, translations = version_strings(data)
+    if translations != [(0x0411, 1200), (0x0409, 1200)]:
+        fail("%s: the version resource's translations are %s" % (tool, translations))
+    name = tool[:-4]
+    for block, description in zip(("041104B0", "040904B0"), DESCRIPTIONS[name]):
+        want = {"FileDescription": description, "ProductName": "nuv-tools",
+                "CompanyName": "nuv-tools contributors", "LegalCopyright": copyright_line(),
+                "FileVersion": version, "ProductVersion": version,
+                "OriginalFilename": tool, "InternalName": name}
+        got = tables.get(block, {})
+        for key, value in want.items():
+            if got.get(key) != value:
+                fail("%s: %s of block %s is %r, want %r" % (tool, key, block, got.get(key), value))
+
+
 ASM1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM3 = "{urn:schemas-microsoft-com:asm.v3}"
 WS2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
@@ -216,15 +306,15 @@ def check_program(tool, image, path, version, build_dirs):
     else:
         check_manifest(tool, manifest)
     rc = subprocess.run([WINDRES, "-i", path, "-O", "rc"], capture_output=True, text=True).stdout
-    name = tool[:-4]
-    for line in ('"FileDescription", "%s"' % name, '"FileVersion", "%s"' % version,
-                 '"ProductVersion", "%s"' % version,
-                 "FILEVERSION %s, 0" % version.replace(".", ", ")):
-        if line not in rc:
-            fail("%s's version resource lacks %s" % (tool, line))
+    if "FILEVERSION %s, 0" % version.replace(".", ", ") not in rc:
+        fail("%s's version resource lacks FILEVERSION %s" % (tool, version))
+    check_version(tool, image, version)
+    sizes = icon_sizes(image)
+    if sizes != [16, 32, 48, 256]:
+        fail("%s: the icon holds the sizes %s, want 16, 32, 48 and 256" % (tool, sizes))
 
 
-def check_text(name, data, source):
+def check_text(name, data, want):
     if not data.startswith(b"\xef\xbb\xbf"):
         fail("%s does not begin with the UTF-8 byte-order mark" % name)
     body = data[3:]
@@ -236,9 +326,8 @@ def check_text(name, data, source):
         body.decode("utf-8")
     except UnicodeDecodeError as error:
         fail("%s is no UTF-8 (%s)" % (name, error))
-    with open(source, "rb") as f:
-        if body.replace(b"\r\n", b"\n") != f.read():
-            fail("%s is not the text of %s" % (name, os.path.relpath(source, source_dir)))
+    if body.replace(b"\r\n", b"\n") != want.encode("utf-8"):
+        fail("%s is not what windows/user_texts.py writes" % name)
 
 
 def unicode_path(extra):
@@ -281,8 +370,16 @@ def main():
     if has_target(folders[0], "nuvcheck"):
         programs.append("nuvcheck")
     samples = sorted(os.listdir(os.path.join(source_dir, "examples", "nuvconfs")))
-    texts = {"はじめにお読みください.txt": "docs/はじめにお読みください.txt",
-             "設定ファイルの書き方.txt": "docs/sources.md"}
+    def source(path):
+        with open(os.path.join(source_dir, path), encoding="utf-8") as f:
+            return f.read()
+
+    # The release check builds without NUV_PROJECT_URL: the readme says where
+    # the source code is.
+    texts = {"はじめにお読みください.txt": user_texts.readme_text(
+                 source("docs/はじめにお読みください.txt"), source("CHANGES"), ""),
+             "設定ファイルの書き方.txt": user_texts.plain_text(source("docs/sources.md")),
+             "LICENSE.txt": source("LICENSE"), "CHANGES.txt": source("CHANGES")}
     top = sorted([p + ".exe" for p in programs] + list(texts))
     want = top + ["nuvconfs-sample/" + s for s in samples]
 
@@ -319,9 +416,13 @@ def main():
             fail("%s fails its CRC" % bad)
         contents = {name: archive.read(info) for name, info in zip(names, infos)}
 
-    for name, source in texts.items():
+    for name, text in texts.items():
         if name in contents:
-            check_text(name, contents[name], os.path.join(source_dir, source))
+            check_text(name, contents[name], text)
+    readme = contents.get("はじめにお読みください.txt", b"").decode("utf-8", "replace")
+    for heading in ("著作権と配布条件", "免責事項", "更新履歴", "問い合わせ"):
+        if not re.search(r"^\d+\. %s\r$" % heading, readme, re.M):
+            fail("the readme has no section %s" % heading)
     for sample in samples:
         with open(os.path.join(source_dir, "examples", "nuvconfs", sample), "rb") as f:
             if contents.get("nuvconfs-sample/" + sample) != f.read():
