@@ -6,7 +6,8 @@
 
 const char kConfigFolder[] = "nuvconfs";
 
-int run_compile_step(const char* name, CompileBody body, StepFailure* failure) {
+int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
+                     StagedOutput* staged) {
   char source_path[kPathBufferSize];
   char output_path[kPathBufferSize];
   if (!compose_path(source_path, "%s%c%s.user", kConfigFolder, kPathSeparator, name) ||
@@ -34,8 +35,28 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure) {
     discard_output(output);
     return fail_step(failure, kMsgNoContent, source_path);
   }
-  if (!commit_output(output)) return fail_step(failure, kMsgCannotWrite, output_path);
+  if (staged == nullptr) {
+    if (!commit_output(output)) return fail_step(failure, kMsgCannotWrite, output_path);
+    return 1;
+  }
+  // A write that failed is told now, in the order of the steps; only the
+  // replacement waits for the end.
+  if (!finish_output(output)) return fail_step(failure, kMsgCannotWrite, output_path);
+  staged->output = output;
+  staged->path = output_path;
   return 1;
+}
+
+int place_staged_output(StagedOutput* staged, StepFailure* failure) {
+  Output* output = staged->output;
+  staged->output = nullptr;
+  if (output == nullptr || place_output(output)) return 1;
+  return fail_step(failure, kMsgCannotWrite, staged->path.c_str());
+}
+
+void discard_staged_output(StagedOutput* staged) {
+  if (staged->output != nullptr) discard_output(staged->output);
+  staged->output = nullptr;
 }
 
 void reader_start(LineReader* reader, FILE* file) {

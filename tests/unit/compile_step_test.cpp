@@ -170,7 +170,7 @@ TEST(CompileStep, TheFrameReadsTheSourceAndWritesTheOutputOfItsBody) {
     ScopedTempDir temp;
     write_file("nuvconfs/lengths.user", c.source);
     StepFailure failure;
-    int result = run_compile_step("lengths", lengths_body, &failure);
+    int result = run_compile_step("lengths", lengths_body, &failure, nullptr);
     EXPECT_EQ(c.want != "<missing>" ? 1 : 0, result) << c.in;
     EXPECT_EQ(c.want, read_file("nuvconfs/lengths.conf")) << c.in;
     if (result == 0) {
