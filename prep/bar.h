@@ -30,13 +30,13 @@ enum BarLineKind {
 
 // The parts of a line that classify_bar_line found.
 struct BarLine {
-  char* key;          // from kBarFieldCount on: the command name, in the line
-  size_t key_length;  // from kBarFieldCount on
-  char* value;        // in the line, cut into the fields
-  int id;             // from kBarFieldCount on: the key's ID by the lookup
-  int count;          // from kBarFieldCount on: fields, 6 for six or more
-  char* fields[6];    // kBarButton: the fields, trimmed, in |value|
-  size_t lengths[6];  // kBarButton: their lengths
+  char* key;                    // from kBarFieldCount on: the command name, in the line
+  size_t key_length;            // from kBarFieldCount on
+  char* value;                  // in the line, cut into the fields
+  int id;                       // from kBarFieldCount on: the key's ID by the lookup
+  int count;                    // from kBarFieldCount on: fields, 6 for six or more
+  char* fields[6];              // kBarButton: the fields, trimmed, in |value|
+  size_t lengths[6];            // kBarButton: their lengths
 };
 
 // Classifies the |length| bytes at |line| (a line as read, which a NUL

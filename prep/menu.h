@@ -42,13 +42,13 @@ enum MenuLineKind {
 
 // The parts of a line that classify_menu_line found.
 struct MenuLine {
-  char* text;           // the cleaned line, in |line| (kMenuSubmenuStart: its label)
-  size_t length;        // from kMenuSubmenuStart on
-  char* key;            // kMenuReference and kMenuItem: the label, in the
-  size_t key_length;    //   line (kMenuReference: with its "{")
-  char* value;          // the command name, in the line (kMenuReference: the
-  size_t value_length;  //   reference with its "}")
-  int id;               // kMenuItem: the command's ID by the lookup
+  char* text;                   // the cleaned line, in |line| (kMenuSubmenuStart: its label)
+  size_t length;                // from kMenuSubmenuStart on
+  char* key;                    // kMenuReference and kMenuItem: the label, in the
+  size_t key_length;            //   line (kMenuReference: with its "{")
+  char* value;                  // the command name, in the line (kMenuReference: the
+  size_t value_length;          //   reference with its "}")
+  int id;                       // kMenuItem: the command's ID by the lookup
 };
 
 // Classifies the |length| bytes at |line| (a line as read, which a NUL
