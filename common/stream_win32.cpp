@@ -85,10 +85,37 @@ static bool process_gone(DWORD pid, const FILETIME& written) {
   return later;
 }
 
+// The path the system resolves the open |handle| to, or an empty string.
+static std::wstring final_path(HANDLE handle) {
+  DWORD size = GetFinalPathNameByHandleW(handle, NULL, 0, FILE_NAME_NORMALIZED);
+  if (size == 0) return std::wstring();
+  std::wstring path(size, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, &path[0], size, FILE_NAME_NORMALIZED);
+  path.resize(length < size ? length : 0);
+  return path;
+}
+
+// Removes the file at |path| when it resolves to |own|, the name itself in
+// its folder's resolved path. Wine follows a symbolic link wherever a file is
+// opened, reports the file it names, and removing the link's name removes
+// that file: a name that resolves elsewhere is left. A file that a running
+// copy holds open refuses the DELETE access.
+static void remove_own_file(const std::wstring& path, const std::wstring& own) {
+  HANDLE file =
+      CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  NULL, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, NULL);
+  if (file == INVALID_HANDLE_VALUE) return;
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  if (final_path(file) == own) {
+    SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+  }
+  CloseHandle(file);
+}
+
 // Removes what killed runs left beside |path| (UTF-8): the files named
 // exactly as temporary_name names the new files of |path| whose process no
-// longer runs. Nothing else is touched; a file that cannot be removed (one
-// that a running copy holds open) stays, without a word.
+// longer runs. Nothing else is touched; a file that cannot be removed stays,
+// without a word.
 static void remove_stale_temporaries(const char* path) {
   const char* slash = strrchr(path, '\\');
   const char* other = strrchr(path, '/');
@@ -96,6 +123,14 @@ static void remove_stale_temporaries(const char* path) {
   std::string folder = slash == NULL ? std::string(".") : std::string(path, (size_t)(slash - path));
   const char* output = slash == NULL ? path : slash + 1;
   size_t output_length = strlen(output);
+  HANDLE folder_handle = CreateFileW(wide_path(folder.c_str()).c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+  if (folder_handle == INVALID_HANDLE_VALUE) return;
+  std::wstring own_folder = final_path(folder_handle);
+  CloseHandle(folder_handle);
+  if (own_folder.empty()) return;
+  if (own_folder[own_folder.size() - 1] != L'\\') own_folder += L'\\';
   // The pattern lets the system pass over the folder's other files.
   std::string pattern = folder + "\\" + output + ".*.tmp";
   WIN32_FIND_DATAW found;
@@ -108,7 +143,7 @@ static void remove_stale_temporaries(const char* path) {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
         temporary_of(name.c_str(), output, output_length, 0xffffffffUL, &pid) &&
         process_gone((DWORD)pid, found.ftLastWriteTime)) {
-      DeleteFileW(wide_path((folder + "\\" + name).c_str()).c_str());
+      remove_own_file(wide_path((folder + "\\" + name).c_str()), own_folder + found.cFileName);
     }
   } while (FindNextFileW(listing, &found));
   FindClose(listing);
