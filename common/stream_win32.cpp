@@ -70,19 +70,23 @@ static bool can_replace(const std::wstring& path) {
   return true;
 }
 
-// Whether the process |pid| is not the one that wrote a file last written at
-// |written|: no process has that id (OpenProcess answers
-// ERROR_INVALID_PARAMETER), or the one that has it now started after the
-// file was written, the id given again. A process that may not be opened
-// (ERROR_ACCESS_DENIED, another user's) runs.
+// Whether the process |pid| that wrote a file last written at |written| no
+// longer runs: no process has that id (OpenProcess answers
+// ERROR_INVALID_PARAMETER), the one that has it has ended (its object lives
+// on while a handle to it is open: Wine's, for a moment after
+// TerminateProcess), or it started after the file was written, the id given
+// again. A process that may not be opened (ERROR_ACCESS_DENIED, another
+// user's) runs, as does one that ended with the code STILL_ACTIVE.
 static bool process_gone(DWORD pid, const FILETIME& written) {
   HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (process == NULL) return GetLastError() == ERROR_INVALID_PARAMETER;
+  DWORD exit_code = STILL_ACTIVE;
   FILETIME created, exited, kernel, user;
-  bool later = GetProcessTimes(process, &created, &exited, &kernel, &user) &&
-               CompareFileTime(&created, &written) > 0;
+  bool gone = (GetExitCodeProcess(process, &exit_code) && exit_code != STILL_ACTIVE) ||
+              (GetProcessTimes(process, &created, &exited, &kernel, &user) &&
+               CompareFileTime(&created, &written) > 0);
   CloseHandle(process);
-  return later;
+  return gone;
 }
 
 // The path the system resolves the open |handle| to, or an empty string.

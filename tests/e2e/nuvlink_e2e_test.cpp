@@ -6,10 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "folder_snapshot.h"
@@ -64,19 +62,6 @@ class NuvlinkE2e : public WineTest {
     return read_file(copy);
   }
 };
-
-// The process id that the driver's --pause writes into |pause|, once it is
-// there whole.
-std::string paused_process(const std::string& pause) {
-  std::string id;
-  for (int i = 0; i < 2000; ++i) {
-    std::string now = std::filesystem::exists(pause) ? read_file(pause) : "";
-    if (!now.empty() && now == id) return id;
-    id = now;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return id;
-}
 
 const std::vector<Message> kCreated = {{"nuvlink", kMsgLinkCreated}};
 
