@@ -198,6 +198,13 @@ int finish_output(Output* output);
 // was). Frees |output|.
 int place_output(Output* output);
 
+// place_output for the |count| finished |outputs| (null ones skipped), one
+// after the other in their order with nothing done between the renames, so
+// that a run killed in between leaves the shortest mix of old and new files;
+// what makes the renames last through a crash of the system follows them.
+// |placed[i]| gets 1 (also for a null one) or 0. Frees them all.
+void place_outputs(Output* const* outputs, int count, int* placed);
+
 // Closes (unless finished) and removes the new file; the old one stays as it
 // was. Frees |output|.
 void discard_output(Output* output);

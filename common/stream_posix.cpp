@@ -484,6 +484,23 @@ int place_output(Output* output) {
   return ok;
 }
 
+void place_outputs(Output* const* outputs, int count, int* placed) {
+  for (int i = 0; i < count; ++i) {
+    placed[i] = outputs[i] == nullptr ||
+                rename(outputs[i]->temporary.c_str(), outputs[i]->path.c_str()) == 0;
+  }
+  // The folder flushes, which may wait for the disk, come after the renames.
+  for (int i = 0; i < count; ++i) {
+    if (outputs[i] == nullptr) continue;
+    if (placed[i]) {
+      sync_folder_of(outputs[i]->path);
+    } else {
+      unlink(outputs[i]->temporary.c_str());
+    }
+    delete outputs[i];
+  }
+}
+
 int commit_output(Output* output) { return finish_output(output) && place_output(output); }
 
 void discard_output(Output* output) {

@@ -221,6 +221,12 @@ int place_output(Output* output) {
   return ok;
 }
 
+// Each rename waits for its own write-through: Windows has no flush of a
+// folder to do after them.
+void place_outputs(Output* const* outputs, int count, int* placed) {
+  for (int i = 0; i < count; ++i) placed[i] = outputs[i] == nullptr || place_output(outputs[i]);
+}
+
 int commit_output(Output* output) { return finish_output(output) && place_output(output); }
 
 void discard_output(Output* output) {

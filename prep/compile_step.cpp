@@ -1,6 +1,8 @@
 // The frame of every compile step: files, reader and writer.
 #include "compile_step.h"
 
+#include <vector>
+
 #include "messages.h"
 #include "platform.h"
 
@@ -47,11 +49,13 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
   return 1;
 }
 
-int place_staged_output(StagedOutput* staged, StepFailure* failure) {
-  Output* output = staged->output;
-  staged->output = nullptr;
-  if (output == nullptr || place_output(output)) return 1;
-  return fail_step(failure, kMsgCannotWrite, staged->path.c_str());
+void place_staged_outputs(StagedOutput* staged, int count, int* placed) {
+  std::vector<Output*> outputs((size_t)count);
+  for (int i = 0; i < count; ++i) {
+    outputs[(size_t)i] = staged[i].output;
+    staged[i].output = nullptr;
+  }
+  place_outputs(outputs.data(), count, placed);
 }
 
 void discard_staged_output(StagedOutput* staged) {

@@ -144,11 +144,11 @@ struct StagedOutput {
 int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
                      StagedOutput* staged);
 
-// Puts the file waiting in |staged| in place of the old one: 1, also when
-// nothing waits; 0 with |failure| filled (kMsgCannotWrite, the compiled
-// file's path) when it could not be, the old file then as it was. |staged|
-// then holds nothing.
-int place_staged_output(StagedOutput* staged, StepFailure* failure);
+// Puts the files waiting in the |count| |staged| in place of the old ones,
+// one after the other in their order (place_outputs). |placed[i]| gets 1,
+// also when nothing waits, or 0 when the file could not be put in place,
+// the old file then as it was. |staged| then holds nothing.
+void place_staged_outputs(StagedOutput* staged, int count, int* placed);
 
 // Removes the file waiting in |staged|, if any; the old file stays as it
 // was, and |staged| then holds nothing.

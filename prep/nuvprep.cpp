@@ -47,8 +47,13 @@ int run_nuvprep() {
   if (!labels_read) discard_staged_output(&staged[1]);
   if (!compile_bar("toolbar", &failure, &staged[2])) report_failure(failure);
   if (!compile_bar("addressbar", &failure, &staged[3])) report_failure(failure);
-  for (StagedOutput& output : staged) {
-    if (!place_staged_output(&output, &failure)) report_failure(failure);
+  int placed[4];
+  place_staged_outputs(staged, 4, placed);
+  for (int i = 0; i < 4; ++i) {
+    if (!placed[i]) {
+      fail_step(&failure, kMsgCannotWrite, staged[i].path.c_str());
+      report_failure(failure);
+    }
   }
 
   report(kPrepCaption, kMsgFinished);
