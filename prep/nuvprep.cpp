@@ -17,7 +17,7 @@ static void report_failure(const StepFailure& failure) {
 }
 
 // Whether a step failed on a source that is there but could not be read:
-// held open by another program, refused, or no file.
+// held open by another program, refused, or a folder.
 static bool source_there_but_unread(const StepFailure& failure) {
   long long size;
   return failure.format == kMsgCannotAccess && get_file_size(failure.path.c_str(), &size);
