@@ -313,3 +313,33 @@ TEST_F(NuvprepE2e, AHeldAccelUserKeepsTheMenuToo) {
     EXPECT_EQ(want, folder_contents(dir)) << c.in;
   }
 }
+
+// The compiled files are put in place together after the last step: one
+// that cannot be (menu.conf held open by a program that shares reading and
+// writing but not its renaming, so that it opens for writing and nothing
+// can be renamed over it) is reported after every step's message, and the
+// other files go in all the same.
+TEST_F(NuvprepE2e, AFileThatCannotBePutInPlaceIsReportedAtTheEnd) {
+  const std::string dir = work_dir();
+  std::map<std::string, std::string> want = {{"nuvconfs/", ""},
+                                             {"nuvconfs/accel.user", ACCEL_USER},
+                                             {"nuvconfs/accel.conf", ACCEL_CONF},
+                                             {"nuvconfs/menu.user", MENU_USER},
+                                             {"nuvconfs/menu.conf", "old menu"},
+                                             {"nuvconfs/addressbar.user", ADDRESSBAR_USER},
+                                             {"nuvconfs/addressbar.conf", ADDRESSBAR_CONF}};
+  for (const char* name : {"accel.user", "menu.user", "addressbar.user"}) {
+    write_file(dir + "/nuvconfs/" + name, want["nuvconfs/" + std::string(name)]);
+  }
+  write_file(dir + "/nuvconfs/menu.conf", "old menu");
+
+  ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")),
+                       {"--hold-shared", windows_path(dir + "/nuvconfs/menu.conf")});
+
+  EXPECT_EQ(0, result.exit_code);
+  std::vector<Message> messages = {prep_message(kMsgCannotAccess, "nuvconfs\\toolbar.user"),
+                                   prep_message(kMsgCannotWrite, "nuvconfs\\menu.conf"),
+                                   prep_message(kMsgFinished, "")};
+  EXPECT_EQ(messages, result.messages);
+  EXPECT_EQ(want, folder_contents(dir));
+}

@@ -93,7 +93,8 @@ class WineTest : public ::testing::Test {
   // Runs the Windows command line |line| (see command_line()) through the
   // driver with |dir| as current directory. Every box is recorded and closed
   // with OK. |options| go to the driver: {"--hold", <Windows path>} keeps a
-  // file open without sharing meanwhile, {"--kill-after", <ms>} ends the
+  // file open without sharing meanwhile ({"--hold-shared", ...}: sharing
+  // reading and writing, not renaming), {"--kill-after", <ms>} ends the
   // program with TerminateProcess, {"--pause", <Windows path>} holds it
   // before its start (paused_process).
   static ToolRun run(const std::string& dir, const std::string& line,

@@ -2,12 +2,14 @@
 // shows, and returns the program's exit code. Used by the end-to-end tests.
 //
 //   nuvdriver.exe <record-file> <work-dir> <command-line> [--hold <file>]
-//                 [--kill-after <ms>] [--pause <file>]
+//                 [--hold-shared <file>] [--kill-after <ms>] [--pause <file>]
 //
 // --hold keeps <file> open without sharing while the program runs, as
-// another program holding it would; --kill-after ends the program with
-// TerminateProcess after <ms> milliseconds, wherever it is (exit code 254);
-// --pause starts the program suspended, writes its process id (decimal)
+// another program holding it would; --hold-shared keeps it open sharing
+// reading and writing but not its removal or renaming, as a viewer may (it
+// opens for writing, and nothing can be renamed over it); --kill-after ends
+// the program with TerminateProcess after <ms> milliseconds, wherever it is
+// (exit code 254); --pause starts the program suspended, writes its process id (decimal)
 // into <file> and lets it run once <file> is gone, so that a test can plant
 // files under the names the program will choose.
 //
@@ -202,6 +204,7 @@ int main() {
   int count = 0;
   wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
   const wchar_t* hold = NULL;
+  DWORD hold_sharing = 0;
   DWORD kill_after = INFINITE;
   const wchar_t* pause = NULL;
   bool usage = args == NULL || count < 4;
@@ -210,6 +213,9 @@ int main() {
       usage = true;
     } else if (wcscmp(args[i], L"--hold") == 0) {
       hold = args[i + 1];
+    } else if (wcscmp(args[i], L"--hold-shared") == 0) {
+      hold = args[i + 1];
+      hold_sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
     } else if (wcscmp(args[i], L"--kill-after") == 0) {
       kill_after = wcstoul(args[i + 1], NULL, 10);
     } else if (wcscmp(args[i], L"--pause") == 0) {
@@ -221,13 +227,13 @@ int main() {
   if (usage) {
     fputs(
         "usage: nuvdriver <record-file> <work-dir> <command-line> [--hold <file>]"
-        " [--kill-after <ms>] [--pause <file>]\n",
+        " [--hold-shared <file>] [--kill-after <ms>] [--pause <file>]\n",
         stderr);
     return kExitUsage;
   }
   HANDLE held = INVALID_HANDLE_VALUE;
   if (hold != NULL) {
-    held = CreateFileW(hold, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+    held = CreateFileW(hold, GENERIC_READ | GENERIC_WRITE, hold_sharing, NULL, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, NULL);
     if (held == INVALID_HANDLE_VALUE) {
       fwprintf(stderr, L"nuvdriver: cannot hold %ls\n", hold);
