@@ -175,14 +175,38 @@ Output* open_output(const char* path, const char* mode);
 // The stream that the output's bytes go through.
 FILE* output_stream(Output* output);
 
+// Before it starts the new file, open_output removes the new files that
+// runs killed before their end left beside |path| (names of the shape
+// "<name>.<process>-<n>.tmp" whose process no longer runs); nothing else is
+// touched, and one that cannot be removed stays without a word.
+
 // Flushes the new file to the disk, closes it and puts it in place of the
-// file at |path| in one step: 1. 0 when a write, the flush, the close or the
-// replacement failed; the new file is then removed and the old one stays as
-// it was. Frees |output|.
+// file at |path| in one step: finish_output, then place_output. 1, or 0
+// when a write, the flush, the close or the replacement failed; the new file
+// is then removed and the old one stays as it was. Frees |output|.
 int commit_output(Output* output);
 
-// Closes and removes the new file; the old one stays as it was. Frees
-// |output|.
+// Flushes the new file to the disk and closes it, beside the old file, for a
+// tool that puts several outputs in place together at its end: 1, |output|
+// then waiting for place_output or discard_output. 0 when a write, the flush
+// or the close failed: the new file is removed, the old one stays as it was
+// and |output| is freed.
+int finish_output(Output* output);
+
+// Puts the new file of the finished |output| in place of the file at its
+// path in one step: 1, or 0 (the new file then removed, the old one as it
+// was). Frees |output|.
+int place_output(Output* output);
+
+// place_output for the |count| finished |outputs| (null ones skipped), one
+// after the other in their order with nothing done between the renames, so
+// that a run killed in between leaves the shortest mix of old and new files;
+// what makes the renames last through a crash of the system follows them.
+// |placed[i]| gets 1 (also for a null one) or 0. Frees them all.
+void place_outputs(Output* const* outputs, int count, int* placed);
+
+// Closes (unless finished) and removes the new file; the old one stays as it
+// was. Frees |output|.
 void discard_output(Output* output);
 
 #endif  // NUV_COMMON_PLATFORM_H

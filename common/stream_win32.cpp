@@ -12,8 +12,8 @@
 
 #include <new>
 
-#include "output_win32.h"
 #include "platform.h"
+#include "temporary_name.h"
 #include "wide_win32.h"
 
 // Whether |file| is a file on a disk: a device (Z:\dev\zero under Wine), a
@@ -50,7 +50,7 @@ int get_file_size(const char* path, long long* size) {
 // --- Outputs replaced whole ------------------------------------------------------
 
 struct Output {
-  FILE* stream;
+  FILE* stream;  // null once finish_output closed it
   std::wstring temporary;
   std::wstring path;
 };
@@ -70,26 +70,113 @@ static bool can_replace(const std::wstring& path) {
   return true;
 }
 
-std::wstring temporary_beside(const char* path) {
-  static unsigned runs = 0;
-  char suffix[40];
-  snprintf(suffix, sizeof suffix, ".%lu-%u.tmp", (unsigned long)GetCurrentProcessId(), ++runs);
-  // The name is made whole before its form is chosen: a path just short of
-  // MAX_PATH may need the \\?\ form once the suffix is on.
-  return wide_path((std::string(path) + suffix).c_str());
+// Whether the process |pid| that wrote a file last written at |written| no
+// longer runs: no process has that id (OpenProcess answers
+// ERROR_INVALID_PARAMETER), the one that has it has ended (its object lives
+// on while a handle to it is open: Wine's, for a moment after
+// TerminateProcess), or it started after the file was written, the id given
+// again. A process that may not be opened (ERROR_ACCESS_DENIED, another
+// user's) runs, as does one that ended with the code STILL_ACTIVE.
+static bool process_gone(DWORD pid, const FILETIME& written) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (process == NULL) return GetLastError() == ERROR_INVALID_PARAMETER;
+  DWORD exit_code = STILL_ACTIVE;
+  FILETIME created, exited, kernel, user;
+  bool gone = (GetExitCodeProcess(process, &exit_code) && exit_code != STILL_ACTIVE) ||
+              (GetProcessTimes(process, &created, &exited, &kernel, &user) &&
+               CompareFileTime(&created, &written) > 0);
+  CloseHandle(process);
+  return gone;
+}
+
+// The path the system resolves the open |handle| to, or an empty string.
+static std::wstring final_path(HANDLE handle) {
+  DWORD size = GetFinalPathNameByHandleW(handle, NULL, 0, FILE_NAME_NORMALIZED);
+  if (size == 0) return std::wstring();
+  std::wstring path(size, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, &path[0], size, FILE_NAME_NORMALIZED);
+  path.resize(length < size ? length : 0);
+  return path;
+}
+
+// Removes the file at |path| when it resolves to |own|, the name itself in
+// its folder's resolved path. Wine follows a symbolic link wherever a file is
+// opened, reports the file it names, and removing the link's name removes
+// that file: a name that resolves elsewhere is left. A file that a running
+// copy holds open refuses the DELETE access.
+static void remove_own_file(const std::wstring& path, const std::wstring& own) {
+  HANDLE file =
+      CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  NULL, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, NULL);
+  if (file == INVALID_HANDLE_VALUE) return;
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  if (final_path(file) == own) {
+    SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+  }
+  CloseHandle(file);
+}
+
+// Removes what killed runs left beside |path| (UTF-8): the files named
+// exactly as temporary_name names the new files of |path| whose process no
+// longer runs. Nothing else is touched; a file that cannot be removed stays,
+// without a word.
+static void remove_stale_temporaries(const char* path) {
+  const char* slash = strrchr(path, '\\');
+  const char* other = strrchr(path, '/');
+  if (other != NULL && (slash == NULL || other > slash)) slash = other;
+  std::string folder = slash == NULL ? std::string(".") : std::string(path, (size_t)(slash - path));
+  const char* output = slash == NULL ? path : slash + 1;
+  size_t output_length = strlen(output);
+  HANDLE folder_handle = CreateFileW(wide_path(folder.c_str()).c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+  if (folder_handle == INVALID_HANDLE_VALUE) return;
+  std::wstring own_folder = final_path(folder_handle);
+  CloseHandle(folder_handle);
+  if (own_folder.empty()) return;
+  if (own_folder[own_folder.size() - 1] != L'\\') own_folder += L'\\';
+  // The pattern lets the system pass over the folder's other files.
+  std::string pattern = folder + "\\" + output + ".*.tmp";
+  WIN32_FIND_DATAW found;
+  HANDLE listing = FindFirstFileExW(wide_path(pattern.c_str()).c_str(), FindExInfoBasic, &found,
+                                    FindExSearchNameMatch, NULL, 0);
+  if (listing == INVALID_HANDLE_VALUE) return;
+  do {
+    std::string name = utf8_from_wide(found.cFileName, wcslen(found.cFileName));
+    unsigned long pid;
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        temporary_of(name.c_str(), output, output_length, 0xffffffffUL, &pid) &&
+        process_gone((DWORD)pid, found.ftLastWriteTime)) {
+      remove_own_file(wide_path((folder + "\\" + name).c_str()), own_folder + found.cFileName);
+    }
+  } while (FindNextFileW(listing, &found));
+  FindClose(listing);
+}
+
+// Whether a failed CREATE_NEW of |name| failed only because something has
+// the name: a file, or under Wine a FIFO, a link or a folder.
+static bool name_taken(const std::wstring& name, DWORD error) {
+  if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return true;
+  return error == ERROR_ACCESS_DENIED &&
+         GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 Output* open_output(const char* path, const char* mode) {
   std::wstring wide = wide_path(path);
   if (!can_replace(wide)) return nullptr;
+  remove_stale_temporaries(path);
   bool text = strchr(mode, 'b') == nullptr;
   HANDLE handle = INVALID_HANDLE_VALUE;
   std::wstring temporary;
+  static unsigned runs = 0;
   for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = temporary_beside(path);
+    // The name is made whole before its form is chosen: a path just short of
+    // MAX_PATH may need the \\?\ form once the suffix is on.
+    temporary =
+        wide_path(temporary_name(path, (unsigned long)GetCurrentProcessId(), ++runs).c_str());
     handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, NULL);
-    if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    if (handle == INVALID_HANDLE_VALUE && !name_taken(temporary, GetLastError())) break;
   }
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   int fd =
@@ -115,32 +202,35 @@ Output* open_output(const char* path, const char* mode) {
 
 FILE* output_stream(Output* output) { return output->stream; }
 
-int commit_output(Output* output) {
+int finish_output(Output* output) {
   FILE* stream = output->stream;
   // Wine's fclose does not report a failed final flush: flush and test first.
   int ok = fflush(stream) == 0 && !ferror(stream);
   ok = ok && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
   if (fclose(stream) != 0) ok = 0;
-  ok = ok && MoveFileExW(output->temporary.c_str(), output->path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  output->stream = NULL;
+  if (!ok) discard_output(output);
+  return ok;
+}
+
+int place_output(Output* output) {
+  int ok = MoveFileExW(output->temporary.c_str(), output->path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) DeleteFileW(output->temporary.c_str());
   delete output;
   return ok;
 }
 
-void discard_output(Output* output) {
-  fclose(output->stream);
-  DeleteFileW(output->temporary.c_str());
-  delete output;
+// Each rename waits for its own write-through: Windows has no flush of a
+// folder to do after them.
+void place_outputs(Output* const* outputs, int count, int* placed) {
+  for (int i = 0; i < count; ++i) placed[i] = outputs[i] == nullptr || place_output(outputs[i]);
 }
 
-bool replace_with(const std::wstring& temporary, const std::wstring& path) {
-  HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  bool ok = handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
-  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  ok = ok && MoveFileExW(temporary.c_str(), path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) DeleteFileW(temporary.c_str());
-  return ok;
+int commit_output(Output* output) { return finish_output(output) && place_output(output); }
+
+void discard_output(Output* output) {
+  if (output->stream != NULL) fclose(output->stream);
+  DeleteFileW(output->temporary.c_str());
+  delete output;
 }

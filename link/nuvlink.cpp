@@ -22,7 +22,7 @@ const char* fill_and_save(ShellLink* link, const char* shortcut, const char* tar
   if (!link_set_path(link, target)) return kMsgLinkFailed[3];
   if (!link_set_arguments(link, kArguments)) return kMsgLinkFailed[4];
   if (!link_set_working_directory(link, directory)) return kMsgLinkFailed[4];
-  PersistFile* persist = nullptr;
+  PersistStream* persist = nullptr;
   if (!link_query_persist(link, &persist)) return kMsgLinkFailed[5];
   int saved = persist_save(persist, shortcut);
   persist_release(persist);

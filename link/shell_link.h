@@ -7,7 +7,7 @@
 // Each call answers 1 only for complete success (S_OK); every other outcome,
 // S_FALSE included, is 0.
 struct ShellLink;
-struct PersistFile;
+struct PersistStream;
 
 // Enters a single-threaded COM apartment; its outcome is not examined.
 void com_initialize();
@@ -18,12 +18,14 @@ int create_shell_link(ShellLink** link);
 int link_set_path(ShellLink* link, const char* path);
 int link_set_arguments(ShellLink* link, const char* arguments);
 int link_set_working_directory(ShellLink* link, const char* directory);
-// Asks the link for its persist interface into |*persist|: 1, or 0.
-int link_query_persist(ShellLink* link, PersistFile** persist);
-// Saves the link beside |path| and puts it in place of the file there in one
-// step; on failure no new file is left and the old one stays.
-int persist_save(PersistFile* persist, const char* path);
-void persist_release(PersistFile* persist);
+// Asks the link for its persist interface (the stream form) into |*persist|:
+// 1, or 0.
+int link_query_persist(ShellLink* link, PersistStream** persist);
+// Saves the link to memory and writes its bytes as an output replaced whole
+// (open_output) at |path|: 1, or 0, no new file left and the old one as it
+// was.
+int persist_save(PersistStream* persist, const char* path);
+void persist_release(PersistStream* persist);
 void link_release(ShellLink* link);
 
 #endif  // NUV_LINK_SHELL_LINK_H

@@ -1,20 +1,22 @@
-// The shell link object on Windows: IShellLinkW and its IPersistFile, the
-// saved link put in place of the old one in one step.
+// The shell link object on Windows: IShellLinkW and its IPersistStream, the
+// link saved to memory and its bytes written as every other output is.
 // windows.h first: the shell headers need its types.
 #include <windows.h>
 
 #include <shlguid.h>
 #include <shlobj.h>
 
-#include "output_win32.h"
+#include <stdio.h>
+
+#include "platform.h"
 #include "shell_link.h"
 #include "wide_win32.h"
 
-// ShellLink and PersistFile stand for the COM interfaces themselves.
+// ShellLink and PersistStream stand for the COM interfaces themselves.
 static IShellLinkW* shell_link(ShellLink* link) { return reinterpret_cast<IShellLinkW*>(link); }
 
-static IPersistFile* persist_file(PersistFile* persist) {
-  return reinterpret_cast<IPersistFile*>(persist);
+static IPersistStream* persist_stream(PersistStream* persist) {
+  return reinterpret_cast<IPersistStream*>(persist);
 }
 
 void com_initialize() {
@@ -51,31 +53,43 @@ int link_set_working_directory(ShellLink* link, const char* directory) {
   return shell_link(link)->SetWorkingDirectory(wide_from_utf8(directory).c_str()) == S_OK;
 }
 
-int link_query_persist(ShellLink* link, PersistFile** persist) {
+int link_query_persist(ShellLink* link, PersistStream** persist) {
   void* object = nullptr;
-  HRESULT result = shell_link(link)->QueryInterface(IID_IPersistFile, &object);
+  HRESULT result = shell_link(link)->QueryInterface(IID_IPersistStream, &object);
   if (result != S_OK) {
     if (object != nullptr) static_cast<IUnknown*>(object)->Release();
     *persist = nullptr;
     return 0;
   }
-  *persist = reinterpret_cast<PersistFile*>(static_cast<IPersistFile*>(object));
+  *persist = reinterpret_cast<PersistStream*>(static_cast<IPersistStream*>(object));
   return 1;
 }
 
-// The shortcut is saved beside the old one and put in its place in one step,
-// so that a failed or killed run never leaves half a link in the Startup
-// folder.
-int persist_save(PersistFile* persist, const char* path) {
-  std::wstring wide = wide_path(path);
-  std::wstring temporary = temporary_beside(path);
-  if (persist_file(persist)->Save(temporary.c_str(), TRUE) != S_OK) {
-    DeleteFileW(temporary.c_str());
-    return 0;
-  }
-  return replace_with(temporary, wide);
+// IPersistFile::Save would open the name it is given even where something
+// stands there already (a link to another file, another file's hard link):
+// the link is saved to memory instead, the same bytes IPersistFile::Save
+// writes, and they go through an output of the tool's own, whose new file
+// is always created afresh, put in place of the old link in one step.
+int persist_save(PersistStream* persist, const char* path) {
+  IStream* stream = NULL;
+  if (CreateStreamOnHGlobal(NULL, TRUE, &stream) != S_OK) return 0;
+  HGLOBAL memory = NULL;
+  int ok = persist_stream(persist)->Save(stream, TRUE) == S_OK &&
+           GetHGlobalFromStream(stream, &memory) == S_OK;
+  // The stream's size, not the memory block's: the block may be larger.
+  STATSTG status;
+  ok = ok && stream->Stat(&status, STATFLAG_NONAME) == S_OK;
+  const void* bytes = ok ? GlobalLock(memory) : NULL;
+  size_t size = ok ? (size_t)status.cbSize.QuadPart : 0;
+  Output* output = bytes != NULL ? open_output(path, "wb") : nullptr;
+  // A short write leaves the stream's error flag, which the commit finds.
+  if (output != nullptr) fwrite(bytes, 1, size, output_stream(output));
+  ok = output != nullptr && commit_output(output);
+  if (bytes != NULL) GlobalUnlock(memory);
+  stream->Release();
+  return ok;
 }
 
-void persist_release(PersistFile* persist) { persist_file(persist)->Release(); }
+void persist_release(PersistStream* persist) { persist_stream(persist)->Release(); }
 
 void link_release(ShellLink* link) { shell_link(link)->Release(); }

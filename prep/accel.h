@@ -14,7 +14,9 @@
 // accel.conf could not be opened or written (kMsgCannotWrite, its path) or
 // accel.user could not be opened (kMsgCannotAccess, its path; accel.conf is
 // then kept as it was).
-int compile_accel(StepFailure* failure);
+// With |staged|, the new file waits there to be put in place
+// (run_compile_step).
+int compile_accel(StepFailure* failure, StagedOutput* staged = nullptr);
 
 // When |word| is CTRL, SHIFT or ALT, in any case of A to Z, writes its symbol
 // "^", "+" or "%" into |symbol| (2 bytes) and returns 1; otherwise returns 0

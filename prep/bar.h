@@ -15,7 +15,9 @@
 // could not be opened or written (kMsgCannotWrite, its path), the source
 // could not be opened (kMsgCannotAccess) or holds no line (kMsgNoContent,
 // both with the source's path; the output is then kept as it was).
-int compile_bar(const char* bar_name, StepFailure* failure);
+// With |staged|, the new file waits there to be put in place
+// (run_compile_step).
+int compile_bar(const char* bar_name, StepFailure* failure, StagedOutput* staged = nullptr);
 
 // What a line after the header of a bar source is to the bar step, in the
 // order the step tests it. Only kBarButton gives a record.

@@ -1,12 +1,15 @@
 // The frame of every compile step: files, reader and writer.
 #include "compile_step.h"
 
+#include <vector>
+
 #include "messages.h"
 #include "platform.h"
 
 const char kConfigFolder[] = "nuvconfs";
 
-int run_compile_step(const char* name, CompileBody body, StepFailure* failure) {
+int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
+                     StagedOutput* staged) {
   char source_path[kPathBufferSize];
   char output_path[kPathBufferSize];
   if (!compose_path(source_path, "%s%c%s.user", kConfigFolder, kPathSeparator, name) ||
@@ -34,8 +37,30 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure) {
     discard_output(output);
     return fail_step(failure, kMsgNoContent, source_path);
   }
-  if (!commit_output(output)) return fail_step(failure, kMsgCannotWrite, output_path);
+  if (staged == nullptr) {
+    if (!commit_output(output)) return fail_step(failure, kMsgCannotWrite, output_path);
+    return 1;
+  }
+  // A write that failed is told now, in the order of the steps; only the
+  // replacement waits for the end.
+  if (!finish_output(output)) return fail_step(failure, kMsgCannotWrite, output_path);
+  staged->output = output;
+  staged->path = output_path;
   return 1;
+}
+
+void place_staged_outputs(StagedOutput* staged, int count, int* placed) {
+  std::vector<Output*> outputs((size_t)count);
+  for (int i = 0; i < count; ++i) {
+    outputs[(size_t)i] = staged[i].output;
+    staged[i].output = nullptr;
+  }
+  place_outputs(outputs.data(), count, placed);
+}
+
+void discard_staged_output(StagedOutput* staged) {
+  if (staged->output != nullptr) discard_output(staged->output);
+  staged->output = nullptr;
 }
 
 void reader_start(LineReader* reader, FILE* file) {

@@ -7,8 +7,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "failure.h"
 #include "line_utils.h"
+#include "platform.h"
 #include "tool_directory.h"
 
 // The folder, below the current directory, of every file of nuvprep.
@@ -118,15 +121,37 @@ inline void record_text(RecordWriter* writer, const char* text) {
 // bars do; the other steps answer 1).
 typedef int (*CompileBody)(LineReader* reader, RecordWriter* writer);
 
+// A compiled file written in full beside the file it replaces and flushed to
+// the disk, waiting to be put in place: the driver puts the four in place
+// together after the last step, so that a run killed before its end leaves
+// every compiled file of the last run.
+struct StagedOutput {
+  Output* output;    // null: nothing waits (the step failed, or nothing ran)
+  std::string path;  // the compiled file's path, UTF-8
+};
+
 // Runs the step |name|: starts nuvconfs/<name>.conf as an output, then opens
 // nuvconfs/<name>.user for reading, runs |body| with a reader of
 // the source and a writer of the output, flushes the writer once, closes the
-// source and puts the new output in place of the old one. Returns 1 when the
-// output was written in full; 0 with |failure| filled when the output cannot
-// be written (kMsgCannotWrite; the source is then not opened), the source
-// cannot be opened (kMsgCannotAccess), |body| found no line (kMsgNoContent),
-// or writing or replacing the output failed (kMsgCannotWrite). On every
-// failure the old output stays as it was.
-int run_compile_step(const char* name, CompileBody body, StepFailure* failure);
+// source and finishes the new output. With |staged| the finished output is
+// left in it for place_staged_output; without, it is put in place of the old
+// one at once (one step compiled alone). Returns 1 when the output was
+// written in full; 0 with |failure| filled when the output cannot be written
+// (kMsgCannotWrite; the source is then not opened), the source cannot be
+// opened (kMsgCannotAccess), |body| found no line (kMsgNoContent), or
+// writing or replacing the output failed (kMsgCannotWrite). On every failure
+// the old output stays as it was and nothing is staged.
+int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
+                     StagedOutput* staged);
+
+// Puts the files waiting in the |count| |staged| in place of the old ones,
+// one after the other in their order (place_outputs). |placed[i]| gets 1,
+// also when nothing waits, or 0 when the file could not be put in place,
+// the old file then as it was. |staged| then holds nothing.
+void place_staged_outputs(StagedOutput* staged, int count, int* placed);
+
+// Removes the file waiting in |staged|, if any; the old file stays as it
+// was, and |staged| then holds nothing.
+void discard_staged_output(StagedOutput* staged);
 
 #endif  // NUV_PREP_COMPILE_STEP_H

@@ -14,7 +14,9 @@
 // |failure| filled when menu.conf could not be opened or written
 // (kMsgCannotWrite, its path) or menu.user could not be opened
 // (kMsgCannotAccess, its path; menu.conf is then kept as it was).
-int compile_menu(StepFailure* failure);
+// With |staged|, the new file waits there to be put in place
+// (run_compile_step).
+int compile_menu(StepFailure* failure, StagedOutput* staged = nullptr);
 
 // Compiles the top-level block of |reader| into |writer|: reads lines up to
 // the end of the source or up to a "}" line at the top level, and writes

@@ -6,6 +6,7 @@
 #include "command_table.h"
 #include "menu.h"
 #include "messages.h"
+#include "platform.h"
 #include "report.h"
 #include "version.h"
 
@@ -15,16 +16,45 @@ static void report_failure(const StepFailure& failure) {
   report(kPrepCaption, failure.format, failure.path.c_str());
 }
 
+// Whether a step failed on a source that is there but could not be read:
+// held open by another program, refused, or a folder.
+static bool source_there_but_unread(const StepFailure& failure) {
+  long long size;
+  return failure.format == kMsgCannotAccess && get_file_size(failure.path.c_str(), &size);
+}
+
 int run_nuvprep() {
   clear_key_labels();
   fill_command_id_map();
 
   StepFailure failure;
+  // Each step leaves its compiled file waiting beside the old one; the four
+  // are put in place one after the other after the last step, so that a run
+  // killed before then leaves the four of the last run, which match.
+  StagedOutput staged[4] = {};
   // The accelerators come first: the menu shows the key labels they leave.
-  if (!compile_accel(&failure)) report_failure(failure);
-  if (!compile_menu(&failure)) report_failure(failure);
-  if (!compile_bar("toolbar", &failure)) report_failure(failure);
-  if (!compile_bar("addressbar", &failure)) report_failure(failure);
+  bool labels_read = true;
+  if (!compile_accel(&failure, &staged[0])) {
+    report_failure(failure);
+    labels_read = !source_there_but_unread(failure);
+  }
+  if (!compile_menu(&failure, &staged[1])) report_failure(failure);
+  // Without the labels of an accel.user that is there but unread, the new
+  // menu would lose the keys that the kept accel.conf still binds: menu.conf
+  // is kept as well, the accel.user message says why, and menu.user's own
+  // faults are still told. A missing accel.user binds nothing, and the menu
+  // is compiled without labels.
+  if (!labels_read) discard_staged_output(&staged[1]);
+  if (!compile_bar("toolbar", &failure, &staged[2])) report_failure(failure);
+  if (!compile_bar("addressbar", &failure, &staged[3])) report_failure(failure);
+  int placed[4];
+  place_staged_outputs(staged, 4, placed);
+  for (int i = 0; i < 4; ++i) {
+    if (!placed[i]) {
+      fail_step(&failure, kMsgCannotWrite, staged[i].path.c_str());
+      report_failure(failure);
+    }
+  }
 
   report(kPrepCaption, kMsgFinished);
   return 0;

@@ -8,7 +8,10 @@ extern const char kPrepCaption[];
 // One whole run in the current directory: clears KeyLabelTable, fills
 // CommandIdMap, compiles accelerators, menu, toolbar and address bar in that
 // order (each after the failure of the one before too), reports each failed
-// step's message and ends with the report kMsgFinished. Returns 0.
+// step's message, puts the compiled files in place together after the last
+// step (reporting, in their order, each that could not be) and ends with
+// the report kMsgFinished. An accel.user that is there but cannot be read
+// keeps menu.conf as well. Returns 0.
 int run_nuvprep();
 
 #endif  // NUV_PREP_NUVPREP_H

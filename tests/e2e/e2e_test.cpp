@@ -271,3 +271,75 @@ TEST_F(NuvprepE2e, SourcesThatCannotBeReadKeepTheOldOutputs) {
   EXPECT_EQ(ADDRESSBAR_CONF, files["nuvconfs/addressbar.conf"]);
   EXPECT_EQ(9u, files.size());  // the folder, four sources, four outputs: nothing else
 }
+
+// The menu shows the key labels of accel.user. An accel.user that is there
+// but held open by another program keeps accel.conf, and menu.conf with it,
+// so that the menu never loses the keys accel.conf still binds; the message
+// names accel.user. A missing accel.user binds no key, and the menu is
+// compiled without labels.
+TEST_F(NuvprepE2e, AHeldAccelUserKeepsTheMenuToo) {
+  static const struct {
+    const char* in;
+    bool held;  // accel.user there and held; otherwise missing
+    const char* menu_conf;
+  } cases[] = {
+      {"held", true, "old menu"},
+      {"missing", false, MENU_CONF_NO_LABELS},
+  };
+  for (const auto& c : cases) {
+    const std::string dir = work_dir() + "/" + c.in;
+    std::map<std::string, std::string> want = {{"nuvconfs/", ""},
+                                               {"nuvconfs/accel.conf", "old accel"},
+                                               {"nuvconfs/menu.user", MENU_USER},
+                                               {"nuvconfs/menu.conf", c.menu_conf},
+                                               {"nuvconfs/toolbar.user", TOOLBAR_USER},
+                                               {"nuvconfs/toolbar.conf", TOOLBAR_CONF},
+                                               {"nuvconfs/addressbar.user", ADDRESSBAR_USER},
+                                               {"nuvconfs/addressbar.conf", ADDRESSBAR_CONF}};
+    if (c.held) want["nuvconfs/accel.user"] = ACCEL_USER;
+    for (const auto& file : want) {
+      if (file.first.back() != '/') write_file(dir + "/" + file.first, file.second);
+    }
+    write_file(dir + "/nuvconfs/menu.conf", "old menu");
+    std::vector<std::string> hold;
+    if (c.held) hold = {"--hold", windows_path(dir + "/nuvconfs/accel.user")};
+
+    ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")), hold);
+
+    EXPECT_EQ(0, result.exit_code) << c.in;
+    std::vector<Message> messages = {prep_message(kMsgCannotAccess, "nuvconfs\\accel.user"),
+                                     prep_message(kMsgFinished, "")};
+    EXPECT_EQ(messages, result.messages) << c.in;
+    EXPECT_EQ(want, folder_contents(dir)) << c.in;
+  }
+}
+
+// The compiled files are put in place together after the last step: one
+// that cannot be (menu.conf held open by a program that shares reading and
+// writing but not its renaming, so that it opens for writing and nothing
+// can be renamed over it) is reported after every step's message, and the
+// other files go in all the same.
+TEST_F(NuvprepE2e, AFileThatCannotBePutInPlaceIsReportedAtTheEnd) {
+  const std::string dir = work_dir();
+  std::map<std::string, std::string> want = {{"nuvconfs/", ""},
+                                             {"nuvconfs/accel.user", ACCEL_USER},
+                                             {"nuvconfs/accel.conf", ACCEL_CONF},
+                                             {"nuvconfs/menu.user", MENU_USER},
+                                             {"nuvconfs/menu.conf", "old menu"},
+                                             {"nuvconfs/addressbar.user", ADDRESSBAR_USER},
+                                             {"nuvconfs/addressbar.conf", ADDRESSBAR_CONF}};
+  for (const char* name : {"accel.user", "menu.user", "addressbar.user"}) {
+    write_file(dir + "/nuvconfs/" + name, want["nuvconfs/" + std::string(name)]);
+  }
+  write_file(dir + "/nuvconfs/menu.conf", "old menu");
+
+  ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")),
+                       {"--hold-shared", windows_path(dir + "/nuvconfs/menu.conf")});
+
+  EXPECT_EQ(0, result.exit_code);
+  std::vector<Message> messages = {prep_message(kMsgCannotAccess, "nuvconfs\\toolbar.user"),
+                                   prep_message(kMsgCannotWrite, "nuvconfs\\menu.conf"),
+                                   prep_message(kMsgFinished, "")};
+  EXPECT_EQ(messages, result.messages);
+  EXPECT_EQ(want, folder_contents(dir));
+}

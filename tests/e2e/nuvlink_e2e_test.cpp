@@ -2,6 +2,10 @@
 // read back with the shell link object, and its message.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +48,19 @@ class NuvlinkE2e : public WineTest {
     if (reader.exit_code != 0) return "<unreadable>";
     return read_file(output);
   }
+
+  // The bytes that IPersistFile::Save, the shell's own way of writing a
+  // link file, writes for the Startup folder's NUV.lnk as loaded, or
+  // "<unreadable>".
+  std::string saved_by_the_shell() {
+    std::string copy = work_dir() + "/copy.lnk";
+    ToolRun reader = run(work_dir(), "\"" + windows_path(tool_path("nuvlinkread.exe")) + "\" \"" +
+                                         windows_path(startup_dir() + "/NUV.lnk") + "\" \"" +
+                                         windows_path(work_dir() + "/shortcut.txt") + "\" \"" +
+                                         windows_path(copy) + "\"");
+    if (reader.exit_code != 0) return "<unreadable>";
+    return read_file(copy);
+  }
 };
 
 const std::vector<Message> kCreated = {{"nuvlink", kMsgLinkCreated}};
@@ -80,6 +97,75 @@ TEST_F(NuvlinkE2e, SecondRunReplacesShortcutAndSucceeds) {
   std::map<std::string, std::string> startup = folder_contents(startup_dir());
   ASSERT_EQ(1u, startup.size());
   EXPECT_EQ("NUV.lnk", startup.begin()->first);
+}
+
+// The shortcut is saved to memory and written as every other output is: the
+// bytes are those the shell's own IPersistFile::Save writes.
+TEST_F(NuvlinkE2e, SavesTheBytesTheShellWouldWrite) {
+  std::string folder = tool_folder("nuv", true);
+  ASSERT_EQ(kCreated, run_nuvlink(folder).messages);
+  std::string saved = read_file(startup_dir() + "/NUV.lnk");
+  EXPECT_LT(76u, saved.size());  // the header alone takes 76 bytes
+  EXPECT_EQ(saved, saved_by_the_shell());
+}
+
+// nuvlink's new file is always created afresh. Its first name, taken (while
+// nuvlink waits to start) by a link to another file, another file's hard
+// link, a folder or a FIFO, is passed over: the shortcut is saved through
+// the next name, and the other file is as it was. A name whose file was
+// last written before nuvlink started is a dead run's, which the clean-up
+// removes: a hard link's name goes (the other file keeps its bytes), a
+// symbolic link stays, since removing it under Wine would remove the file
+// it names.
+TEST_F(NuvlinkE2e, ATakenTemporaryNameIsPassedOver) {
+  namespace fs = std::filesystem;
+  std::string folder = tool_folder("nuv", true);
+  const std::string victim = work_dir() + "/victim.txt";
+  write_file(victim, "victim");
+  static const struct {
+    const char* kind;
+    bool fresh;  // the other file written again after nuvlink started
+    bool stays;
+  } cases[] = {
+      {"symbolic link", true, true}, {"symbolic link", false, true}, {"hard link", true, true},
+      {"hard link", false, false},   {"folder", false, true},        {"FIFO", false, true},
+  };
+  for (const auto& c : cases) {
+    const std::string in = std::string(c.kind) + (c.fresh ? ", fresh" : "");
+    write_file(startup_dir() + "/NUV.lnk", "old shortcut");
+    const std::string pause = work_dir() + "/pause";
+    StartedRun started = start(folder, "\"" + windows_path(folder + "/nuvlink.exe") + "\"",
+                               {"--pause", windows_path(pause)});
+    std::string process = paused_process(pause);
+    ASSERT_FALSE(process.empty()) << in;
+    const std::string taken = startup_dir() + "/NUV.lnk." + process + "-1.tmp";
+    std::string what = c.kind;
+    int planted = what == "symbolic link" ? symlink(victim.c_str(), taken.c_str())
+                  : what == "hard link"   ? link(victim.c_str(), taken.c_str())
+                  : what == "folder"      ? mkdir(taken.c_str(), 0755)
+                                          : mkfifo(taken.c_str(), 0644);
+    ASSERT_EQ(0, planted) << in;
+    ASSERT_EQ(0, c.fresh ? utimensat(AT_FDCWD, victim.c_str(), nullptr, 0) : 0) << in;
+    fs::remove(pause);
+    ToolRun result = finish(started);
+
+    EXPECT_EQ(kCreated, result.messages) << in;
+    std::string directory = windows_path(folder);
+    EXPECT_EQ(directory + "\\nuv.exe\n-s\n" + directory + "\n", read_shortcut()) << in;
+    EXPECT_EQ("victim", read_file(victim)) << in;
+    struct stat status;
+    ASSERT_EQ(c.stays ? 0 : -1, lstat(taken.c_str(), &status)) << in;
+    if (c.stays) {
+      EXPECT_EQ(what == "symbolic link", S_ISLNK(status.st_mode)) << in;
+      EXPECT_EQ(what == "folder", S_ISDIR(status.st_mode)) << in;
+      EXPECT_EQ(what == "FIFO", S_ISFIFO(status.st_mode)) << in;
+    }
+    EXPECT_EQ(what == "hard link" && c.stays ? 2u : 1u, (unsigned)fs::hard_link_count(victim))
+        << in;
+    // Nothing else is left in the Startup folder.
+    fs::remove_all(taken);
+    EXPECT_EQ("NUV.lnk", folder_names(startup_dir())) << in;
+  }
 }
 
 // Wine's SetPath answers S_FALSE for a target that does not exist, and that

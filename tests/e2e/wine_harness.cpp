@@ -8,7 +8,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "cp932.h"
 #include "run_program.h"
@@ -29,8 +31,12 @@ const char kPrefixScript[] = NUV_WINE_PREFIX_SCRIPT;
 // prefix, code page 932 (LC_ALL=ja_JP.UTF-8 makes GetACP() answer 932), no
 // debug output, no Mono or Gecko installer, and no display.
 std::vector<std::string> wine_environment() {
-  return {std::string("WINEPREFIX=") + kWinePrefix, "LC_ALL=ja_JP.UTF-8", "WINEDEBUG=-all",
-          "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY", "WAYLAND_DISPLAY"};
+  return {std::string("WINEPREFIX=") + kWinePrefix,
+          "LC_ALL=ja_JP.UTF-8",
+          "WINEDEBUG=-all",
+          "WINEDLLOVERRIDES=mscoree,mshtml=",
+          "DISPLAY",
+          "WAYLAND_DISPLAY"};
 }
 
 // Starts |args| (args[0] looked up in PATH) in the Wine environment. Its
@@ -108,8 +114,7 @@ std::string utf8_message(const char* format, const std::string& path) {
   std::string text = format;
   size_t slot = text.find("%s");
   if (slot == std::string::npos) return utf8_from_cp932(text);
-  return utf8_from_cp932(text.substr(0, slot)) + path +
-         utf8_from_cp932(text.substr(slot + 2));
+  return utf8_from_cp932(text.substr(0, slot)) + path + utf8_from_cp932(text.substr(slot + 2));
 }
 
 std::string windows_bin() { return kWindowsBin; }
@@ -228,4 +233,15 @@ ToolRun WineTest::run(const std::string& dir, const std::string& line,
     ToolRun result = finish(start(dir, line, options));
     if (result.recorded || result.exit_code != 1 || attempt == 3) return result;
   }
+}
+
+std::string WineTest::paused_process(const std::string& pause) {
+  std::string id;
+  for (int i = 0; i < 2000; ++i) {
+    std::string now = std::filesystem::exists(pause) ? read_file(pause) : "";
+    if (!now.empty() && now == id) return id;
+    id = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return std::string();
 }

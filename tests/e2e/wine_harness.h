@@ -93,8 +93,10 @@ class WineTest : public ::testing::Test {
   // Runs the Windows command line |line| (see command_line()) through the
   // driver with |dir| as current directory. Every box is recorded and closed
   // with OK. |options| go to the driver: {"--hold", <Windows path>} keeps a
-  // file open without sharing meanwhile, {"--kill-after", <ms>} ends the
-  // program with TerminateProcess.
+  // file open without sharing meanwhile ({"--hold-shared", ...}: sharing
+  // reading and writing, not renaming), {"--kill-after", <ms>} ends the
+  // program with TerminateProcess, {"--pause", <Windows path>} holds it
+  // before its start (paused_process).
   static ToolRun run(const std::string& dir, const std::string& line,
                      const std::vector<std::string>& options = {});
 
@@ -102,6 +104,12 @@ class WineTest : public ::testing::Test {
   static StartedRun start(const std::string& dir, const std::string& line,
                           const std::vector<std::string>& options = {});
   static ToolRun finish(const StartedRun& started);
+
+  // The Windows process id that the driver's {"--pause", <Windows path of
+  // |pause|>} writes into |pause| for a program it holds before its start,
+  // once it is there whole (at most 20 s), or "". The program starts when
+  // |pause| is removed.
+  static std::string paused_process(const std::string& pause);
 
  private:
   std::string work_dir_;

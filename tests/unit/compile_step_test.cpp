@@ -131,6 +131,54 @@ TEST(CompileStep, AFullDiskKeepsTheOldOutput) {
   }
 }
 
+// Staged, each step's file waits beside the old one until the four are put
+// in place together, in their order; one that cannot be put in place (a
+// folder now stands at its name) is told apart, the others go in all the
+// same, and no new file is left. A discarded one leaves the old file.
+TEST(CompileStep, StagedOutputsWaitAndGoInPlaceTogether) {
+  ScopedTempDir temp;
+  clear_key_labels();
+  fill_command_id_map();
+  for (const char* step : kSteps) {
+    const std::string name = step;
+    write_file("nuvconfs/" + name + ".user", (is_bar(name) ? "BAR\r\n" : "") + line_of(name));
+    write_file("nuvconfs/" + name + ".conf", "old");
+  }
+  StagedOutput staged[5] = {};
+  StepFailure failure;
+  ASSERT_EQ(1, compile_accel(&failure, &staged[0]));
+  ASSERT_EQ(1, compile_menu(&failure, &staged[1]));
+  ASSERT_EQ(1, compile_bar("toolbar", &failure, &staged[2]));
+  ASSERT_EQ(1, compile_bar("addressbar", &failure, &staged[3]));
+  ASSERT_EQ(1, compile_bar("toolbar", &failure, &staged[4]));
+  for (const char* step : kSteps) {
+    EXPECT_EQ("old", read_file(std::string("nuvconfs/") + step + ".conf")) << step;
+  }
+  const std::string waiting = folder_names("nuvconfs");
+  EXPECT_EQ(12, std::count(waiting.begin(), waiting.end(), ' ')) << waiting;  // 4 + 4 + 5 names
+  EXPECT_EQ("nuvconfs/menu.conf", staged[1].path);
+  discard_staged_output(&staged[4]);
+  EXPECT_EQ(nullptr, staged[4].output);
+  ASSERT_EQ(0, remove("nuvconfs/menu.conf"));
+  write_file("nuvconfs/menu.conf/inside", "inside");
+
+  int placed[5] = {-1, -1, -1, -1, -1};
+  place_staged_outputs(staged, 5, placed);
+
+  EXPECT_EQ(1, placed[0]);
+  EXPECT_EQ(0, placed[1]);
+  EXPECT_EQ(1, placed[2]);
+  EXPECT_EQ(1, placed[3]);
+  EXPECT_EQ(1, placed[4]);  // nothing waited
+  EXPECT_EQ("1\t^T\r\n", read_file("nuvconfs/accel.conf"));
+  EXPECT_EQ("inside", read_file("nuvconfs/menu.conf/inside"));
+  EXPECT_EQ("BAR\r\nD\tA\tB\tC\t25\r\n", read_file("nuvconfs/toolbar.conf"));
+  EXPECT_EQ("BAR\r\nD\tA\tB\tC\t25\r\n", read_file("nuvconfs/addressbar.conf"));
+  EXPECT_EQ(sorted({"accel.conf", "accel.user", "menu.conf/", "menu.user", "toolbar.conf",
+                    "toolbar.user", "addressbar.conf", "addressbar.user"}),
+            folder_names("nuvconfs"));
+}
+
 // A body that writes each line's length and its length as a string, and
 // answers 1 only when the source held a line: what the frame hands a step.
 int lengths_body(LineReader* reader, RecordWriter* writer) {
@@ -170,7 +218,7 @@ TEST(CompileStep, TheFrameReadsTheSourceAndWritesTheOutputOfItsBody) {
     ScopedTempDir temp;
     write_file("nuvconfs/lengths.user", c.source);
     StepFailure failure;
-    int result = run_compile_step("lengths", lengths_body, &failure);
+    int result = run_compile_step("lengths", lengths_body, &failure, nullptr);
     EXPECT_EQ(c.want != "<missing>" ? 1 : 0, result) << c.in;
     EXPECT_EQ(c.want, read_file("nuvconfs/lengths.conf")) << c.in;
     if (result == 0) {

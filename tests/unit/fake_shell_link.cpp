@@ -5,7 +5,7 @@
 struct ShellLink {
   bool live;
 };
-struct PersistFile {
+struct PersistStream {
   bool live;
 };
 
@@ -15,7 +15,7 @@ struct LinkState {
   FakeLinkStep failing = kFakeLinkNoFailure;
   std::vector<std::string> calls;
   ShellLink link = {false};
-  PersistFile persist = {false};
+  PersistStream persist = {false};
 };
 
 LinkState& state() {
@@ -28,7 +28,7 @@ void record(const std::string& call, bool on_live_object) {
 }
 
 bool live(const ShellLink* link) { return link == &state().link && link->live; }
-bool live(const PersistFile* persist) { return persist == &state().persist && persist->live; }
+bool live(const PersistStream* persist) { return persist == &state().persist && persist->live; }
 
 int answer(FakeLinkStep step) { return state().failing == step ? 0 : 1; }
 
@@ -76,7 +76,7 @@ int link_set_working_directory(ShellLink* link, const char* directory) {
                    kFakeLinkSetWorkingDirectory);
 }
 
-int link_query_persist(ShellLink* link, PersistFile** persist) {
+int link_query_persist(ShellLink* link, PersistStream** persist) {
   record("query_persist", live(link) && !state().persist.live);
   if (!answer(kFakeLinkQueryPersist)) {
     *persist = nullptr;
@@ -87,12 +87,12 @@ int link_query_persist(ShellLink* link, PersistFile** persist) {
   return 1;
 }
 
-int persist_save(PersistFile* persist, const char* path) {
+int persist_save(PersistStream* persist, const char* path) {
   record(std::string("save(") + path + ")", live(persist));
   return answer(kFakeLinkSave);
 }
 
-void persist_release(PersistFile* persist) {
+void persist_release(PersistStream* persist) {
   record("release_persist", live(persist));
   if (persist == &state().persist) state().persist.live = false;
 }

@@ -1,12 +1,15 @@
 // The POSIX streams: Windows text mode, paths as the file system has them,
 // write failures, and the code-page conversion.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "folder_snapshot.h"
@@ -345,3 +348,118 @@ TEST(IoPosix, CodePageFollowsWindowsWhereGlibcDiffers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A process id that runs no more: a child that has ended and been waited for.
+pid_t ended_process() {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+}  // namespace
+
+// Before an output starts, the new files that killed runs left beside it go:
+// names of exactly the shape of an output's new file whose process no longer
+// runs. A running process' file, every other name and what a link points to
+// stay; an entry that cannot be removed (a folder) stays without a word.
+TEST(IoPosix, OutputsRemoveTheNewFilesOfEndedRunsOnly) {
+  ScopedTempDir dir;
+  const std::string dead = std::to_string(ended_process());
+  const std::string live = std::to_string(getpid());
+  write_file("sub/victim", "victim");
+  write_file("sub/out.txt", "old");
+  static const struct {
+    const char* name;  // $ stands for the ended process, @ for this one
+    bool removed;
+  } cases[] = {
+      {"out.txt.$-1.tmp", true},      {"out.txt.$-9.tmp", true},
+      {"out.txt.$-2.tmp", true},  // a link: the link goes, not what it names
+      {"out.txt.@-1.tmp", false},     {"out.txt.1-1.tmp", false},  // init runs
+      {"out.txt.$-1.tmp.bak", false}, {"out.txt.$-01.tmp", false},
+      {"out.txt.0$-1.tmp", false},    {"out.txt.$.tmp", false},
+      {"out.txt.$-1.TMP", false},     {"xout.txt.$-1.tmp", false},
+      {"other.txt.$-1.tmp", false},   {"out.txt.99999999999-1.tmp", false},
+  };
+  std::string kept;
+  for (const auto& c : cases) {
+    std::string name = c.name;
+    size_t at;
+    while ((at = name.find('$')) != std::string::npos) name.replace(at, 1, dead);
+    while ((at = name.find('@')) != std::string::npos) name.replace(at, 1, live);
+    if (strstr(c.name, "-2.tmp") != nullptr) {
+      ASSERT_EQ(0, symlink("victim", ("sub/" + name).c_str()));
+    } else {
+      write_file("sub/" + name, "left");
+    }
+    if (!c.removed) kept += " " + name;
+  }
+  const std::string folder = "out.txt." + dead + "-3.tmp";
+  write_file("sub/" + folder + "/inside", "inside");
+
+  Output* output = open_output("sub/out.txt", "wb");
+  ASSERT_NE(nullptr, output);
+  discard_output(output);
+
+  std::string names = folder_names("sub");
+  for (const auto& c : cases) {
+    std::string name = c.name;
+    size_t at;
+    while ((at = name.find('$')) != std::string::npos) name.replace(at, 1, dead);
+    while ((at = name.find('@')) != std::string::npos) name.replace(at, 1, live);
+    EXPECT_EQ(!c.removed, (" " + names + " ").find(" " + name + " ") != std::string::npos)
+        << name << " in " << names;
+  }
+  EXPECT_NE(std::string::npos, names.find(folder + "/")) << names;
+  EXPECT_EQ("victim", read_file("sub/victim"));
+  EXPECT_EQ("inside", read_file("sub/" + folder + "/inside"));
+  EXPECT_EQ("old", read_file("sub/out.txt"));
+}
+
+// A new file is always created afresh: where its name is taken by a link to
+// another file, another file's hard link, a folder or a FIFO (this process'
+// own names, which no clean-up touches), the output takes the next name and
+// leaves what stands there as it was.
+TEST(IoPosix, OutputsNeverOpenANameThatIsTaken) {
+  ScopedTempDir dir;
+  write_file("victim", "victim");
+  write_file("out.txt", "old");
+  // The next name this process would take: the one after the output's own.
+  Output* probe = open_output("out.txt", "wb");
+  ASSERT_NE(nullptr, probe);
+  std::string names = folder_names(".");
+  discard_output(probe);
+  const std::string prefix = "out.txt." + std::to_string(getpid()) + "-";
+  size_t at = names.find(prefix);
+  ASSERT_NE(std::string::npos, at) << names;
+  unsigned long next = strtoul(names.c_str() + at + prefix.size(), nullptr, 10) + 1;
+  const std::string taken[4] = {
+      prefix + std::to_string(next) + ".tmp", prefix + std::to_string(next + 1) + ".tmp",
+      prefix + std::to_string(next + 2) + ".tmp", prefix + std::to_string(next + 3) + ".tmp"};
+  ASSERT_EQ(0, symlink("victim", taken[0].c_str()));
+  ASSERT_EQ(0, link("victim", taken[1].c_str()));
+  ASSERT_EQ(0, mkdir(taken[2].c_str(), 0755));
+  ASSERT_EQ(0, mkfifo(taken[3].c_str(), 0644));
+
+  Output* output = open_output("out.txt", "wb");
+  ASSERT_NE(nullptr, output);
+  fputs("new", output_stream(output));
+  EXPECT_EQ(1, commit_output(output));
+
+  EXPECT_EQ("new", read_file("out.txt"));
+  EXPECT_EQ("victim", read_file("victim"));
+  // The four names as they were, and no new file left.
+  names = " " + folder_names(".") + " ";
+  for (const std::string& name : taken) {
+    EXPECT_NE(std::string::npos, names.find(" " + name + (&name == &taken[2] ? "/ " : " ")))
+        << name << " in " << names;
+  }
+  EXPECT_EQ(6u, std::count(names.begin(), names.end(), ' ') - 1) << names;
+  struct stat status;
+  ASSERT_EQ(0, lstat(taken[0].c_str(), &status));
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(0, lstat(taken[3].c_str(), &status));
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}

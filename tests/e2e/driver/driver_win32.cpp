@@ -2,11 +2,16 @@
 // shows, and returns the program's exit code. Used by the end-to-end tests.
 //
 //   nuvdriver.exe <record-file> <work-dir> <command-line> [--hold <file>]
-//                 [--kill-after <ms>]
+//                 [--hold-shared <file>] [--kill-after <ms>] [--pause <file>]
 //
 // --hold keeps <file> open without sharing while the program runs, as
-// another program holding it would; --kill-after ends the program with
-// TerminateProcess after <ms> milliseconds, wherever it is (exit code 254).
+// another program holding it would; --hold-shared keeps it open sharing
+// reading and writing but not its removal or renaming, as a viewer may (it
+// opens for writing, and nothing can be renamed over it); --kill-after ends
+// the program with TerminateProcess after <ms> milliseconds, wherever it is
+// (exit code 254); --pause starts the program suspended, writes its process id (decimal)
+// into <file> and lets it run once <file> is gone, so that a test can plant
+// files under the names the program will choose.
 //
 // The record file receives, for each box in the order shown, the caption and
 // the text as the program's ANSI code page bytes, then the text as it stands
@@ -73,8 +78,24 @@ DWORD time_left(DWORD deadline) {
   return static_cast<LONG>(deadline - now) > 0 ? deadline - now : 0;
 }
 
+// Writes the id of the suspended |process| into |pause| and waits until the
+// file is gone (at most kTimeoutMs): true, or false when the file cannot be
+// written or stays.
+bool pause_until_gone(const wchar_t* pause, DWORD process) {
+  FILE* file = _wfopen(pause, L"wb");
+  if (file == NULL) return false;
+  fprintf(file, "%lu", static_cast<unsigned long>(process));
+  if (fclose(file) != 0) return false;
+  DWORD deadline = GetTickCount() + kTimeoutMs;
+  while (GetFileAttributesW(pause) != INVALID_FILE_ATTRIBUTES) {
+    if (time_left(deadline) == 0) return false;
+    Sleep(kPollMs);
+  }
+  return true;
+}
+
 int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* command_line,
-          DWORD kill_after) {
+          DWORD kill_after, const wchar_t* pause) {
   FILE* record = _wfopen(record_path, L"wb");
   if (record == NULL) {
     fwprintf(stderr, L"nuvdriver: cannot write %ls\n", record_path);
@@ -89,14 +110,25 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
   memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process;
-  BOOL started =
-      CreateProcessW(NULL, line, NULL, NULL, FALSE, 0, NULL, work_dir, &startup, &process);
+  BOOL started = CreateProcessW(NULL, line, NULL, NULL, FALSE, pause != NULL ? CREATE_SUSPENDED : 0,
+                                NULL, work_dir, &startup, &process);
   delete[] line;
   if (!started) {
     fwprintf(stderr, L"nuvdriver: cannot start %ls (error %lu)\n", command_line,
              static_cast<unsigned long>(GetLastError()));
     fclose(record);
     return kExitStart;
+  }
+  if (pause != NULL) {
+    if (!pause_until_gone(pause, process.dwProcessId)) {
+      fwprintf(stderr, L"nuvdriver: cannot pause with %ls\n", pause);
+      TerminateProcess(process.hProcess, kExitStart);
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+      fclose(record);
+      return kExitStart;
+    }
+    ResumeThread(process.hThread);
   }
   CloseHandle(process.hThread);
 
@@ -172,15 +204,22 @@ int main() {
   int count = 0;
   wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
   const wchar_t* hold = NULL;
+  DWORD hold_sharing = 0;
   DWORD kill_after = INFINITE;
+  const wchar_t* pause = NULL;
   bool usage = args == NULL || count < 4;
   for (int i = 4; !usage && i < count; i += 2) {
     if (i + 1 >= count) {
       usage = true;
     } else if (wcscmp(args[i], L"--hold") == 0) {
       hold = args[i + 1];
+    } else if (wcscmp(args[i], L"--hold-shared") == 0) {
+      hold = args[i + 1];
+      hold_sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
     } else if (wcscmp(args[i], L"--kill-after") == 0) {
       kill_after = wcstoul(args[i + 1], NULL, 10);
+    } else if (wcscmp(args[i], L"--pause") == 0) {
+      pause = args[i + 1];
     } else {
       usage = true;
     }
@@ -188,20 +227,20 @@ int main() {
   if (usage) {
     fputs(
         "usage: nuvdriver <record-file> <work-dir> <command-line> [--hold <file>]"
-        " [--kill-after <ms>]\n",
+        " [--hold-shared <file>] [--kill-after <ms>] [--pause <file>]\n",
         stderr);
     return kExitUsage;
   }
   HANDLE held = INVALID_HANDLE_VALUE;
   if (hold != NULL) {
-    held = CreateFileW(hold, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
+    held = CreateFileW(hold, GENERIC_READ | GENERIC_WRITE, hold_sharing, NULL, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, NULL);
     if (held == INVALID_HANDLE_VALUE) {
       fwprintf(stderr, L"nuvdriver: cannot hold %ls\n", hold);
       return kExitStart;
     }
   }
-  int result = drive(args[1], args[2], args[3], kill_after);
+  int result = drive(args[1], args[2], args[3], kill_after, pause);
   if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   LocalFree(args);
   return result;

@@ -1,12 +1,14 @@
 // nuvlinkread: reads a shortcut file back through the shell link object, so
 // that the end-to-end tests can see what nuvlink saved.
 //
-//   nuvlinkread.exe <shortcut> <output-file>
+//   nuvlinkread.exe <shortcut> <output-file> [<copy>]
 //
 // The output file receives the target path, the arguments and the working
 // directory, in UTF-8, each followed by a LF. The target is read from the
 // link's item ID list: Wine keeps the path string of a link in the ANSI code
-// page (café reads back as cafe), the ID list the real names. Exit code 0,
+// page (café reads back as cafe), the ID list the real names. With <copy>,
+// the link as loaded is saved there by IPersistFile::Save, the shell's own
+// way of writing a link file, for the tests to compare bytes. Exit code 0,
 // or one of the codes below.
 // windows.h first: the shell headers need its types.
 #include <windows.h>
@@ -23,6 +25,7 @@ enum {
   kExitOutput = 3,
   kExitCreate = 4,
   kExitLoad = 5,
+  kExitCopy = 6,
 };
 
 void write_utf8(FILE* output, const wchar_t* text) {
@@ -31,7 +34,7 @@ void write_utf8(FILE* output, const wchar_t* text) {
   fprintf(output, "%s\n", utf8);
 }
 
-int read_link(const wchar_t* shortcut, FILE* output) {
+int read_link(const wchar_t* shortcut, FILE* output, const wchar_t* copy) {
   IShellLinkW* link = NULL;
   if (CoCreateInstance(CLSID_ShellLink, NULL, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                        reinterpret_cast<void**>(&link)) != S_OK) {
@@ -55,7 +58,7 @@ int read_link(const wchar_t* shortcut, FILE* output) {
       write_utf8(output, target);
       write_utf8(output, arguments);
       write_utf8(output, directory);
-      result = 0;
+      result = copy == NULL || persist->Save(copy, TRUE) == S_OK ? 0 : kExitCopy;
     }
     persist->Release();
   }
@@ -70,14 +73,14 @@ int read_link(const wchar_t* shortcut, FILE* output) {
 int main() {
   int count = 0;
   wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (args == NULL || count != 3) {
-    fputs("usage: nuvlinkread <shortcut> <output-file>\n", stderr);
+  if (args == NULL || count < 3 || count > 4) {
+    fputs("usage: nuvlinkread <shortcut> <output-file> [<copy>]\n", stderr);
     return kExitUsage;
   }
   FILE* output = _wfopen(args[2], L"wb");
   if (output == NULL) return kExitOutput;
   CoInitialize(NULL);
-  int result = read_link(args[1], output);
+  int result = read_link(args[1], output, count == 4 ? args[3] : NULL);
   CoUninitialize();
   if (fclose(output) != 0 && result == 0) result = kExitOutput;
   LocalFree(args);
