@@ -215,3 +215,51 @@ std::string utf8_from_sjis(const char* text, size_t length) {
   if (count > 0) append_utf8(wide.data(), (size_t)count - 1, &utf8);
   return utf8;
 }
+
+// The value of the base64 character |c|, or -1.
+static int base64_value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// The answer for ill-formed UTF-7.
+static int fail_utf7(std::u16string* wide) {
+  wide->clear();
+  return 0;
+}
+
+int decode_utf7(const char* text, size_t length, std::u16string* wide) {
+  wide->clear();
+  size_t at = 0;
+  while (at < length) {
+    unsigned char c = (unsigned char)text[at++];
+    if (c >= 0x80) return fail_utf7(wide);
+    if (c != '+') {
+      wide->push_back((char16_t)c);
+      continue;
+    }
+    if (at < length && text[at] == '-') {
+      wide->push_back(u'+');
+      ++at;
+      continue;
+    }
+    uint32_t bits = 0;
+    int held = 0;  // the low bits of |bits| not yet part of a unit
+    size_t start = at;
+    for (int value; at < length && (value = base64_value(text[at])) >= 0; ++at) {
+      bits = (bits << 6 | (uint32_t)value) & 0x3FFFFF;
+      held += 6;
+      if (held >= 16) {
+        held -= 16;
+        wide->push_back((char16_t)(bits >> held));
+      }
+    }
+    if (at == start || held >= 6 || (bits & ((1u << held) - 1)) != 0) return fail_utf7(wide);
+    if (at < length && text[at] == '-') ++at;
+  }
+  return 1;
+}

@@ -51,6 +51,14 @@ size_t sjis_hold_back(const char16_t* wide, size_t count);
 std::string sjis_from_utf8(const char* text, size_t length);
 std::string sjis_from_utf8(const std::string& text);
 
+// Decodes the UTF-7 (RFC 2152) |text| into |*wide|: 1, or 0 when it is not
+// well-formed UTF-7, |*wide| then empty. ASCII other than "+" stands for
+// itself; "+-" is "+"; "+" starts base64 of UTF-16 units, which a "-"
+// (dropped) or any other character (kept) ends, with at most five bits left
+// over, all zero. A "+" without base64 after it (but "+-"), bits left over
+// and a byte beyond ASCII make the text ill-formed.
+int decode_utf7(const char* text, size_t length, std::u16string* wide);
+
 // The UTF-8 form of the Shift-JIS |text|.
 std::string utf8_from_sjis(const char* text, size_t length);
 

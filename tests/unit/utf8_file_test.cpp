@@ -256,6 +256,15 @@ TEST_F(Utf8Conversion, LongTextsConvertAsShortOnes) {
     cases.push_back({times(ascii, "a") + pair + "b", times(ascii, "a") + "??b"});
     cases.push_back({BYTES("\xef\xbb\xbf") + times(ascii, "a") + pair, times(ascii, "a") + "??"});
   }
+  // A mark where a piece of 8192 units ends, or starts, composes with the
+  // kana before it.
+  const std::string pa = BYTES("\xe3\x83\x8f\xe3\x82\x9a");  // ハ U+309A
+  for (size_t kana = 8188; kana <= 8193; ++kana) {
+    cases.push_back({times(kana, "\xe3\x81\x82") + pa + "b", times(kana, "\x82\xa0") + "\x83\x70"
+                                                                                       "b"});
+    cases.push_back({BYTES("\xff\xfe") + times(kana, BYTES("\x42\x30")) + BYTES("\xcf\x30\x9a\x30"),
+                     times(kana, "\x82\xa0") + "\x83\x70"});
+  }
   cases.push_back({times(8192, "a") + BYTES("\0") + "tail", times(8192, "a")});
   cases.push_back({times(20000, "a") + BYTES("\xa7\xa7\xa7\xb0"),
                    times(20000, "a") + BYTES("\x81\x98\x81\x98\x81\x98\x81\x8b")});
@@ -312,7 +321,9 @@ TEST_F(Utf8Conversion, SequencesAcrossTheReadingsPiecesConvertWhole) {
       {BYTES("\xf0\x9f\x98\x80"), BYTES("?")},
       {BYTES("\xfc\x84\x80\x80\x80\x80"), BYTES("?")},
       {BYTES("\xa7"), BYTES("\x81\x98")},
-      {BYTES("\xc0\x80"), BYTES("")},  // the end of the text
+      {BYTES("\xc0\x80"), BYTES("")},                                       // the end of the text
+      {BYTES("\xe3\x83\x8f\xe3\x82\x9a"), BYTES("\x83\x70")},               // ハ U+309A, composed
+      {BYTES("\xe3\x81\x8b\xe3\x82\x99\xe3\x82\x99"), BYTES("\x82\xaa?")},  // か U+3099 U+3099
   };
   const size_t piece = 256 * 1024;
   for (const auto& c : cases) {
