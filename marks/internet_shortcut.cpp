@@ -134,8 +134,10 @@ static void append_host(const std::u16string& host, std::string* uri) {
       unsigned short converted[256];
       int count = idn_to_ascii(reinterpret_cast<const unsigned short*>(host.data() + label),
                                (int)(at - label), converted, 256);
-      for (int i = 0; i < count && plain; ++i) plain = converted[i] > 0 && converted[i] < 0x80;
-      if (count <= 0 || !plain) {
+      bool ascii_only = count > 0;
+      for (int i = 0; i < count; ++i)
+        ascii_only = ascii_only && converted[i] > 0 && converted[i] < 0x80;
+      if (!ascii_only) {
         append_percent_utf8(host.data(), host.size(), uri);
         return;
       }

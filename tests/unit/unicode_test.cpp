@@ -198,6 +198,41 @@ TEST(Unicode, HoldBackKeepsTheLastCharacterWithItsMarks) {
   for (const auto& c : cases) EXPECT_EQ(c.held, sjis_hold_back(c.wide.data(), c.wide.size()));
 }
 
+// RFC 2152's examples and the forms around them; what is not well-formed
+// decodes to nothing.
+TEST(Unicode, Utf7DecodesRfc2152AndRefusesTheIllFormed) {
+  static const struct {
+    std::string in;
+    int ok;
+    std::u16string want;
+  } cases[] = {
+      {"A+ImIDkQ.", 1, u"A\u2262\u0391."},          // A≢Α.
+      {"Hi Mom -+Jjo--!", 1, u"Hi Mom -\u263a-!"},  // a "-" after the shift goes
+      {"+ZeVnLIqe-", 1, u"\u65e5\u672c\u8a9e"},     // 日本語
+      {"+ZeVnLIqe", 1, u"\u65e5\u672c\u8a9e"},      // the end ends the shift
+      {"Item 3 is +AKM-1.", 1, u"Item 3 is \u00a31."},
+      {"+2D3eAA-", 1, u"\U0001F600"},  // a surrogate pair
+      {"+-", 1, u"+"},
+      {"1 +- 1", 1, u"1 + 1"},
+      {"+AGE", 1, u"a"},         // two bits left over, zero
+      {"+AGEAYgBj", 1, u"abc"},  // a unit's bits across three characters
+      {"", 1, u""},
+      {"plain/path?q=1", 1, u"plain/path?q=1"},
+      {"+", 0, u""},  // a lone "+"
+      {"a+", 0, u""},
+      {"+!", 0, u""},        // a "+" before no base64
+      {"+AGEA", 0, u""},     // cut short: eight bits left over
+      {"+AG", 0, u""},       // cut short before its first unit
+      {"+AGF-", 0, u""},     // bits left over that are not zero
+      {"\xd0\xbd", 0, u""},  // a byte beyond ASCII
+  };
+  for (const auto& c : cases) {
+    std::u16string wide = u"<unset>";
+    EXPECT_EQ(c.ok, decode_utf7(c.in.data(), c.in.size(), &wide)) << c.in;
+    EXPECT_EQ(c.want, wide) << c.in;
+  }
+}
+
 TEST(Unicode, Utf8FromShiftJis) {
   EXPECT_EQ("\xe8\xa1\xa8\xe3\x82\xbd", utf8_from_sjis("\x95\x5c\x83\x5c", 4));
   EXPECT_EQ("", utf8_from_sjis("", 0));
