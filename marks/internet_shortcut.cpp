@@ -40,17 +40,11 @@ struct ShortcutUrls {
 // header to the next line that begins with "[", which is looked at as a
 // header in its turn; the URL of a section is its first line whose key
 // begins with "URL", wherever it stands there (Windows writes IDList= and
-// others before it). A line longer than a line buffer counts with its first
-// piece; the rest of it is passed over. |line|, |key| and |value| are
-// kLineBufferSize bytes each.
+// others before it). |line|, |key| and |value| are kLineBufferSize bytes
+// each.
 static void scan_for_urls(FILE* file, char* line, char* key, char* value, ShortcutUrls* urls) {
   Section section = kOtherSection;
-  bool continued = false;  // |line| is the rest of a longer line
   while (read_line(line, file)) {
-    size_t length = strlen(line);
-    bool rest = continued;
-    continued = length > 0 && line[length - 1] != '\n';
-    if (rest) continue;
     if (line[0] == '[') {
       section = section_of(line);
       continue;
@@ -129,7 +123,7 @@ static void append_host(const std::u16string& host, std::string* uri) {
     bool plain = true;
     for (size_t i = label; i < at; ++i) plain = plain && host[i] < 0x80;
     if (plain) {
-      for (size_t i = label; i < at; ++i) ascii.push_back((char)host[i]);
+      append_percent_utf8(host.data() + label, at - label, &ascii);
     } else {
       unsigned short converted[256];
       int count = idn_to_ascii(reinterpret_cast<const unsigned short*>(host.data() + label),

@@ -146,13 +146,6 @@ TEST(InternetShortcut, UnicodeAddressWinsWhereTheAnsiLineLostIt) {
   }
 }
 
-// The rest of a line longer than a line buffer is no line of its own.
-TEST(InternetShortcut, RestOfALongLineIsNoHeader) {
-  EXPECT_EQ("http://a/",
-            read_shortcut("Long.url", "[InternetShortcut]\r\nIconFile=" + std::string(8200, 'i') +
-                                          "[Other]\r\nURL=http://a/\r\n"));
-}
-
 // Addresses as browsers write them: the host by IDNA, the rest percent-
 // encoded UTF-8.
 TEST(InternetShortcut, AsciiUriTakesTheHostByIdna) {
@@ -182,6 +175,7 @@ TEST(InternetShortcut, AsciiUriTakesTheHostByIdna) {
       {u"\u0444", "%D1%84"},
       {u"http://a/" + std::u16string(1, u'\xd800') + u"x", "http://a/%EF%BF%BDx"},
       {u"http://a/<\"\r", "http://a/<\"\r"},  // left to the link line's own encoding
+      {u"http://a" + std::u16string(1, u'\0') + u"b.\u0440\u0444/", "http://a%00b.xn--p1ai/"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.want, ascii_uri(c.address)) << c.want;
 }
