@@ -158,6 +158,24 @@ class Parity : public WineTest {
     if (input.folder != nullptr) fs::create_directories(dir + "/nuvconfs/" + input.folder);
   }
 
+  // Converts the UTF-8 |text| with both nuvmarks: the two bookmark.html.
+  void convert_on_both(const std::string& text, std::string* wine_bytes,
+                       std::string* native_bytes) {
+    write_file(work_dir() + "/text.txt", text);
+    const std::string wine_tool = work_dir() + "/wine";
+    const std::string native_tool = work_dir() + "/native";
+    copy_tool("nuvmarks.exe", wine_tool);
+    copy_program(kNuvmarks, native_tool);
+    fs::remove(wine_tool + "/bookmark.html");
+    fs::remove(native_tool + "/bookmark.html");
+    ToolRun wine = run(work_dir(), command_line(wine_tool + "/nuvmarks.exe", "text.txt"));
+    NativeRun native = run_native(native_tool + "/nuvmarks", {"text.txt"}, work_dir(), {kLocale});
+    ASSERT_EQ(0, wine.exit_code);
+    ASSERT_EQ(0, native.exit_code);
+    *wine_bytes = read_file(wine_tool + "/bookmark.html");
+    *native_bytes = read_file(native_tool + "/bookmark.html");
+  }
+
   // Compiles |input| with both builds in folders of their own and compares
   // every file and every message.
   void compare_prep(const PrepInput& input, int row) {
@@ -380,19 +398,8 @@ TEST_F(Parity, NuvmarksConvertsEveryCharacterAlike) {
   for (unsigned unit = 1; unit < 0x10000; ++unit) {
     if (unit != '\n') text += utf8(unit) + "\n";
   }
-  write_file(work_dir() + "/all.txt", text);
-  const std::string wine_tool = work_dir() + "/wine";
-  const std::string native_tool = work_dir() + "/native";
-  copy_tool("nuvmarks.exe", wine_tool);
-  copy_program(kNuvmarks, native_tool);
-
-  ToolRun wine = run(work_dir(), command_line(wine_tool + "/nuvmarks.exe", "all.txt"));
-  NativeRun native = run_native(native_tool + "/nuvmarks", {"all.txt"}, work_dir(), {kLocale});
-  ASSERT_EQ(0, wine.exit_code);
-  ASSERT_EQ(0, native.exit_code);
-
-  std::string wine_bytes = read_file(wine_tool + "/bookmark.html");
-  std::string native_bytes = read_file(native_tool + "/bookmark.html");
+  std::string wine_bytes, native_bytes;
+  ASSERT_NO_FATAL_FAILURE(convert_on_both(text, &wine_bytes, &native_bytes));
   size_t wine_at = 0, native_at = 0;
   int unmapped = 0;
   std::vector<std::string> bytes_of(0x10000);
@@ -448,18 +455,8 @@ TEST_F(Parity, NuvmarksComposesEveryMarkAlike) {
   // Marks of different classes out of order, and kana with two marks.
   text += "a\xcc\x81\xcc\xa3|a\xcc\xa3\xcc\x81|\xe3\x81\x8b\xe3\x82\x99\xe3\x82\x9a\n";
   EXPECT_GT(marks, 1300);
-  write_file(work_dir() + "/marks.txt", text);
-  const std::string wine_tool = work_dir() + "/wine";
-  const std::string native_tool = work_dir() + "/native";
-  copy_tool("nuvmarks.exe", wine_tool);
-  copy_program(kNuvmarks, native_tool);
-
-  ToolRun wine = run(work_dir(), command_line(wine_tool + "/nuvmarks.exe", "marks.txt"));
-  NativeRun native = run_native(native_tool + "/nuvmarks", {"marks.txt"}, work_dir(), {kLocale});
-  ASSERT_EQ(0, wine.exit_code);
-  ASSERT_EQ(0, native.exit_code);
-  std::string wine_bytes = read_file(wine_tool + "/bookmark.html");
-  std::string native_bytes = read_file(native_tool + "/bookmark.html");
+  std::string wine_bytes, native_bytes;
+  ASSERT_NO_FATAL_FAILURE(convert_on_both(text, &wine_bytes, &native_bytes));
   size_t wine_at = 0, native_at = 0;
   for (size_t line = 0; wine_at < wine_bytes.size() || native_at < native_bytes.size(); ++line) {
     size_t wine_end = std::min(wine_bytes.find('\n', wine_at), wine_bytes.size());
