@@ -108,6 +108,11 @@ static void append_percent_utf8(const char16_t* wide, size_t count, std::string*
   }
 }
 
+static bool is_host_name_unit(unsigned short unit) {
+  return (unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') ||
+         (unit >= '0' && unit <= '9') || unit == '-';
+}
+
 static bool is_label_dot(char16_t unit) {
   return unit == u'.' || unit == 0x3002 || unit == 0xFF0E || unit == 0xFF61;
 }
@@ -128,10 +133,11 @@ static void append_host(const std::u16string& host, std::string* uri) {
       unsigned short converted[256];
       int count = idn_to_ascii(reinterpret_cast<const unsigned short*>(host.data() + label),
                                (int)(at - label), converted, 256);
-      bool ascii_only = count > 0;
-      for (int i = 0; i < count; ++i)
-        ascii_only = ascii_only && converted[i] > 0 && converted[i] < 0x80;
-      if (!ascii_only) {
+      // Only letters, digits and "-" make a host name: IdnToAscii without
+      // flags lets a character that maps to a space through.
+      bool name = count > 0;
+      for (int i = 0; i < count; ++i) name = name && is_host_name_unit(converted[i]);
+      if (!name) {
         append_percent_utf8(host.data(), host.size(), uri);
         return;
       }

@@ -294,6 +294,16 @@ const struct {
      "41 w ill-formed", "http://example.com/a"},
     {"42 w bad host.url", "[InternetShortcut.W]\r\nURL=http://a+//0-b/\r\n", "42 w bad host",
      "http://a%EF%BF%BDb/"},
+    // Labels that are ASCII stay as they are; ß maps to "ss" as Windows has
+    // it; a label that maps to a space (U+FFE3) is no host name.
+    {"43 w case.url", "[InternetShortcut.W]\r\nURL=http://+BB8EIAQYBBwEFQQg-.COM/\r\n", "43 w case",
+     "http://xn--e1afmkfd.COM/"},
+    {"44 w sharp s.url", "[InternetShortcut.W]\r\nURL=http://stra+AN8-e.+BEAERA-/\r\n",
+     "44 w sharp s", "http://strasse.xn--p1ai/"},
+    {"45 w emoji.url", "[InternetShortcut.W]\r\nURL=http://a+2D3eAA-b/\r\n", "45 w emoji",
+     "http://xn--ab-no82a/"},
+    {"46 w space.url", "[InternetShortcut.W]\r\nURL=http://+/xT/4//u/+0-.jp/\r\n", "46 w space",
+     "http://%EF%BC%94%EF%BF%A3%EF%BF%AE%EF%BF%AD.jp/"},
 };
 
 // For a failed comparison: the rows of kShortcutCases whose link is missing

@@ -169,6 +169,9 @@ TEST(InternetShortcut, AsciiUriTakesTheHostByIdna) {
       {u"http://user:\u0444@\u0440\u0444:8080/x", "http://user:%D1%84@xn--p1ai:8080/x"},
       {u"ftp://\u0440\u0444", "ftp://xn--p1ai"},
       {u"http://a\ufffdb/", "http://a%EF%BF%BDb/"},  // a host that does not convert
+      {u"http://\u041f\u0420\u0418\u041c\u0415\u0420.COM/", "http://xn--e1afmkfd.COM/"},
+      {u"http://stra\u00dfe.\u0440\u0444/", "http://strasse.xn--p1ai/"},
+      {u"http://\uff14\uffe3.jp/", "http://%EF%BC%94%EF%BF%A3.jp/"},  // a label mapped to a space
       {u"http://" + std::u16string(70, u'\u0444') + u".ru/",
        "http://" + long_label + ".ru/"},                              // a label too long
       {u"mailto:\u0444@\u0440\u0444", "mailto:%D1%84@%D1%80%D1%84"},  // no host to convert
