@@ -355,6 +355,14 @@ TEST_F(Parity, NuvmarksConvertsUtf8FilesAlike) {
   // ends, and stray continuation bytes that outgrow the source.
   inputs.push_back(
       {"surrogate pair across pieces", std::string(8191, 'a') + "\xed\xa0\x80\xed\xb0\x80" + "b"});
+  // A kana and its mark on both sides of the conversion's 8192-unit piece
+  // and of the 256 KB read, the JIS variants with them.
+  std::string kana;
+  for (int i = 0; i < 8191; ++i) kana += "\xe3\x81\x82";
+  inputs.push_back({"a mark across pieces", kana + "\xe3\x83\x8f\xe3\x82\x9a\xe3\x80\x9c" + kana +
+                                                "\xe3\x82\xab\xe3\x82\x99\xe2\x80\x94"});
+  inputs.push_back({"a mark across reads", std::string(256 * 1024 - 3, 'a') +
+                                               "\xe3\x83\x8f\xe3\x82\x9a \xc2\xa6\xe2\x88\x92"});
   inputs.push_back({"stray continuation bytes after a long ASCII run",
                     std::string(20000, 'a') + std::string(300, '\xa7') + "z"});
   // ASCII runs long enough go to the output as they stand: runs of 0 to 40

@@ -216,6 +216,12 @@ TEST_F(Utf8Conversion, ConvertsEveryByteToTheAnsiCodePage) {
              "a"),
        BYTES("?a")},
       {BYTES("\xc2\xa5\xc2\xab\xc3\xa9"), BYTES("???")},  // no look-alikes
+      // The JIS variants, a decomposed kana, and U+2013 still "?".
+      {BYTES(
+           "15\xe9\x81\xb8\xe3\x80\x9c\xe4\xbc\x91\xe6\x97\xa5 Foo \xe2\x80\x94 Bar \xe2\x80\x93"),
+       BYTES("15\x91\x49\x81\x60\x8b\x78\x93\xfa Foo \x81\x5c Bar ?")},
+      {BYTES("\xe2\x80\x96\xe2\x88\x92\xc2\xa2\xc2\xa3\xc2\xac\xc2\xa6\xe3\x83\x8f\xe3\x82\x9a"),
+       BYTES("\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca\xfa\x55\x83\x70")},
       // Shift-JIS read as UTF-8: 0xE0 takes two bytes along, 0xF0 up makes
       // one "?" with the bytes after it, 0x80-0xBF stand for themselves.
       {BYTES("\xe0\x40"
