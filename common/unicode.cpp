@@ -136,7 +136,12 @@ void append_composed(const char16_t* run, size_t count, std::u16string* text) {
   int written =
       normalize_nfc(reinterpret_cast<const unsigned short*>(run), (int)count,
                     reinterpret_cast<unsigned short*>(&composed[0]), (int)composed.size());
-  if (written > 0) {
+  // A singleton such as U+037E GREEK QUESTION MARK composes to ASCII (";"):
+  // composition never makes an ASCII byte of a character that was none.
+  size_t ascii_before = 0, ascii_after = 0;
+  for (size_t i = 0; i < count; ++i) ascii_before += run[i] < 0x80;
+  for (int i = 0; i < written; ++i) ascii_after += composed[(size_t)i] < 0x80;
+  if (written > 0 && ascii_after <= ascii_before) {
     text->append(composed, 0, (size_t)written);
   } else {
     text->append(run, count);

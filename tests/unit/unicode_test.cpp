@@ -175,6 +175,10 @@ TEST(Unicode, ShiftJisComposesOnlyMarkRuns) {
       {"\xe2\x84\xa6", "?"},                          // U+2126 without a mark: as it is, not U+03A9
       {"\xe3\x83\x8f\xe3\x82\x9a\xe3\x80\x9c", "\x83\x70\x81\x60"},  // パ〜
       {"\xf0\x9f\x98\x80\xcc\x81", "???"},                           // an emoji and a mark
+      // U+037E and U+212A with a mark: composition would give ";" and "K",
+      // ASCII that was no ASCII; the run stays as it is.
+      {"\xcd\xbe\xcc\x81", "??"},
+      {"\xe2\x84\xaa\xcc\xb8", "??"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.sjis, sjis_from_utf8(c.utf8)) << c.utf8;
 }
