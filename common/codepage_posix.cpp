@@ -1,13 +1,20 @@
 // Code page 932 on POSIX, as Windows has it: glibc's CP932 through iconv,
 // with the few characters where the two differ given their Windows meaning,
-// so that both builds turn the same text into the same bytes.
+// so that both builds turn the same text into the same bytes. Composition
+// is utf8proc's and IDNA libidn2's.
 #include <iconv.h>
+#include <idn2.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <utf8proc.h>
+
+#include <string>
+
 #include "platform.h"
 #include "sjis.h"
+#include "unicode.h"
 
 // Windows' code page 932 has five single-byte characters that glibc's CP932
 // lacks: 0x80 is U+0080, 0xA0 and 0xFD to 0xFF are U+F8F0 to U+F8F3. The
@@ -196,4 +203,56 @@ int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
   }
   free(units);
   return result;
+}
+
+// The UTF-8 form of the |count| UTF-16 units at |wide| into |*text|: 0 when
+// they hold a surrogate without its partner, which has none.
+static int strict_utf8(const unsigned short* wide, int count, std::string* text) {
+  for (int i = 0; i < count; ++i) {
+    if (wide[i] >= 0xDC00 && wide[i] <= 0xDFFF) return 0;
+    if (wide[i] >= 0xD800 && wide[i] <= 0xDBFF) {
+      if (i + 1 >= count || wide[i + 1] < 0xDC00 || wide[i + 1] > 0xDFFF) return 0;
+      ++i;
+    }
+  }
+  append_utf8(reinterpret_cast<const char16_t*>(wide), (size_t)count, text);
+  return 1;
+}
+
+// Copies the UTF-16 form of the UTF-8 |text| into |out|, |size| units: the
+// count, or 0 when it does not fit.
+static int copy_utf16(const char* text, size_t length, unsigned short* out, int size) {
+  std::u16string wide;
+  append_utf16(text, length, &wide);
+  if (wide.empty() || wide.size() > (size_t)size) return 0;
+  memcpy(out, wide.data(), wide.size() * sizeof *out);
+  return (int)wide.size();
+}
+
+int normalize_nfc(const unsigned short* wide, int count, unsigned short* out, int size) {
+  std::string text;
+  if (count <= 0 || !strict_utf8(wide, count, &text)) return 0;
+  utf8proc_uint8_t* composed = nullptr;
+  utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                                         (utf8proc_ssize_t)text.size(), &composed,
+                                         (utf8proc_option_t)(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  int written = length > 0 ? copy_utf16((const char*)composed, (size_t)length, out, size) : 0;
+  free(composed);
+  return written;
+}
+
+int idn_to_ascii(const unsigned short* wide, int count, unsigned short* out, int size) {
+  std::string host;
+  if (count <= 0 || !strict_utf8(wide, count, &host) || host.find('\0') != std::string::npos) {
+    return 0;
+  }
+  // IDNA2003's mapping, as Windows has it: ß becomes "ss", not a label of
+  // its own.
+  char* ascii = nullptr;
+  if (idn2_to_ascii_8z(host.c_str(), &ascii, IDN2_NFC_INPUT | IDN2_TRANSITIONAL) != IDN2_OK) {
+    return 0;
+  }
+  int written = copy_utf16(ascii, strlen(ascii), out, size);
+  idn2_free(ascii);
+  return written;
 }

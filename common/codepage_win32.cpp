@@ -1,5 +1,5 @@
 // Code page 932 and the UTF-16 form of names on Windows: the system's own
-// conversions, with no look-alike mappings.
+// conversions, with no look-alike mappings, composition and IDNA.
 #include <windows.h>
 
 #include <string.h>
@@ -51,4 +51,16 @@ int wide_span_to_ansi(const unsigned short* wide, int count, char* ansi, int siz
 
 int ansi_to_wide(const char* ansi, unsigned short* wide, int size) {
   return MultiByteToWideChar(kShiftJis, 0, ansi, -1, reinterpret_cast<LPWSTR>(wide), size);
+}
+
+int normalize_nfc(const unsigned short* wide, int count, unsigned short* out, int size) {
+  int written = NormalizeString(NormalizationC, reinterpret_cast<LPCWSTR>(wide), count,
+                                reinterpret_cast<LPWSTR>(out), size);
+  return written > 0 ? written : 0;
+}
+
+int idn_to_ascii(const unsigned short* wide, int count, unsigned short* out, int size) {
+  int written =
+      IdnToAscii(0, reinterpret_cast<LPCWSTR>(wide), count, reinterpret_cast<LPWSTR>(out), size);
+  return written > 0 ? written : 0;
 }

@@ -133,7 +133,7 @@ int close_file(FILE* file);
 // device or a socket, which have no status on Windows).
 int get_file_size(const char* path, long long* size);
 
-// --- Code page 932 (codepage_*.cpp) ------------------------------------------
+// --- Code page 932, composition and IDNA (codepage_*.cpp) -------------------
 
 // Converts the zero-terminated UTF-16 |wide| to Shift-JIS, code page 932
 // itself whatever the system's ANSI code page, as
@@ -157,6 +157,17 @@ int wide_span_to_ansi(const unsigned short* wide, int count, char* ansi, int siz
 // returns the code units needed, terminator included; otherwise the count
 // written, or 0 when they do not fit.
 int ansi_to_wide(const char* ansi, unsigned short* wide, int size);
+
+// Composes the |count| UTF-16 units at |wide| (Unicode NFC) into |out|, as
+// NormalizeString(NormalizationC, wide, count, out, size) does: the units
+// written, or 0 when they do not fit in |size| or |wide| is not well-formed
+// (a lone surrogate).
+int normalize_nfc(const unsigned short* wide, int count, unsigned short* out, int size);
+
+// Converts the host name of |count| UTF-16 units at |wide| to its ASCII form
+// by IDNA, as IdnToAscii(0, wide, count, out, size) does: the units written
+// into |out|, or 0 when the name does not convert or does not fit.
+int idn_to_ascii(const unsigned short* wide, int count, unsigned short* out, int size);
 
 // --- Outputs replaced whole (stream_*.cpp) -----------------------------------
 

@@ -78,14 +78,131 @@ void append_utf8(const char16_t* wide, size_t length, std::string* text) {
   }
 }
 
+namespace {
+
+// The eight characters that other platforms read from JIS bytes which code
+// page 932 reads as another character, and that character: the wave dash
+// problem and its kin.
+struct JisVariant {
+  char16_t variant, counterpart;
+};
+
+const JisVariant kJisVariants[] = {{0x301C, 0xFF5E}, {0x2014, 0x2015}, {0x2016, 0x2225},
+                                   {0x2212, 0xFF0D}, {0x00A2, 0xFFE0}, {0x00A3, 0xFFE1},
+                                   {0x00AC, 0xFFE2}, {0x00A6, 0xFFE4}};
+
+// A bit for each 16-bit unit that needs more than code page 932: the
+// variants and the combining marks. Text without any of them is converted
+// as it stands (bench: convert).
+struct CareBits {
+  uint8_t bits[8192];
+};
+
+CareBits make_care_bits() {
+  CareBits care;
+  for (uint32_t unit = 0; unit < 0x10000; ++unit) {
+    bool special = is_combining_mark(unit);
+    for (const JisVariant& jis : kJisVariants) special = special || jis.variant == unit;
+    if ((unit & 7) == 0) care.bits[unit >> 3] = 0;
+    if (special) care.bits[unit >> 3] |= (uint8_t)(1u << (unit & 7));
+  }
+  return care;
+}
+
+bool needs_care(const CareBits& care, char16_t unit) {
+  return (care.bits[unit >> 3] >> (unit & 7) & 1) != 0;
+}
+
+bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Appends the code page 932 bytes of the |count| units at |wide| to |out|.
+void append_cp932(const char16_t* wide, size_t count, std::string* out) {
+  if (count == 0) return;
+  size_t at = out->size();
+  // A Shift-JIS character takes at most two bytes for each UTF-16 unit.
+  out->resize(at + 2 * count);
+  int written = wide_span_to_ansi(reinterpret_cast<const unsigned short*>(wide), (int)count,
+                                  &(*out)[at], (int)(2 * count));
+  out->resize(at + (written > 0 ? (size_t)written : 0));
+}
+
+// Appends the composed form of the run of |count| units at |run| to |text|,
+// or the run as it is when the system cannot compose it.
+void append_composed(const char16_t* run, size_t count, std::u16string* text) {
+  // Composition can also decompose (U+0344 gives two marks): three units
+  // for each is the most Unicode allows.
+  std::u16string composed(3 * count + 8, u'\0');
+  int written =
+      normalize_nfc(reinterpret_cast<const unsigned short*>(run), (int)count,
+                    reinterpret_cast<unsigned short*>(&composed[0]), (int)composed.size());
+  // A singleton such as U+037E GREEK QUESTION MARK composes to ASCII (";"):
+  // composition never makes an ASCII byte of a character that was none.
+  size_t ascii_before = 0, ascii_after = 0;
+  for (size_t i = 0; i < count; ++i) ascii_before += run[i] < 0x80;
+  for (int i = 0; i < written; ++i) ascii_after += composed[(size_t)i] < 0x80;
+  if (written > 0 && ascii_after <= ascii_before) {
+    text->append(composed, 0, (size_t)written);
+  } else {
+    text->append(run, count);
+  }
+}
+
+}  // namespace
+
+void append_sjis(const char16_t* wide, size_t count, std::string* out) {
+  static const CareBits care = make_care_bits();
+  size_t first = 0;
+  while (first < count && !needs_care(care, wide[first])) ++first;
+  if (first == count) {
+    append_cp932(wide, count, out);
+    return;
+  }
+  // Each mark's run, from the character before it to the last mark after
+  // it, is composed; the rest is copied as it is.
+  std::u16string text;
+  text.reserve(count + 8);
+  size_t done = 0;
+  for (size_t i = first; i < count; ++i) {
+    if (!is_combining_mark(wide[i])) continue;
+    size_t start = i;
+    if (start > done) --start;
+    if (start > done && is_low_surrogate(wide[start]) && is_high_surrogate(wide[start - 1])) {
+      --start;
+    }
+    size_t end = i;
+    while (end < count && is_combining_mark(wide[end])) ++end;
+    text.append(wide + done, start - done);
+    append_composed(wide + start, end - start, &text);
+    done = end;
+    i = end - 1;
+  }
+  text.append(wide + done, count - done);
+  for (char16_t& unit : text) {
+    if (!needs_care(care, unit)) continue;
+    for (const JisVariant& jis : kJisVariants) {
+      if (unit == jis.variant) unit = jis.counterpart;
+    }
+  }
+  append_cp932(text.data(), text.size(), out);
+}
+
+size_t sjis_hold_back(const char16_t* wide, size_t count) {
+  // A run of marks longer than this is cut where the piece ends.
+  enum { kLongestHeld = 64 };
+  size_t start = count;
+  while (start > 0 && count - start < kLongestHeld && is_combining_mark(wide[start - 1])) --start;
+  if (start == 0 || count - start >= kLongestHeld) return 0;
+  --start;
+  if (start > 0 && is_low_surrogate(wide[start]) && is_high_surrogate(wide[start - 1])) --start;
+  return count - start;
+}
+
 std::string sjis_from_utf8(const char* text, size_t length) {
   std::u16string wide;
   append_utf16(text, length, &wide);
-  // A Shift-JIS character takes at most two bytes for each UTF-16 unit.
-  std::string sjis(wide.size() * 2 + 1, '\0');
-  int written = wide_to_ansi(reinterpret_cast<const unsigned short*>(wide.c_str()), &sjis[0],
-                             (int)sjis.size());
-  sjis.resize(written > 0 ? (size_t)written - 1 : 0);
+  std::string sjis;
+  append_sjis(wide.data(), wide.size(), &sjis);
   return sjis;
 }
 
@@ -102,4 +219,52 @@ std::string utf8_from_sjis(const char* text, size_t length) {
   std::string utf8;
   if (count > 0) append_utf8(wide.data(), (size_t)count - 1, &utf8);
   return utf8;
+}
+
+// The value of the base64 character |c|, or -1.
+static int base64_value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// The answer for ill-formed UTF-7.
+static int fail_utf7(std::u16string* wide) {
+  wide->clear();
+  return 0;
+}
+
+int decode_utf7(const char* text, size_t length, std::u16string* wide) {
+  wide->clear();
+  size_t at = 0;
+  while (at < length) {
+    unsigned char c = (unsigned char)text[at++];
+    if (c >= 0x80) return fail_utf7(wide);
+    if (c != '+') {
+      wide->push_back((char16_t)c);
+      continue;
+    }
+    if (at < length && text[at] == '-') {
+      wide->push_back(u'+');
+      ++at;
+      continue;
+    }
+    uint32_t bits = 0;
+    int held = 0;  // the low bits of |bits| not yet part of a unit
+    size_t start = at;
+    for (int value; at < length && (value = base64_value(text[at])) >= 0; ++at) {
+      bits = (bits << 6 | (uint32_t)value) & 0x3FFFFF;
+      held += 6;
+      if (held >= 16) {
+        held -= 16;
+        wide->push_back((char16_t)(bits >> held));
+      }
+    }
+    if (at == start || held >= 6 || (bits & ((1u << held) - 1)) != 0) return fail_utf7(wide);
+    if (at < length && text[at] == '-') ++at;
+  }
+  return 1;
 }

@@ -13,6 +13,7 @@
 
 #include "bookmark_file.h"
 #include "platform.h"
+#include "unicode.h"
 
 const ChromiumLimits kChromiumLimits = {64u << 20, 200, 128u << 20};
 
@@ -281,15 +282,15 @@ size_t decode_utf8(const unsigned char* at, const unsigned char* end, uint32_t* 
 // UTF-16 in pieces of a fixed size. U+0000 becomes the byte 0.
 void append_ansi(std::string* out, const char* text, size_t length) {
   enum { kPiece = 1024 };
-  unsigned short wide[kPiece + 3];
-  char ansi[2 * (kPiece + 2) + 1];  // at most two bytes a unit
+  char16_t wide[kPiece + 3];
   size_t count = 0;
-  auto flush = [&]() {
-    if (count == 0) return;
-    wide[count] = 0;
-    int converted = wide_to_ansi(wide, ansi, (int)sizeof ansi);
-    if (converted > 0) out->append(ansi, (size_t)converted - 1);
-    count = 0;
+  // A full piece keeps its last character and the marks after it for the
+  // next one, so that they compose whole.
+  auto flush = [&](bool whole) {
+    size_t held = whole ? 0 : sjis_hold_back(wide, count);
+    append_sjis(wide, count - held, out);
+    memmove(wide, wide + count - held, held * sizeof *wide);
+    count = held;
   };
   const unsigned char* at = (const unsigned char*)text;
   const unsigned char* end = at + length;
@@ -297,18 +298,18 @@ void append_ansi(std::string* out, const char* text, size_t length) {
     uint32_t value;
     at += decode_utf8(at, end, &value);
     if (value == 0) {
-      flush();
+      flush(true);
       out->push_back('\0');
     } else if (value >= 0x10000) {
       // Both units go into one piece, so that a pair is never cut.
-      wide[count++] = (unsigned short)(0xD800 + ((value - 0x10000) >> 10));
-      wide[count++] = (unsigned short)(0xDC00 + ((value - 0x10000) & 0x3FF));
+      wide[count++] = (char16_t)(0xD800 + ((value - 0x10000) >> 10));
+      wide[count++] = (char16_t)(0xDC00 + ((value - 0x10000) & 0x3FF));
     } else {
-      wide[count++] = (unsigned short)value;
+      wide[count++] = (char16_t)value;
     }
-    if (count >= kPiece) flush();
+    if (count >= kPiece) flush(false);
   }
-  flush();
+  flush(true);
 }
 
 // The order of the roots: the three that every profile has, then the rest.

@@ -39,7 +39,7 @@ extern const ChromiumLimits kChromiumLimits;  // 64 MiB, 200 levels, 128 MiB
 // somewhere below it, one of type "url" with a "url" as a link; every other
 // node, with what it holds, is passed over, and so is any other member.
 // Where a member appears twice, the first counts. Names and URLs go to the
-// ANSI code page through wide_to_ansi; a name's bytes below 0x20 and 0x7F
+// ANSI code page through append_sjis; a name's bytes below 0x20 and 0x7F
 // become blanks, so that a line stays one line.
 // Fills |*html| and answers kChromiumImported; kChromiumTooLarge when the
 // text is such an object but larger or deeper than |limits| allow, or its

@@ -14,6 +14,7 @@
 #include "messages.h"
 #include "platform.h"
 #include "sjis.h"
+#include "unicode.h"
 
 // A stretch of a text: |length| bytes from |start|.
 struct TextSpan {
@@ -395,10 +396,14 @@ static const size_t kStraightRun = 16;
 // holds. kReadOn, or what read_more answered when it failed.
 static ReadResult convert_text(Source* source, int utf16, PageWriter* writer) {
   unsigned short wide[kPieceUnits];
-  char piece[2 * kPieceUnits];  // at most two bytes a unit
+  std::string piece;
+  piece.reserve(2 * kPieceUnits + 64);  // at most two bytes a unit, as a rule
   // A piece reads at most this far past where its last character starts.
   const size_t lookahead = utf16 ? 3 : 5;
-  size_t carried = 0;  // a high surrogate held back, so that a pair is never cut
+  // The last character of a piece and the marks after it, held back so that
+  // a mark at the start of the next piece composes with it and a surrogate
+  // pair is never cut: where the pieces end never changes the bytes.
+  size_t carried = 0;
   bool ended = false;
   while (!ended) {
     if (source->file != NULL && source->end - source->start <= lookahead + 8) {
@@ -427,15 +432,17 @@ static ReadResult convert_text(Source* source, int utf16, PageWriter* writer) {
     bool before_run = count < capacity && at < limit && (unsigned char)(*at - 1) < 0x7F;
     ended = count < capacity && !before_run && (at < limit || source->file == NULL);
     count += carried;
-    carried = !ended && !before_run && count > 0 && wide[count - 1] >= 0xD800 &&
-              wide[count - 1] <= 0xDBFF;
+    const char16_t* units = reinterpret_cast<const char16_t*>(wide);
+    // Before a run of ASCII no mark can follow.
+    carried = !ended && !before_run ? sjis_hold_back(units, count) : 0;
     count -= carried;
     if (count > 0) {
-      int converted = wide_span_to_ansi(wide, (int)count, piece, (int)sizeof piece);
-      if (converted <= 0) return kReadNoMemory;
-      page_append(writer, piece, (size_t)converted);
+      piece.clear();
+      append_sjis(units, count, &piece);
+      if (piece.empty()) return kReadNoMemory;
+      page_append(writer, piece.data(), piece.size());
     }
-    if (carried) wide[0] = wide[count];
+    if (carried) memmove(wide, wide + count, carried * sizeof *wide);
   }
   while (source->file != NULL) {
     source->start = source->end;

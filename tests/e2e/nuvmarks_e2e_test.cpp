@@ -257,10 +257,53 @@ const struct {
      "http://example.com/yen"},
     {"33 a\xe2\x80\x94"
      "b\xc2\xab\xc2\xbb\xe2\x99\xa5\xc2\xa0.url",
-     "[InternetShortcut]\r\nURL=http://example.com/dash\r\n", "33 a?b????",
+     "[InternetShortcut]\r\nURL=http://example.com/dash\r\n",
+     "33 a\x81\x5c"
+     "b????",
      "http://example.com/dash"},
     {"34 \xf0\x9f\x98\x80.url", "[InternetShortcut]\r\nURL=http://example.com/emoji\r\n", "34 ?\?",
      "http://example.com/emoji"},
+    // The eight JIS variants take their counterparts' bytes; their
+    // neighbours stay "?", U+FF5E keeps its own.
+    {"35 \xe3\x80\x9c\xe2\x80\x94\xe2\x80\x96\xe2\x88\x92\xc2\xa2\xc2\xa3\xc2\xac\xc2\xa6.url",
+     "[InternetShortcut]\r\nURL=http://example.com/variants\r\n",
+     "35 \x81\x60\x81\x5c\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca\xfa\x55",
+     "http://example.com/variants"},
+    {"36 \xe2\x80\x93\xc2\xb7\xef\xbd\x9e.url",
+     "[InternetShortcut]\r\nURL=http://example.com/near\r\n", "36 ??\x81\x60",
+     "http://example.com/near"},
+    // ハ U+309A and カ U+3099, as macOS writes names: パ and ガ.
+    {"37 \xe3\x83\x8f\xe3\x82\x9a\xe3\x82\xab\xe3\x82\x99.url",
+     "[InternetShortcut]\r\nURL=http://example.com/kana\r\n", "37 \x83\x70\x83\x4b",
+     "http://example.com/kana"},
+    // The Unicode address of [InternetShortcut.W]: alone, the same as the
+    // Shift-JIS line, or another one.
+    {"38 w only.url", "[InternetShortcut.W]\r\nURL=http://+ZeVnLIqe-.jp/+MEIwRA-\r\n", "38 w only",
+     "http://xn--wgv71a119e.jp/%E3%81%82%E3%81%84"},
+    {"39 w same.url",
+     "[InternetShortcut]\r\nURL=http://example.com/\x95\x5c\r\n[InternetShortcut.W]\r\n"
+     "URL=http://example.com/+iGg-\r\n",
+     "39 w same", "http://example.com/\x95\x5c"},
+    {"40 w other.url",
+     "[InternetShortcut]\r\nURL=http://\xf0\xf4/\r\nIDList=\r\n[InternetShortcut.W]\r\n"
+     "URL=http://user:+BEQ-@+BD0EMARIBDAEPgRBBD0EMARBBEIEOgQw-.+BEAERA-:8080/+BEQ-?+BEQ-\r\n",
+     "40 w other", "http://user:%D1%84@xn--80aaaa3coch1acl9d.xn--p1ai:8080/%D1%84?%D1%84"},
+    {"41 w ill-formed.url",
+     "[InternetShortcut]\r\nURL=http://example.com/a\r\n[InternetShortcut.W]\r\nURL=http://b/"
+     "+AGEA\r\n",
+     "41 w ill-formed", "http://example.com/a"},
+    {"42 w bad host.url", "[InternetShortcut.W]\r\nURL=http://a+//0-b/\r\n", "42 w bad host",
+     "http://a%EF%BF%BDb/"},
+    // Labels that are ASCII stay as they are; ß maps to "ss" as Windows has
+    // it; a label that maps to a space (U+FFE3) is no host name.
+    {"43 w case.url", "[InternetShortcut.W]\r\nURL=http://+BB8EIAQYBBwEFQQg-.COM/\r\n", "43 w case",
+     "http://xn--e1afmkfd.COM/"},
+    {"44 w sharp s.url", "[InternetShortcut.W]\r\nURL=http://stra+AN8-e.+BEAERA-/\r\n",
+     "44 w sharp s", "http://strasse.xn--p1ai/"},
+    {"45 w emoji.url", "[InternetShortcut.W]\r\nURL=http://a+2D3eAA-b/\r\n", "45 w emoji",
+     "http://xn--ab-no82a/"},
+    {"46 w space.url", "[InternetShortcut.W]\r\nURL=http://+/xT/4//u/+0-.jp/\r\n", "46 w space",
+     "http://%EF%BC%94%EF%BF%A3%EF%BF%AE%EF%BF%AD.jp/"},
 };
 
 // For a failed comparison: the rows of kShortcutCases whose link is missing
@@ -404,7 +447,7 @@ TEST_F(NuvmarksE2e, NamesShiftJisLacksNeverNameAnotherEntry) {
                            "    <dl><p>\r\n"
                            "        <dt><a href=\"http://example.com/inside\">in</a>\r\n"
                            "    </dl><p>\r\n"
-                           "    <dt><h3>04 ? dash</h3>\r\n"
+                           "    <dt><h3>04 \x81\x5c dash</h3>\r\n"
                            "    <dl><p>\r\n"
                            "        <dt><h3>?\?</h3>\r\n"
                            "        <dl><p>\r\n"

@@ -11,6 +11,7 @@
 #include "fuzz_support.h"
 #include "internet_shortcut.h"
 #include "line_utils.h"
+#include "unicode.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enter_private_folder();
@@ -31,11 +32,11 @@ static bool begins_ignoring_case(const std::string& text, const char* prefix) {
 // The URL that the file's bytes give by the reader's rules, written from them
 // afresh: lines of at most kLineLimit - 1 bytes (LF included), each seen up to
 // a zero byte; a line that begins with "[" starts a section, an
-// [InternetShortcut] one when it begins with that; a line of such a section
+// |header| one when it begins with that; a line of such a section
 // is a URL line when, without its line end, it splits at its first "=" (not
 // the first or last character) and the key, less its trailing spaces, begins
 // with "URL"; the value loses the spaces after the "=". False for no URL.
-static bool expected_url(const uint8_t* data, size_t size, std::string* url) {
+static bool expected_url(const uint8_t* data, size_t size, const char* header, std::string* url) {
   std::string file((const char*)data, size);
   size_t at = 0;
   bool in_section = false;
@@ -46,7 +47,7 @@ static bool expected_url(const uint8_t* data, size_t size, std::string* url) {
     std::string line = file.substr(at, piece).c_str();
     at += piece;
     if (!line.empty() && line[0] == '[') {
-      in_section = begins_ignoring_case(line, "[InternetShortcut]");
+      in_section = begins_ignoring_case(line, header);
       continue;
     }
     if (!in_section) continue;
@@ -85,16 +86,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int found = read_internet_shortcut("site.url", &url);
 
   std::string want_url;
-  bool want = expected_url(data, size, &want_url);
+  bool want = expected_url(data, size, "[InternetShortcut]", &want_url);
+  // The [InternetShortcut.W] address, where it decodes, is the link unless
+  // the ANSI line is its exact Shift-JIS form.
+  std::string wide_url;
+  std::u16string address;
+  if (expected_url(data, size, "[InternetShortcut.W]", &wide_url) &&
+      decode_utf7(wide_url.data(), wide_url.size(), &address) && !address.empty()) {
+    fuzz_check(found == 1, "a URL where the Unicode address decodes");
+    if (!want || url != want_url) {
+      want_url = ascii_uri(address);
+      for (char c : want_url) fuzz_check(c > 0, "the Unicode address is written in ASCII");
+    }
+    want = true;
+  }
   fuzz_check(found == (want ? 1 : 0), "a URL exactly when the file has a URL line");
   if (!found) {
     fuzz_check(url.empty(), "a file without a URL line gives no URL");
     return 0;
   }
   fuzz_check(url == want_url, "the URL is the value of the URL line, byte for byte");
-  fuzz_check(url.size() < kLineLimit, "the URL comes from one line");
-  fuzz_check(url.find_first_of(std::string("\n\0", 2)) == std::string::npos,
-             "the URL holds no line end and no zero byte");
+  fuzz_check(url.find('\0') == std::string::npos, "the URL holds no zero byte");
+  if (address.empty()) {
+    fuzz_check(url.size() < kLineLimit, "the URL comes from one line");
+    fuzz_check(url.find('\n') == std::string::npos, "the URL holds no line end");
+  }
 
   // The link line the walk writes for it: "<indent><dt><a href="URL">name</a>"
   // and CR LF, the name in Shift-JIS.

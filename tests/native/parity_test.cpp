@@ -21,6 +21,7 @@
 #include "platform.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "unicode.h"
 #include "utf8_file.h"
 #include "wine_harness.h"
 
@@ -155,6 +156,24 @@ class Parity : public WineTest {
       }
     }
     if (input.folder != nullptr) fs::create_directories(dir + "/nuvconfs/" + input.folder);
+  }
+
+  // Converts the UTF-8 |text| with both nuvmarks: the two bookmark.html.
+  void convert_on_both(const std::string& text, std::string* wine_bytes,
+                       std::string* native_bytes) {
+    write_file(work_dir() + "/text.txt", text);
+    const std::string wine_tool = work_dir() + "/wine";
+    const std::string native_tool = work_dir() + "/native";
+    copy_tool("nuvmarks.exe", wine_tool);
+    copy_program(kNuvmarks, native_tool);
+    fs::remove(wine_tool + "/bookmark.html");
+    fs::remove(native_tool + "/bookmark.html");
+    ToolRun wine = run(work_dir(), command_line(wine_tool + "/nuvmarks.exe", "text.txt"));
+    NativeRun native = run_native(native_tool + "/nuvmarks", {"text.txt"}, work_dir(), {kLocale});
+    ASSERT_EQ(0, wine.exit_code);
+    ASSERT_EQ(0, native.exit_code);
+    *wine_bytes = read_file(wine_tool + "/bookmark.html");
+    *native_bytes = read_file(native_tool + "/bookmark.html");
   }
 
   // Compiles |input| with both builds in folders of their own and compares
@@ -336,6 +355,14 @@ TEST_F(Parity, NuvmarksConvertsUtf8FilesAlike) {
   // ends, and stray continuation bytes that outgrow the source.
   inputs.push_back(
       {"surrogate pair across pieces", std::string(8191, 'a') + "\xed\xa0\x80\xed\xb0\x80" + "b"});
+  // A kana and its mark on both sides of the conversion's 8192-unit piece
+  // and of the 256 KB read, the JIS variants with them.
+  std::string kana;
+  for (int i = 0; i < 8191; ++i) kana += "\xe3\x81\x82";
+  inputs.push_back({"a mark across pieces", kana + "\xe3\x83\x8f\xe3\x82\x9a\xe3\x80\x9c" + kana +
+                                                "\xe3\x82\xab\xe3\x82\x99\xe2\x80\x94"});
+  inputs.push_back({"a mark across reads", std::string(256 * 1024 - 3, 'a') +
+                                               "\xe3\x83\x8f\xe3\x82\x9a \xc2\xa6\xe2\x88\x92"});
   inputs.push_back({"stray continuation bytes after a long ASCII run",
                     std::string(20000, 'a') + std::string(300, '\xa7') + "z"});
   // ASCII runs long enough go to the output as they stand: runs of 0 to 40
@@ -379,21 +406,11 @@ TEST_F(Parity, NuvmarksConvertsEveryCharacterAlike) {
   for (unsigned unit = 1; unit < 0x10000; ++unit) {
     if (unit != '\n') text += utf8(unit) + "\n";
   }
-  write_file(work_dir() + "/all.txt", text);
-  const std::string wine_tool = work_dir() + "/wine";
-  const std::string native_tool = work_dir() + "/native";
-  copy_tool("nuvmarks.exe", wine_tool);
-  copy_program(kNuvmarks, native_tool);
-
-  ToolRun wine = run(work_dir(), command_line(wine_tool + "/nuvmarks.exe", "all.txt"));
-  NativeRun native = run_native(native_tool + "/nuvmarks", {"all.txt"}, work_dir(), {kLocale});
-  ASSERT_EQ(0, wine.exit_code);
-  ASSERT_EQ(0, native.exit_code);
-
-  std::string wine_bytes = read_file(wine_tool + "/bookmark.html");
-  std::string native_bytes = read_file(native_tool + "/bookmark.html");
+  std::string wine_bytes, native_bytes;
+  ASSERT_NO_FATAL_FAILURE(convert_on_both(text, &wine_bytes, &native_bytes));
   size_t wine_at = 0, native_at = 0;
   int unmapped = 0;
+  std::vector<std::string> bytes_of(0x10000);
   for (unsigned unit = 1; unit < 0x10000; ++unit) {
     if (unit == '\n') continue;
     size_t wine_end = wine_bytes.find('\n', wine_at);
@@ -406,9 +423,61 @@ TEST_F(Parity, NuvmarksConvertsEveryCharacterAlike) {
     native_at = native_end + 1;
     EXPECT_EQ(from_wine, from_native) << "U+" << std::hex << unit;
     if (from_wine == "?" && unit != '?') ++unmapped;
+    bytes_of[unit] = from_wine;
   }
   // U+00E9, U+00A5 and their kind: most of the 16-bit range has no mapping.
   EXPECT_GT(unmapped, 40000);
+  // The eight JIS variants give their counterparts' bytes, which are these.
+  static const struct {
+    unsigned variant, counterpart;
+    const char* bytes;
+  } kVariants[] = {{0x301C, 0xFF5E, "\x81\x60"}, {0x2014, 0x2015, "\x81\x5c"},
+                   {0x2016, 0x2225, "\x81\x61"}, {0x2212, 0xFF0D, "\x81\x7c"},
+                   {0x00A2, 0xFFE0, "\x81\x91"}, {0x00A3, 0xFFE1, "\x81\x92"},
+                   {0x00AC, 0xFFE2, "\x81\xca"}, {0x00A6, 0xFFE4, "\xfa\x55"}};
+  for (const auto& jis : kVariants) {
+    EXPECT_EQ(jis.bytes, bytes_of[jis.variant]) << std::hex << jis.variant;
+    EXPECT_EQ(jis.bytes, bytes_of[jis.counterpart]) << std::hex << jis.counterpart;
+  }
+  EXPECT_EQ("?", bytes_of[0x2013]);
+  EXPECT_EQ("?", bytes_of[0x00B7]);
+}
+
+// Every combining mark of the 16-bit range after a letter, a kana and a
+// Hangul initial, one pair to a line, and runs of several marks: both
+// builds compose them to the same bytes.
+TEST_F(Parity, NuvmarksComposesEveryMarkAlike) {
+  std::string text;
+  int marks = 0;
+  for (unsigned unit = 0x300; unit < 0x10000; ++unit) {
+    if (!is_combining_mark(unit)) continue;
+    ++marks;
+    for (const char* base : {"a", "\xe3\x83\x8f", "\xe1\x84\x80"}) text += base + utf8(unit) + "\n";
+  }
+  // Hangul: every initial and vowel, with and without a final.
+  for (unsigned initial = 0x1100; initial <= 0x1112; ++initial) {
+    for (unsigned vowel = 0x1161; vowel <= 0x1175; ++vowel) {
+      text += utf8(initial) + utf8(vowel) + "|" + utf8(initial) + utf8(vowel) + utf8(0x11A8) + "\n";
+    }
+  }
+  // Marks of different classes out of order, and kana with two marks.
+  text += "a\xcc\x81\xcc\xa3|a\xcc\xa3\xcc\x81|\xe3\x81\x8b\xe3\x82\x99\xe3\x82\x9a\n";
+  EXPECT_GT(marks, 1300);
+  std::string wine_bytes, native_bytes;
+  ASSERT_NO_FATAL_FAILURE(convert_on_both(text, &wine_bytes, &native_bytes));
+  size_t wine_at = 0, native_at = 0;
+  for (size_t line = 0; wine_at < wine_bytes.size() || native_at < native_bytes.size(); ++line) {
+    size_t wine_end = std::min(wine_bytes.find('\n', wine_at), wine_bytes.size());
+    size_t native_end = std::min(native_bytes.find('\n', native_at), native_bytes.size());
+    EXPECT_EQ(wine_bytes.substr(wine_at, wine_end - wine_at),
+              native_bytes.substr(native_at, native_end - native_at))
+        << "line " << line;
+    wine_at = wine_end + 1;
+    native_at = native_end + 1;
+  }
+  // パ, and the kana and Hangul lines composed.
+  EXPECT_NE(std::string::npos, wine_bytes.find("\x83\x70\n"));
+  EXPECT_EQ(wine_bytes, native_bytes);
 }
 
 // The real Bookmarks files through both builds: the same bytes of

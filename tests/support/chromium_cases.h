@@ -84,6 +84,21 @@ inline std::vector<ChromiumCase> chromium_cases() {
   return {
       {"a profile's Bookmarks file", profile, chromium_page(profile_body), false},
       {"the smallest Bookmarks file", "{\"roots\":{}}", chromium_page(""), false},
+      // The eight JIS variants, ハ U+309A written and escaped, and U+2013,
+      // which stays "?".
+      {"JIS variants and a decomposed kana",
+       "{\"roots\":{\"bookmark_bar\":{\"children\":[{\"name\":"
+       "\"\xe3\x80\x9c\xe2\x80\x94\xe2\x80\x96"
+       "\xe2\x88\x92\xc2\xa2\xc2\xa3\xc2\xac\xc2\xa6 \xe3\x83\x8f\xe3\x82\x9a \\u30cf\\u309a "
+       "\xe2\x80\x93\","
+       "\"type\":\"url\",\"url\":\"http://example.com/\xe3\x80\x9c\"}],\"name\":\"Bar\","
+       "\"type\":\"folder\"}}}",
+       chromium_page(
+           "    <dt><h3>Bar</h3>\r\n    <dl><p>\r\n"
+           "        <dt><a href=\"http://example.com/\x81\x60\">\x81\x60\x81\x5c\x81\x61\x81\x7c"
+           "\x81\x91\x81\x92\x81\xca\xfa\x55 \x83\x70 \x83\x70 ?</a>\r\n"
+           "    </dl><p>\r\n"),
+       false},
       {"invalid JSON converts as text", "{\"roots\":{\"a\":\"\xe8\xa1\xa8\"}",
        "{\"roots\":{\"a\":\"\x95\x5c\"}", false},
       {"JSON without roots converts as text", "{\"name\":\"\xe3\x82\xbd\",\"roots\":[]}",

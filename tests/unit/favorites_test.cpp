@@ -107,10 +107,12 @@ TEST_F(Favorites, NamesShiftJisLacksAreExportedWithQuestionMarks) {
        "b\xe2\x80\x93"
        "c\xc2\xa0"
        "d",
-       "a?b?c?d"},                                       // — – and a no-break space
-      {"\xed\x95\x9c\xea\xb8\x80", "??"},                // Hangul
-      {"\xf0\x9f\x98\x80", "??"},                        // an emoji: two units
-      {"\xe8\xa1\xa8\xe7\xa4\xba", "\x95\x5c\x8e\xa6"},  // 表示, as before
+       "a\x81\x5c"
+       "b?c?d"},                                                     // — – and a no-break space
+      {"\xe3\x83\x8f\xe3\x82\x9a\xe3\x80\x9c", "\x83\x70\x81\x60"},  // ハ U+309A 〜 is パ〜
+      {"\xed\x95\x9c\xea\xb8\x80", "??"},                            // Hangul
+      {"\xf0\x9f\x98\x80", "??"},                                    // an emoji: two units
+      {"\xe8\xa1\xa8\xe7\xa4\xba", "\x95\x5c\x8e\xa6"},              // 表示, as before
   };
   for (const auto& c : cases) {
     fake_reset();
@@ -243,7 +245,8 @@ TEST_F(Favorites, LongPathsAreWalkedWhole) {
   fake_set_listing(folder + "/" + name, {{kFolder, name}});
   fake_set_listing(folder + "/" + name + "/" + name, {{kFile, "x.txt"}});
   EXPECT_EQ(success(), export_and_message());
-  EXPECT_EQ(bookmark_header() + "    <dt><h3>" + name + "</h3>\r\n    <dl><p>\r\n        <dt><h3>" + name +
+  EXPECT_EQ(bookmark_header() + "    <dt><h3>" + name + "</h3>\r\n    <dl><p>\r\n        <dt><h3>" +
+                name +
                 "</h3>\r\n        <dl><p>\r\n        </dl><p>\r\n    </dl><p>\r\n</dl><p>\r\n",
             read_file(output_));
   ASSERT_EQ(3u, fake_patterns().size());

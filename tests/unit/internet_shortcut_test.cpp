@@ -87,4 +87,100 @@ TEST(InternetShortcut, UrlLongerThanALineEndsWithItsFirstPiece) {
                                           "\r\n[InternetShortcut]\r\nURL=b\r\n"));
 }
 
+// The address of a shortcut that Windows wrote with its Unicode form: the
+// ANSI line when it is the exact Shift-JIS form, else the Unicode address
+// as an ASCII URI; a Unicode form that does not decode is passed over.
+TEST(InternetShortcut, UnicodeAddressWinsWhereTheAnsiLineLostIt) {
+  static const struct {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      // A Cyrillic domain that another code page wrote (code page 1251).
+      {"[InternetShortcut]\r\nURL=http://\xed\xe0\xf8\xe0\xee\xf1\xed\xe0\xf1\xf2\xea\xe0.\xf0\xf4/"
+       "a\r\n"
+       "IDList=\r\n[InternetShortcut.W]\r\n"
+       "URL=http://+BD0EMARIBDAEPgRBBD0EMARBBEIEOgQw-.+BEAERA-/a\r\n",
+       "http://xn--80aaaa3coch1acl9d.xn--p1ai/a"},
+      // "?" where a code page 932 machine lost an é.
+      {"[InternetShortcut]\r\nURL=http://a/caf?\r\n[InternetShortcut.W]\r\nURL=http://a/"
+       "caf+AOk-\r\n",
+       "http://a/caf%C3%A9"},
+      // Both the same: the exact Shift-JIS form stays, byte for byte.
+      {"[InternetShortcut]\r\nURL=http://a/\x95\x5c\r\n[InternetShortcut.W]\r\nURL=http://a/"
+       "+iGg-\r\n",
+       "http://a/\x95\x5c"},
+      {"[InternetShortcut.W]\r\nURL=http://a/+iGg-\r\n[InternetShortcut]\r\nURL=http://a/"
+       "\x95\x5c\r\n",
+       "http://a/\x95\x5c"},
+      // Different addresses: the Unicode one.
+      {"[InternetShortcut]\r\nURL=http://old/\r\n[InternetShortcut.W]\r\nURL=http://new/\r\n",
+       "http://new/"},
+      // Shift-JIS holds Cyrillic: a code page 932 line of the same address
+      // stays.
+      {"[InternetShortcut]\r\nURL=http://a/\x84\x80\r\n[InternetShortcut.W]\r\nURL=http://a/"
+       "+BD4-\r\n",
+       "http://a/\x84\x80"},
+      // The wave dash is not U+FF5E: its code page 932 look-alike is no
+      // exact form.
+      {"[InternetShortcut]\r\nURL=http://a/\x81\x60\r\n[InternetShortcut.W]\r\nURL=http://a/"
+       "+MBw-\r\n",
+       "http://a/%E3%80%9C"},
+      // Only the Unicode form.
+      {"[InternetShortcut.W]\r\nURL=http://+ZeVnLIqe-.jp/+MEIwRA-\r\n",
+       "http://xn--wgv71a119e.jp/%E3%81%82%E3%81%84"},
+      {"[InternetShortcut.W]\r\nurl=http://a/\r\n", "http://a/"},
+      // A Unicode form that does not decode, or decodes to nothing.
+      {"[InternetShortcut]\r\nURL=http://a/\r\n[InternetShortcut.W]\r\nURL=http://b/+AGEA\r\n",
+       "http://a/"},
+      {"[InternetShortcut.W]\r\nURL=http://b/+\r\n", kNone},
+      {"[InternetShortcut.W]\r\nURL=\xd0\xbd\r\n", kNone},
+      {"[InternetShortcut.W]\r\nFoo=http://a/\r\n", kNone},
+      // The first URL line of each section counts.
+      {"[InternetShortcut.W]\r\nURL=http://a/\r\n[InternetShortcut.W]\r\nURL=http://b/\r\n",
+       "http://a/"},
+      // U+0000 stays in the line, percent-encoded.
+      {"[InternetShortcut.W]\r\nURL=http://a/+AAA-b\r\n", "http://a/%00b"},
+  };
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    EXPECT_EQ(cases[i].want, read_shortcut("Site.url", cases[i].in)) << cases[i].in;
+  }
+}
+
+// Addresses as browsers write them: the host by IDNA, the rest percent-
+// encoded UTF-8.
+TEST(InternetShortcut, AsciiUriTakesTheHostByIdna) {
+  std::string long_label;
+  for (int i = 0; i < 70; ++i) long_label += "%D1%84";
+  const struct {
+    std::u16string address;
+    std::string want;
+  } cases[] = {
+      {u"http://"
+       u"\u043d\u0430\u0448\u0430\u043e\u0441\u043d\u0430\u0441\u0442\u043a\u0430.\u0440\u0444/"
+       u"frezernaja-osnastka/cangovyj-patron-pod-konus-morze-mtb-er.html",
+       "http://xn--80aaaa3coch1acl9d.xn--p1ai/frezernaja-osnastka/"
+       "cangovyj-patron-pod-konus-morze-mtb-er.html"},
+      {u"https://\u65e5\u672c\u8a9e.jp/", "https://xn--wgv71a119e.jp/"},
+      {u"https://\u65e5\u672c\u8a9e\u3002jp",
+       "https://xn--wgv71a119e.jp"},  // an ideographic full stop
+      {u"http://example.com/\u0444?q=\u0444#\u0444",
+       "http://example.com/%D1%84?q=%D1%84#%D1%84"},  // an ASCII host as it is
+      {u"http://Example.COM/", "http://Example.COM/"},
+      {u"http://user:\u0444@\u0440\u0444:8080/x", "http://user:%D1%84@xn--p1ai:8080/x"},
+      {u"ftp://\u0440\u0444", "ftp://xn--p1ai"},
+      {u"http://a\ufffdb/", "http://a%EF%BF%BDb/"},  // a host that does not convert
+      {u"http://\u041f\u0420\u0418\u041c\u0415\u0420.COM/", "http://xn--e1afmkfd.COM/"},
+      {u"http://stra\u00dfe.\u0440\u0444/", "http://strasse.xn--p1ai/"},
+      {u"http://\uff14\uffe3.jp/", "http://%EF%BC%94%EF%BF%A3.jp/"},  // a label mapped to a space
+      {u"http://" + std::u16string(70, u'\u0444') + u".ru/",
+       "http://" + long_label + ".ru/"},                              // a label too long
+      {u"mailto:\u0444@\u0440\u0444", "mailto:%D1%84@%D1%80%D1%84"},  // no host to convert
+      {u"\u0444", "%D1%84"},
+      {u"http://a/" + std::u16string(1, u'\xd800') + u"x", "http://a/%EF%BF%BDx"},
+      {u"http://a/<\"\r", "http://a/<\"\r"},  // left to the link line's own encoding
+      {u"http://a" + std::u16string(1, u'\0') + u"b.\u0440\u0444/", "http://a%00b.xn--p1ai/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.want, ascii_uri(c.address)) << c.want;
+}
+
 }  // namespace

@@ -216,6 +216,12 @@ TEST_F(Utf8Conversion, ConvertsEveryByteToTheAnsiCodePage) {
              "a"),
        BYTES("?a")},
       {BYTES("\xc2\xa5\xc2\xab\xc3\xa9"), BYTES("???")},  // no look-alikes
+      // The JIS variants, a decomposed kana, and U+2013 still "?".
+      {BYTES(
+           "15\xe9\x81\xb8\xe3\x80\x9c\xe4\xbc\x91\xe6\x97\xa5 Foo \xe2\x80\x94 Bar \xe2\x80\x93"),
+       BYTES("15\x91\x49\x81\x60\x8b\x78\x93\xfa Foo \x81\x5c Bar ?")},
+      {BYTES("\xe2\x80\x96\xe2\x88\x92\xc2\xa2\xc2\xa3\xc2\xac\xc2\xa6\xe3\x83\x8f\xe3\x82\x9a"),
+       BYTES("\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca\xfa\x55\x83\x70")},
       // Shift-JIS read as UTF-8: 0xE0 takes two bytes along, 0xF0 up makes
       // one "?" with the bytes after it, 0x80-0xBF stand for themselves.
       {BYTES("\xe0\x40"
@@ -255,6 +261,15 @@ TEST_F(Utf8Conversion, LongTextsConvertAsShortOnes) {
   for (size_t ascii = 8190; ascii <= 8193; ++ascii) {
     cases.push_back({times(ascii, "a") + pair + "b", times(ascii, "a") + "??b"});
     cases.push_back({BYTES("\xef\xbb\xbf") + times(ascii, "a") + pair, times(ascii, "a") + "??"});
+  }
+  // A mark where a piece of 8192 units ends, or starts, composes with the
+  // kana before it.
+  const std::string pa = BYTES("\xe3\x83\x8f\xe3\x82\x9a");  // ハ U+309A
+  for (size_t kana = 8188; kana <= 8193; ++kana) {
+    cases.push_back({times(kana, "\xe3\x81\x82") + pa + "b", times(kana, "\x82\xa0") + "\x83\x70"
+                                                                                       "b"});
+    cases.push_back({BYTES("\xff\xfe") + times(kana, BYTES("\x42\x30")) + BYTES("\xcf\x30\x9a\x30"),
+                     times(kana, "\x82\xa0") + "\x83\x70"});
   }
   cases.push_back({times(8192, "a") + BYTES("\0") + "tail", times(8192, "a")});
   cases.push_back({times(20000, "a") + BYTES("\xa7\xa7\xa7\xb0"),
@@ -312,7 +327,9 @@ TEST_F(Utf8Conversion, SequencesAcrossTheReadingsPiecesConvertWhole) {
       {BYTES("\xf0\x9f\x98\x80"), BYTES("?")},
       {BYTES("\xfc\x84\x80\x80\x80\x80"), BYTES("?")},
       {BYTES("\xa7"), BYTES("\x81\x98")},
-      {BYTES("\xc0\x80"), BYTES("")},  // the end of the text
+      {BYTES("\xc0\x80"), BYTES("")},                                       // the end of the text
+      {BYTES("\xe3\x83\x8f\xe3\x82\x9a"), BYTES("\x83\x70")},               // ハ U+309A, composed
+      {BYTES("\xe3\x81\x8b\xe3\x82\x99\xe3\x82\x99"), BYTES("\x82\xaa?")},  // か U+3099 U+3099
   };
   const size_t piece = 256 * 1024;
   for (const auto& c : cases) {
