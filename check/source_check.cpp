@@ -373,15 +373,16 @@ static Blanks find_blanks(const char* text, std::string* cleaned) {
 
 // A command name that is no known one: named for the blanks it holds, with
 // the command meant by the name without them, or as unknown, with the
-// nearest command. Never suggests the name as written.
-static void add_name_finding(SourceCheck* check, const char* name) {
+// nearest command. Never suggests the name as written. |begins_line| for a
+// name that begins its line, where blanks before it are an indent.
+static void add_name_finding(SourceCheck* check, const char* name, bool begins_line) {
   std::string cleaned;
   Blanks blanks = find_blanks(name, &cleaned);
   const char* nearest = NULL;
   FindingKind kind = kFindUnknownCommand;
   if (blanks.full_width_space || blanks.tab || blanks.space) {
     nearest = nearest_command(cleaned.c_str());
-    if (blanks.leading) {
+    if (blanks.leading && begins_line) {
       kind = kFindLeadingBlank;
     } else if (blanks.full_width_space) {
       kind = kFindFullWidthSpace;
@@ -489,7 +490,7 @@ class AccelChecker : public LineChecker {
   // 1 when the line's command name is known; else a finding and 0.
   int check_name(SourceCheck* check) {
     if (known_command(parts_.key, strlen(parts_.key), parts_.id)) return 1;
-    add_name_finding(check, parts_.key);
+    add_name_finding(check, parts_.key, true);
     return 0;
   }
 
@@ -561,7 +562,7 @@ class MenuChecker : public LineChecker {
         }
         has_entries();
         if (!known_command(parts_.value, parts_.value_length, parts_.id)) {
-          add_name_finding(check, parts_.value);
+          add_name_finding(check, parts_.value, false);
         }
         break;
     }
@@ -646,7 +647,7 @@ class BarChecker : public LineChecker {
       return;
     }
     if (!known_command(parts_.key, strlen(parts_.key), parts_.id)) {
-      add_name_finding(check, parts_.key);
+      add_name_finding(check, parts_.key, true);
     }
     std::string kind_text(parts_.fields[3], parts_.lengths[3]);
     for (const char* known : kButtonKinds) {

@@ -179,6 +179,100 @@ TEST(SourceCheck, FindingsCarryTheOffendingTextAndTheNearestName) {
   }
 }
 
+// The slips people make in a text editor, each giving exactly its finding:
+// kind, line, text as shown (control bytes escaped) and suggestion, never
+// the text as written.
+TEST(SourceCheck, NamesEachSlipWithWhatWasMeant) {
+  static const struct {
+    SourceKind source;
+    std::string in;
+    FindingKind kind;
+    unsigned long line;
+    std::string text;
+    std::string suggestion;
+  } cases[] = {
+      // A full-width space (0x81 0x40) before the "=", a TAB before or after it.
+      {kAccelSource, "CMD_PASTE\x81\x40= CTRL+V\r\n", kFindFullWidthSpace, 1, "CMD_PASTE\x81\x40",
+       "CMD_PASTE"},
+      {kAccelSource, "CMD_PASTE\t= CTRL+V\r\n", kFindTab, 1, "CMD_PASTE\\t", "CMD_PASTE"},
+      {kAccelSource, "CMD_PASTE =\tCTRL+V\r\n", kFindTab, 1, "\\tCTRL+V", "CTRL+V"},
+      {kAccelSource,
+       "CMD_PASTE = \x81\x40"
+       "CTRL+V\r\n",
+       kFindFullWidthSpace, 1,
+       "\x81\x40"
+       "CTRL+V",
+       "CTRL+V"},
+      // An indented line: the name holds the blanks.
+      {kAccelSource, "# keys\r\n  CMD_PASTE = CTRL+V\r\n", kFindLeadingBlank, 2, "  CMD_PASTE",
+       "CMD_PASTE"},
+      {kAccelSource,
+       "\x81\x40"
+       "CMD_PASTE = CTRL+V\r\n",
+       kFindLeadingBlank, 1,
+       "\x81\x40"
+       "CMD_PASTE",
+       "CMD_PASTE"},
+      {kAccelSource, "CMD_ PASTE = CTRL+V\r\n", kFindBlankInName, 1, "CMD_ PASTE", "CMD_PASTE"},
+      // Blanks after and inside the key, a full-width plus (0x81 0x7B).
+      {kAccelSource, "CMD_PASTE = CTRL+V \r\n", kFindBlankAfterKey, 1, "CTRL+V ", "CTRL+V"},
+      {kAccelSource, "CMD_NEW_TAB = CTRL + T\r\n", kFindBlankInKey, 1, "CTRL + T", "CTRL+T"},
+      {kAccelSource, "CMD_NEW_TAB = CTRL+ T\r\n", kFindBlankInKey, 1, "CTRL+ T", "CTRL+T"},
+      {kAccelSource,
+       "CMD_SEL_ALL = CTRL\x81\x7b"
+       "A\r\n",
+       kFindFullWidthPlus, 1,
+       "CTRL\x81\x7b"
+       "A",
+       "CTRL+A"},
+      // A bar line that lost its hint or a comma: three fields, no button.
+      {kToolbarSource,
+       "NUVTOOLBAR 1\r\nCMD_RELOAD = \x8d\xc4\x93\xc7\x82\xdd\x8d\x9e\x82\xdd, 3, BUTTON\r\n",
+       kFindFieldsMissing, 2, "CMD_RELOAD = \x8d\xc4\x93\xc7\x82\xdd\x8d\x9e\x82\xdd, 3, BUTTON",
+       ""},
+      {kAddressbarSource, "NUVADDRESSBAR 1\r\nCMD_HOME = Home, 4 Home page, BUTTON\r\n",
+       kFindFieldsMissing, 2, "CMD_HOME = Home, 4 Home page, BUTTON", ""},
+      {kToolbarSource, "NUVTOOLBAR 1\r\nCMD_STOP = Stop, 2, Stop, BUTON\r\n", kFindUnknownKind, 2,
+       "BUTON", "BUTTON"},
+      {kToolbarSource, "NUVTOOLBAR 1\r\nCMD_STOP = Stop, 2, Stop, DROPDWN, 1\r\n", kFindUnknownKind,
+       2, "DROPDWN", "DROPDOWN"},
+      {kToolbarSource, "NUVTOOLBAR 1\r\nCMD_STOP = Stop, 2, Stop, BIG\r\n", kFindUnknownKind, 2,
+       "BIG", ""},
+      // A changed header before a button; the first line is copied as it is.
+      {kToolbarSource, "CMD_GO = Go, 9, Go, BUTTON\r\nCMD_STOP = Stop, 2, Stop, BUTTON\r\n",
+       kFindHeader, 1, "CMD_GO = Go, 9, Go, BUTTON", ""},
+      {kAddressbarSource, "NUVADDRESSBAR 2\r\nCMD_GO = Go, 9, Go, BUTTON\r\n", kFindHeader, 1,
+       "NUVADDRESSBAR 2", ""},
+      // menu.user: a full-width indent, the bytes of "{" and "}" and of "\".
+      {kMenuSource, "\x81\x40\x81\x40\x96\xdf\x82\xe9 = CMD_GO_BACK\r\n", kFindLabelIndent, 1,
+       "\x81\x40\x81\x40\x96\xdf\x82\xe9", ""},
+      {kMenuSource,
+       "\x81\x40"
+       "F {\r\n  A = CMD_COPY\r\n}\r\n",
+       kFindLabelIndent, 1,
+       "\x81\x40"
+       "F",
+       ""},
+      {kMenuSource, "\x83\x89\x83x\x83\x8b\x83{ = \x96\xbc\x91O\x83}\r\n", kFindBraceByte, 1,
+       "\x83\x89\x83x\x83\x8b\x83{ = \x96\xbc\x91O\x83}", ""},
+      {kMenuSource, "\x95\x5c = CMD_COPY\r\n", kFindYenByte, 1, "\x95\x5c", ""},
+      {kMenuSource, "A = CMD_COPY\x81\x40\r\n", kFindFullWidthSpace, 1, "CMD_COPY\x81\x40",
+       "CMD_COPY"},
+      {kMenuSource, "A =\tCMD_COPY\r\n", kFindTab, 1, "\\tCMD_COPY", "CMD_COPY"},
+      // Control bytes of a source are shown escaped.
+      {kAccelSource, "CMD_\x01PASTE\r\n", kFindNoEquals, 1, "CMD_\\x01PASTE", ""},
+      {kAccelSource, "CMD_PASTE\rCTRL+V\r\n", kFindNoEquals, 1, "CMD_PASTE\\rCTRL+V", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<Finding> findings = check(c.source, c.in);
+    ASSERT_EQ(1u, findings.size()) << c.in;
+    EXPECT_EQ(c.kind, findings[0].kind) << c.in;
+    EXPECT_EQ(c.line, findings[0].line) << c.in;
+    EXPECT_EQ(c.text, findings[0].text) << c.in;
+    EXPECT_EQ(c.suggestion, findings[0].suggestion) << c.in;
+  }
+}
+
 TEST(SourceCheck, LongTextIsCutBeforeADoubleByteCharacter) {
   // 116 bytes of ASCII and then あ: the cut after 117 bytes would split it.
   std::string in = "CMD_COPY = CTRL+" + std::string(111, 'K') + "\x82\xa0ZZZZZ\r\n";
@@ -279,6 +373,10 @@ TEST(FindingList, BoxCountsProblemsShowsTheFirstAndNamesTheList) {
   std::vector<Finding> many(12, problem);
   std::string ten;
   for (int i = 0; i < 10; ++i) ten += problem_line;
+  std::vector<Finding> notes_then_problem(12, note);
+  notes_then_problem.push_back(problem);
+  std::string nine_notes;
+  for (int i = 0; i < 9; ++i) nine_notes += note_line;
   static const struct {
     std::vector<Finding> in;
     int written;
@@ -292,6 +390,13 @@ TEST(FindingList, BoxCountsProblemsShowsTheFirstAndNamesTheList) {
       {{problem, note},
        1,
        std::string("1 ") + kMsgCheckFound + "\n" + problem_line + note_line + list},
+      // Problems come before notes, which get the places left.
+      {{note, problem},
+       1,
+       std::string("1 ") + kMsgCheckFound + "\n" + problem_line + note_line + list},
+      {notes_then_problem, 1,
+       std::string("1 ") + kMsgCheckFound + "\n" + problem_line + nine_notes + "\n" +
+           kMsgCheckMoreBefore + "3" + kMsgCheckMoreAfter + list},
       {many, 1,
        std::string("12 ") + kMsgCheckFound + "\n" + ten + "\n" + kMsgCheckMoreBefore + "2" +
            kMsgCheckMoreAfter + list},
