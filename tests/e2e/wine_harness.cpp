@@ -29,8 +29,12 @@ const char kPrefixScript[] = NUV_WINE_PREFIX_SCRIPT;
 // prefix, code page 932 (LC_ALL=ja_JP.UTF-8 makes GetACP() answer 932), no
 // debug output, no Mono or Gecko installer, and no display.
 std::vector<std::string> wine_environment() {
-  return {std::string("WINEPREFIX=") + kWinePrefix, "LC_ALL=ja_JP.UTF-8", "WINEDEBUG=-all",
-          "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY", "WAYLAND_DISPLAY"};
+  return {std::string("WINEPREFIX=") + kWinePrefix,
+          "LC_ALL=ja_JP.UTF-8",
+          "WINEDEBUG=-all",
+          "WINEDLLOVERRIDES=mscoree,mshtml=",
+          "DISPLAY",
+          "WAYLAND_DISPLAY"};
 }
 
 // Starts |args| (args[0] looked up in PATH) in the Wine environment. Its
@@ -108,8 +112,7 @@ std::string utf8_message(const char* format, const std::string& path) {
   std::string text = format;
   size_t slot = text.find("%s");
   if (slot == std::string::npos) return utf8_from_cp932(text);
-  return utf8_from_cp932(text.substr(0, slot)) + path +
-         utf8_from_cp932(text.substr(slot + 2));
+  return utf8_from_cp932(text.substr(0, slot)) + path + utf8_from_cp932(text.substr(slot + 2));
 }
 
 std::string windows_bin() { return kWindowsBin; }

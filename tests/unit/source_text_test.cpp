@@ -16,6 +16,7 @@
 #include "folder_snapshot.h"
 #include "messages.h"
 #include "nuvprep.h"
+#include "saved_as.h"
 #include "source_check.h"
 #include "temp_dir.h"
 #include "unicode.h"
@@ -23,23 +24,6 @@
 namespace {
 
 const char* const kSources[] = {"accel", "menu", "toolbar", "addressbar"};
-
-// The ways a source is saved, and |utf8| saved so.
-enum Saved { kSavedSjis, kSavedUtf8, kSavedUtf8Bom, kSavedUtf16Le, kSavedUtf16Be };
-
-std::string saved_as(Saved saved, const std::string& utf8) {
-  if (saved == kSavedSjis) return cp932_from_utf8(utf8);
-  if (saved == kSavedUtf8) return utf8;
-  if (saved == kSavedUtf8Bom) return "\xEF\xBB\xBF" + utf8;
-  std::u16string wide;
-  append_utf16(utf8.data(), utf8.size(), &wide);
-  std::string bytes = saved == kSavedUtf16Le ? "\xFF\xFE" : "\xFE\xFF";
-  for (char16_t unit : wide) {
-    char low = (char)(unit & 0xFF), high = (char)(unit >> 8);
-    bytes += saved == kSavedUtf16Le ? std::string{low, high} : std::string{high, low};
-  }
-  return bytes;
-}
 
 TEST(SourceText, DecidesTheEncodingFromTheBytes) {
   static const struct {
@@ -91,11 +75,12 @@ TEST(SourceText, EverySourceCompilesTheSameInEveryEncoding) {
     }
     fake_reset();
     EXPECT_EQ(0, run_nuvprep());
-    ASSERT_EQ(1u, fake_messages().size()) << saved << ": " << fake_messages()[0].second;
-    EXPECT_EQ(std::string(kMsgFinished), fake_messages()[0].second) << saved;
+    ASSERT_EQ(1u, fake_messages().size()) << saved_name(saved) << ": " << fake_messages()[0].second;
+    EXPECT_EQ(std::string(kMsgFinished), fake_messages()[0].second) << saved_name(saved);
     for (const char* name : kSources) {
       std::string conf = std::string("nuvconfs/") + name + ".conf";
-      EXPECT_EQ(read_file(expected + name + ".conf"), read_file(conf)) << saved << " " << name;
+      EXPECT_EQ(read_file(expected + name + ".conf"), read_file(conf))
+          << saved_name(saved) << " " << name;
     }
     // nuvcheck reads them so too: the same notes, and one for the encoding.
     fill_command_id_map();
@@ -106,15 +91,15 @@ TEST(SourceText, EverySourceCompilesTheSameInEveryEncoding) {
       check_source((SourceKind)source, path.c_str(), &findings);
       size_t notes = std::string(name) == "accel" ? 2 : 0;
       if (saved != kSavedSjis) {
-        ASSERT_LT(0u, findings.size()) << saved << " " << name;
+        ASSERT_LT(0u, findings.size()) << saved_name(saved) << " " << name;
         EXPECT_EQ(0u, findings[0].line);
         EXPECT_EQ(saved == kSavedUtf8 || saved == kSavedUtf8Bom ? kFindReadUtf8 : kFindReadUtf16,
                   findings[0].kind)
-            << saved << " " << name;
+            << saved_name(saved) << " " << name;
         ++notes;
       }
-      EXPECT_EQ(notes, findings.size()) << saved << " " << name;
-      EXPECT_EQ(0u, problem_count(findings)) << saved << " " << name;
+      EXPECT_EQ(notes, findings.size()) << saved_name(saved) << " " << name;
+      EXPECT_EQ(0u, problem_count(findings)) << saved_name(saved) << " " << name;
     }
   }
 }
@@ -132,7 +117,7 @@ TEST(SourceText, LongSourcesAreReadWhole) {
     write_file("nuvconfs/accel.user", saved_as(saved, utf8));
     fake_reset();
     run_nuvprep();
-    EXPECT_EQ(want, read_file("nuvconfs/accel.conf")) << saved;
+    EXPECT_EQ(want, read_file("nuvconfs/accel.conf")) << saved_name(saved);
   }
 }
 
@@ -150,11 +135,11 @@ TEST(SourceText, CharactersShiftJisLacksBecomeQuestionMarks) {
     fake_reset();
     run_nuvprep();
     EXPECT_EQ(">\tA`\t8\r\n>\t?`\t7\r\n>\tB`\t9\r\n>\t??`\t25\r\n", read_file("nuvconfs/menu.conf"))
-        << saved;
+        << saved_name(saved);
     fill_command_id_map();
     std::vector<Finding> findings;
     check_source(kMenuSource, "nuvconfs/menu.user", &findings);
-    ASSERT_EQ(1u, findings.size()) << saved;
+    ASSERT_EQ(1u, findings.size()) << saved_name(saved);
     EXPECT_EQ(saved == kSavedUtf8Bom ? kFindLostUtf8 : kFindLostUtf16, findings[0].kind);
     EXPECT_EQ(0u, findings[0].line);
     EXPECT_EQ("2, 5", findings[0].text);
