@@ -741,8 +741,8 @@ void check_source(SourceKind source, const char* path, FindingSink* sink) {
   std::unique_ptr<LineReader> reader(new LineReader);
   SourceEncoding encoding;
   std::unique_ptr<ConvertedSource> converted(new ConvertedSource);
-  if (!start_source(reader.get(), file, &encoding, converted.get())) {
-    close_file(file);
+  if (!start_source(reader.get(), path, &file, &encoding, converted.get())) {
+    if (file != NULL) close_file(file);
     // nuvprep compiles nothing of it.
     if (converted->broken_line != 0) {
       add_finding(&check, converted->broken_line,

@@ -27,8 +27,8 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure) {
   SourceEncoding encoding;
   ConvertedSource converted;
   // UTF-16 that cannot be read is no text to compile: the old output stays.
-  if (!start_source(&reader, source, &encoding, &converted)) {
-    close_file(source);
+  if (!start_source(&reader, source_path, &source, &encoding, &converted)) {
+    if (source != NULL) close_file(source);
     discard_output(output);
     return fail_step(failure, kMsgCannotAccess, source_path);
   }

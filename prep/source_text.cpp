@@ -192,39 +192,49 @@ void convert_source_bytes(const unsigned char* bytes, size_t length, SourceEncod
   convert_units(wide, source);
 }
 
-int start_source(LineReader* reader, FILE* file, SourceEncoding* encoding,
+int start_source(LineReader* reader, const char* path, FILE** file, SourceEncoding* encoding,
                  ConvertedSource* converted) {
   converted->broken_line = 0;
   std::string& head = converted->head;
-  head.clear();
-  EncodingScan scan;
-  bool maybe_utf8 = true;
-  size_t count;
-  // The reader's own buffer takes each piece on its way.
-  while (maybe_utf8 && (count = fread(reader->data, 1, kStepBufferSize, file)) > 0) {
-    if (head.empty() &&
-        byte_order_mark(reinterpret_cast<unsigned char*>(reader->data), count) != kSourceSjis) {
-      maybe_utf8 = false;  // the mark decides, but the whole file is needed
-    } else {
-      maybe_utf8 = scan_piece(&scan, reinterpret_cast<unsigned char*>(reader->data), count);
-    }
-    head.append(reader->data, count);
-  }
-  if (ferror(file)) return 0;
-  *encoding = byte_order_mark(reinterpret_cast<const unsigned char*>(head.data()), head.size());
-  if (*encoding == kSourceSjis) *encoding = decide(scan);
+  // The reader's own buffer takes each piece on its way; only the first is
+  // kept, so that a long text of ASCII is never held whole.
+  size_t count = fread(reader->data, 1, kStepBufferSize, *file);
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(reader->data);
+  head.assign(reader->data, count);
+  *encoding = byte_order_mark(bytes, count);
+  bool read_past = false;  // pieces after the first were read, and not kept
   if (*encoding == kSourceSjis) {
-    reader_start(reader, file);
+    EncodingScan scan;
+    bool maybe_utf8 = scan_piece(&scan, bytes, count);
+    while (maybe_utf8 && (count = fread(reader->data, 1, kStepBufferSize, *file)) > 0) {
+      read_past = true;
+      maybe_utf8 = scan_piece(&scan, bytes, count);
+    }
+    *encoding = decide(scan);
+  }
+  if (ferror(*file)) return 0;
+  if (read_past) {
+    // The text is read again from its start.
+    head.clear();
+    close_file(*file);
+    *file = open_file(path, "rb");
+    if (*file == NULL) return 0;
+  }
+  if (*encoding == kSourceSjis) {
+    // The first piece, then the rest of the file.
+    reader_start(reader, *file);
     reader->held = head.data();
     reader->held_left = head.size();
     return 1;
   }
-  while ((count = fread(reader->data, 1, kStepBufferSize, file)) > 0)
-    head.append(reader->data, count);
-  if (ferror(file)) return 0;
-  convert_source_bytes(reinterpret_cast<const unsigned char*>(head.data()), head.size(), *encoding,
+  std::string text;
+  text.swap(head);
+  while ((count = fread(reader->data, 1, kStepBufferSize, *file)) > 0) {
+    text.append(reader->data, count);
+  }
+  if (ferror(*file)) return 0;
+  convert_source_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), *encoding,
                        converted);
-  std::string().swap(head);
   if (converted->broken_line != 0) return 0;
   reader_start_held(reader, converted->text.data(), converted->text.size());
   return 1;

@@ -49,15 +49,17 @@ enum { kLostLinesKept = 10 };
 void convert_source_bytes(const unsigned char* bytes, size_t length, SourceEncoding encoding,
                           ConvertedSource* source);
 
-// Starts |reader| on the source |file| (binary, at its start), the one way
-// nuvprep and nuvcheck begin a source: its encoding decided into
-// |*encoding|, reading the file only as far as the decision needs (a
+// Starts |reader| on the source |*file| (opened in binary from |path|, at
+// its start), the one way nuvprep and nuvcheck begin a source: its encoding
+// decided into |*encoding|, reading only as far as the decision needs (a
 // Shift-JIS text stops being UTF-8 at its first character beyond ASCII),
 // and the text of a source in UTF-8 or UTF-16 converted into |*converted|,
-// which the reader then reads and which must outlive it. 1, or
-// 0 when the text could not be read or is UTF-16 that cannot be (|converted|
-// then says where).
-int start_source(LineReader* reader, FILE* file, SourceEncoding* encoding,
+// which the reader then reads and which must outlive it. Where the decision
+// read past the first piece of the file, which is all it keeps, the file is
+// opened again in |*file| (which the caller closes in any case; null when it
+// could not be). 1, or 0 when the text could not be read or is UTF-16 that
+// cannot be (|converted| then says where).
+int start_source(LineReader* reader, const char* path, FILE** file, SourceEncoding* encoding,
                  ConvertedSource* converted);
 
 #endif  // NUV_PREP_SOURCE_TEXT_H
