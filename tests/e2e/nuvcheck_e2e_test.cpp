@@ -178,6 +178,36 @@ TEST_F(NuvcheckE2e, BoxShowsTheFirstTenAndCountsTheRest) {
   EXPECT_EQ(want, folder_contents(work_dir()));
 }
 
+// Findings go to the list as they are found: all of a hundred thousand are
+// there, in order, with the control byte of each escaped.
+TEST_F(NuvcheckE2e, ListHoldsEveryOneOfManyFindings) {
+  const int kLines = 100000;
+  std::string accel;
+  for (int i = 0; i < kLines; ++i) accel += "x\x01\r\n";
+  write_sources({
+      {"accel.user", accel},
+      {"menu.user", "A = CMD_NEW_TAB\r\n"},
+      {"toolbar.user", "NUVTOOLBAR 1\r\n"},
+      {"addressbar.user", "NUVADDRESSBAR 1\r\n"},
+  });
+
+  ToolRun result = run_check();
+
+  EXPECT_EQ(1, result.exit_code);
+  std::string list;
+  std::string box = std::to_string(kLines) + " " + kMsgCheckFound + "\n";
+  for (int i = 1; i <= kLines; ++i) {
+    std::string line =
+        "nuvconfs\\accel.user:" + std::to_string(i) + ": " + kMsgCheckNoEquals + " x\\x01";
+    if (i <= 10) box += "\n" + line;
+    list += line + "\r\n";
+  }
+  box += std::string("\n") + kMsgCheckMoreBefore + std::to_string(kLines - 10) +
+         kMsgCheckMoreAfter + "\n\n" + kMsgCheckListIn + kList;
+  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_TRUE(read_file(work_dir() + "/nuvconfs/nuvcheck.txt") == list_file(list));
+}
+
 // A source saved as UTF-16 with slips in it: the encoding told once, as a
 // note after the problems in the box; the list in UTF-8, the source's text
 // decoded, a TAB shown as \t.
