@@ -131,6 +131,12 @@ TEST(NuvcheckNative, BytesThatAreNoCp932PrintAsQuestionMarks) {
       result.output);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+const bool kSanitized = true;
+#else
+const bool kSanitized = false;
+#endif
+
 // The peak memory in kB of nuvcheck run in |dir|, its standard output
 // going to |out|; -1 when it did not run to its end.
 long check_peak_kb(const std::string& dir, const std::string& out) {
@@ -159,7 +165,11 @@ TEST(NuvcheckNative, AMillionFindingsTakeNoMoreMemoryThanNone) {
   long bad_kb = check_peak_kb(temp.path(), temp.path() + "/bad.txt");
   ASSERT_GT(clean_kb, 0);
   ASSERT_GT(bad_kb, 0);
-  EXPECT_LT(bad_kb, clean_kb + 4096) << "clean " << clean_kb << " kB, bad " << bad_kb << " kB";
+  // The address sanitizer keeps freed memory in quarantine: its figures
+  // say nothing of the program's own.
+  if (!kSanitized) {
+    EXPECT_LT(bad_kb, clean_kb + 4096) << "clean " << clean_kb << " kB, bad " << bad_kb << " kB";
+  }
   EXPECT_EQ("", read_file(temp.path() + "/clean.txt"));
   std::string printed = read_file(temp.path() + "/bad.txt");
   EXPECT_EQ((size_t)kLines, (size_t)std::count(printed.begin(), printed.end(), '\n'));
