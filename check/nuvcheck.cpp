@@ -26,34 +26,50 @@ static int asked_for_stdout(const char* command_text) {
   return 1;
 }
 
-static std::string list_text(const std::vector<Finding>& findings) {
-  std::string text;
-  for (const Finding& finding : findings) text += finding_line(finding, kFindingTextLimit) + "\n";
-  return text;
-}
+// Where nuvcheck's findings go as they are found: a line each on the
+// console or in the list, and what the box needs. Memory holds no more than
+// that, however many findings there are.
+class ReportSink : public FindingSink {
+ public:
+  ReportSink(int console, FILE* list) : console_(console), list_(list) {}
 
-// Puts the list in place of the one at |path|, in text mode (CR LF on
-// disk): 1, or 0 when it could not be written in full (the old list then
-// stays).
-static int write_list(const char* path, const std::string& text) {
-  Output* output = open_output(path, "w");
-  if (output == NULL) return 0;
-  fwrite(text.data(), 1, text.size(), output_stream(output));
-  return commit_output(output);
-}
+  void add(const Finding& finding) override {
+    keep_for_box(&box_, finding);
+    if (console_) {
+      std::string line = finding_line(finding, kFindingTextLimit) + "\n";
+      write_console(line.data(), line.size());
+    } else if (list_ != NULL) {
+      std::string line = list_line(finding);
+      fwrite(line.data(), 1, line.size(), list_);
+    }
+  }
+
+  const BoxFindings& box() const { return box_; }
+
+ private:
+  int console_;
+  FILE* list_;
+  BoxFindings box_;
+};
 
 int run_nuvcheck(const char* command_text) {
-  std::vector<Finding> findings = check_all_sources();
-  int status = problem_count(findings) > 0 ? 1 : 0;
-  std::string text = list_text(findings);
   if (attach_parent_console(asked_for_stdout(command_text))) {
-    write_console(text.data(), text.size());
-    return status;
+    ReportSink sink(1, NULL);
+    check_all_sources(&sink);
+    return sink.box().problem_count > 0 ? 1 : 0;
   }
-  char list_path[kPathBufferSize];
-  int written = compose_path(list_path, "%s%cnuvcheck.txt", kConfigFolder, kPathSeparator) &&
-                write_list(list_path, text);
-  // The box's text is Shift-JIS, with the sources' own bytes in it.
-  report(kCheckCaption, box_text(findings, list_path, written).c_str());
-  return status;
+  char list_path[kPathBufferSize] = "";
+  Output* output = NULL;
+  if (compose_path(list_path, "%s%cnuvcheck.txt", kConfigFolder, kPathSeparator)) {
+    output = open_output(list_path, "wb");
+  }
+  // UTF-8 with a byte-order mark and CR LF: Notepad reads it as UTF-8
+  // whatever its version.
+  if (output != NULL) fwrite("\xEF\xBB\xBF", 1, 3, output_stream(output));
+  ReportSink sink(0, output != NULL ? output_stream(output) : NULL);
+  check_all_sources(&sink);
+  // The old list stays when the new one could not be written in full.
+  int written = output != NULL && commit_output(output);
+  report(kCheckCaption, box_text(sink.box(), list_path, written).c_str());
+  return sink.box().problem_count > 0 ? 1 : 0;
 }

@@ -8,9 +8,10 @@ extern const char kCheckCaption[];
 
 // One whole run in the current directory: checks the four sources in
 // nuvconfs. With |command_text| "--stdout" (blanks after it allowed) and a
-// console to print to (always on POSIX), prints one line per finding there;
-// otherwise writes the list to nuvconfs/nuvcheck.txt (Shift-JIS, text mode)
-// and shows the box. Returns 1 when a finding is a problem, else 0.
+// console to print to (always on POSIX), prints one line per finding there
+// (Shift-JIS); otherwise writes the list to nuvconfs/nuvcheck.txt (UTF-8
+// with a byte-order mark, CR LF), each finding as it is found, and shows the
+// box. Returns 1 when a finding is a problem, else 0.
 int run_nuvcheck(const char* command_text);
 
 #endif  // NUV_CHECK_NUVCHECK_H

@@ -5,7 +5,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -17,6 +16,7 @@
 #include "messages.h"
 #include "platform.h"
 #include "sjis.h"
+#include "source_text.h"
 #include "tool_directory.h"
 
 const char* source_name(SourceKind source) {
@@ -68,13 +68,52 @@ const char* finding_message(FindingKind kind) {
       return kMsgCheckBraceByte;
     case kFindFieldCount:
       return kMsgCheckFieldCount;
+    case kFindReadUtf8:
+      return kMsgCheckReadUtf8;
+    case kFindReadUtf16:
+      return kMsgCheckReadUtf16;
+    case kFindLostUtf8:
+      return kMsgCheckLostUtf8;
+    case kFindLostUtf16:
+      return kMsgCheckLostUtf16;
+    case kFindOddUtf16:
+      return kMsgCheckOddUtf16;
+    case kFindLoneSurrogate:
+      return kMsgCheckLoneSurrogate;
+    case kFindFullWidthSpace:
+      return kMsgCheckFullWidthSpace;
+    case kFindTab:
+      return kMsgCheckTab;
+    case kFindBlankInName:
+      return kMsgCheckBlankInName;
+    case kFindLeadingBlank:
+      return kMsgCheckLeadingBlank;
+    case kFindFullWidthPlus:
+      return kMsgCheckFullWidthPlus;
+    case kFindBlankAfterKey:
+      return kMsgCheckBlankAfterKey;
+    case kFindBlankInKey:
+      return kMsgCheckBlankInKey;
+    case kFindLabelIndent:
+      return kMsgCheckLabelIndent;
+    case kFindYenByte:
+      return kMsgCheckYenByte;
+    case kFindFieldsMissing:
+      return kMsgCheckFieldsMissing;
+    case kFindUnknownKind:
+      return kMsgCheckUnknownKind;
+    case kFindHeader:
+      return kMsgCheckHeader;
   }
   return "";
 }
 
 // The bundled accel.user binds two commands twice, on purpose: both keys
-// work, and the menu shows the later one.
-int finding_is_note(FindingKind kind) { return kind == kFindBoundAgain; }
+// work, and the menu shows the later one. A source converted without a loss
+// compiles as its Shift-JIS form would.
+int finding_is_note(FindingKind kind) {
+  return kind == kFindBoundAgain || kind == kFindReadUtf8 || kind == kFindReadUtf16;
+}
 
 // --- Names ---------------------------------------------------------------------
 
@@ -105,12 +144,14 @@ static size_t edit_distance(const char* a, size_t a_length, const char* b, size_
   return row[b_length];
 }
 
-const char* nearest_command(const char* name) {
+// The one of the |count| names at |names| nearest to |name| (see
+// nearest_command), or null.
+static const char* nearest_name(const char* name, const char* const* names, int count) {
   size_t length = strlen(name);
   const char* nearest = NULL;
   size_t nearest_distance = 0;
-  for (int id = 0; id < kCommandCount; ++id) {
-    const char* command = CommandTable[id];
+  for (int id = 0; id < count; ++id) {
+    const char* command = names[id];
     size_t command_length = strlen(command);
     if (command_length == 0) continue;
     size_t limit = command_length / 4;
@@ -122,6 +163,10 @@ const char* nearest_command(const char* name) {
     }
   }
   return nearest;
+}
+
+const char* nearest_command(const char* name) {
+  return nearest_name(name, CommandTable, kCommandCount);
 }
 
 // A name the lookup turns into the ID of a command of that very name: not
@@ -191,28 +236,76 @@ static int is_blank_text(const char* text) {
   return 1;
 }
 
+// The full-width space "　" and plus "＋" of Shift-JIS.
+static const char kFullWidthSpace[] = "\x81\x40";
+static const char kFullWidthPlus[] = "\x81\x7b";
+
+// --- Texts ---------------------------------------------------------------------
+
+// The length of the character at |text| (|left| bytes to the end) as a
+// finding shows it, and its form there in |shown|.
+static size_t shown_character(const unsigned char* text, size_t left, std::string* shown) {
+  unsigned char c = text[0];
+  shown->clear();
+  if (is_sjis_lead(c) && left >= 2 && is_sjis_trail(text[1])) {
+    shown->assign(reinterpret_cast<const char*>(text), 2);
+    return 2;
+  }
+  if (c >= 0x20 && c != 0x7F && is_sjis_single(c)) {
+    shown->push_back((char)c);
+  } else if (c == '\t') {
+    *shown = "\\t";
+  } else if (c == '\r') {
+    *shown = "\\r";
+  } else if (c == '\n') {
+    *shown = "\\n";
+  } else {
+    static const char kHex[] = "0123456789abcdef";
+    *shown = "\\x";
+    shown->push_back(kHex[c >> 4]);
+    shown->push_back(kHex[c & 15]);
+  }
+  return 1;
+}
+
+std::string finding_text(const char* text, size_t length, size_t limit) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::string whole;
+  size_t fits = std::string::npos;  // the length of the characters that fit before "..."
+  std::string shown;
+  for (size_t i = 0; i < length;) {
+    i += shown_character(bytes + i, length - i, &shown);
+    if (fits == std::string::npos && whole.size() + shown.size() + 3 > limit) fits = whole.size();
+    whole += shown;
+    if (whole.size() > limit) return whole.substr(0, fits) + "...";
+  }
+  return whole;
+}
+
 // --- Findings ------------------------------------------------------------------
 
 // One source being checked: where its findings go and the line at hand.
 struct SourceCheck {
   SourceKind source;
-  std::vector<Finding>* findings;
-  unsigned long line;  // the number of the line at hand
+  FindingSink* sink;
+  unsigned long line;            // the number of the line at hand
+  std::vector<Finding> at_line;  // the findings of the line at hand, given when it ends
 };
 
-// |text| cut to kFindingTextLimit bytes, never inside a double-byte character.
-static std::string finding_text(const char* text, size_t length) {
-  if (length <= kFindingTextLimit) return std::string(text, length);
-  size_t cut = kFindingTextLimit - 3;
-  std::string head(text, cut);
-  if (sjis_byte_class(head.c_str(), head.c_str() + cut - 1) == 1) head.resize(cut - 1);
-  return head + "...";
+static void add_made_finding(SourceCheck* check, unsigned long line, FindingKind kind,
+                             const std::string& text, const std::string& suggestion = "") {
+  Finding finding = {check->source, line, kind, text, suggestion};
+  if (line == check->line) {
+    check->at_line.push_back(finding);
+  } else {
+    check->sink->add(finding);
+  }
 }
 
 static void add_finding(SourceCheck* check, unsigned long line, FindingKind kind, const char* text,
                         size_t length, const char* suggestion = NULL) {
-  check->findings->push_back(
-      Finding{check->source, line, kind, finding_text(text, length), suggestion});
+  add_made_finding(check, line, kind, finding_text(text, length, kFindingTextLimit),
+                   suggestion != NULL ? suggestion : "");
 }
 
 static void add_line_finding(SourceCheck* check, FindingKind kind, const char* text,
@@ -220,8 +313,10 @@ static void add_line_finding(SourceCheck* check, FindingKind kind, const char* t
   add_finding(check, check->line, kind, text, strlen(text), suggestion);
 }
 
-static void add_unknown_command(SourceCheck* check, const char* name) {
-  add_line_finding(check, kFindUnknownCommand, name, nearest_command(name));
+// Hands over the findings of the line at hand.
+static void end_line(SourceCheck* check) {
+  for (const Finding& finding : check->at_line) check->sink->add(finding);
+  check->at_line.clear();
 }
 
 // A line that split_key_value could not split: nothing when it is blank,
@@ -229,6 +324,115 @@ static void add_unknown_command(SourceCheck* check, const char* name) {
 static void add_split_finding(SourceCheck* check, const char* line, FindingKind no_equals) {
   if (is_blank_text(line)) return;
   add_line_finding(check, strchr(line, '=') != NULL ? kFindEmptyPart : no_equals, line);
+}
+
+// --- Blanks --------------------------------------------------------------------
+
+// What a name or a key holds that the user does not see.
+struct Blanks {
+  bool full_width_space;
+  bool tab;
+  bool space;
+  bool full_width_plus;
+  bool leading;   // a blank of any kind first
+  bool trailing;  // a blank of any kind last
+};
+
+// The blanks of the zero-terminated |text|, and |text| without them (the
+// full-width plus made "+") in |*cleaned|.
+static Blanks find_blanks(const char* text, std::string* cleaned) {
+  Blanks blanks = {};
+  cleaned->clear();
+  size_t length = strlen(text);
+  bool last_blank = false;
+  for (size_t i = 0; i < length;) {
+    size_t size = is_sjis_lead((unsigned char)text[i]) && i + 1 < length ? 2 : 1;
+    bool blank = true;
+    if (size == 2 && memcmp(text + i, kFullWidthSpace, 2) == 0) {
+      blanks.full_width_space = true;
+    } else if (text[i] == '\t') {
+      blanks.tab = true;
+    } else if (text[i] == ' ') {
+      blanks.space = true;
+    } else {
+      blank = false;
+      if (size == 2 && memcmp(text + i, kFullWidthPlus, 2) == 0) {
+        blanks.full_width_plus = true;
+        cleaned->push_back('+');
+      } else {
+        cleaned->append(text + i, size);
+      }
+    }
+    if (i == 0) blanks.leading = blank;
+    last_blank = blank;
+    i += size;
+  }
+  blanks.trailing = last_blank;
+  return blanks;
+}
+
+// A command name that is no known one: named for the blanks it holds, with
+// the command meant by the name without them, or as unknown, with the
+// nearest command. Never suggests the name as written. |begins_line| for a
+// name that begins its line, where blanks before it are an indent.
+static void add_name_finding(SourceCheck* check, const char* name, bool begins_line) {
+  std::string cleaned;
+  Blanks blanks = find_blanks(name, &cleaned);
+  const char* nearest = NULL;
+  FindingKind kind = kFindUnknownCommand;
+  if (blanks.full_width_space || blanks.tab || blanks.space) {
+    nearest = nearest_command(cleaned.c_str());
+    if (blanks.leading && begins_line) {
+      kind = kFindLeadingBlank;
+    } else if (blanks.full_width_space) {
+      kind = kFindFullWidthSpace;
+    } else if (blanks.tab) {
+      kind = kFindTab;
+    } else {
+      kind = kFindBlankInName;
+    }
+  } else {
+    nearest = nearest_command(name);
+  }
+  if (nearest != NULL && strcmp(nearest, name) == 0) nearest = NULL;
+  add_line_finding(check, kind, name, nearest);
+}
+
+// A key combination as written with blanks or a full-width plus in it: a
+// finding that names them, suggesting the key without them; 1, or 0 when it
+// holds none.
+static int add_key_finding(SourceCheck* check, const char* key) {
+  std::string cleaned;
+  Blanks blanks = find_blanks(key, &cleaned);
+  FindingKind kind;
+  if (blanks.full_width_space) {
+    kind = kFindFullWidthSpace;
+  } else if (blanks.tab) {
+    kind = kFindTab;
+  } else if (blanks.full_width_plus) {
+    kind = kFindFullWidthPlus;
+  } else if (blanks.space && blanks.trailing) {
+    kind = kFindBlankAfterKey;
+  } else if (blanks.space) {
+    kind = kFindBlankInKey;
+  } else {
+    return 0;
+  }
+  add_line_finding(check, kind, key, cleaned.empty() || cleaned == key ? NULL : cleaned.c_str());
+  return 1;
+}
+
+// 1 when the |length| bytes at |label| begin with a full-width space.
+static int starts_with_full_width_space(const char* label, size_t length) {
+  return length >= 2 && memcmp(label, kFullWidthSpace, 2) == 0;
+}
+
+// 1 when the last byte of the |length| bytes at |text| is the trail byte of
+// a double-byte character.
+static int ends_in_trail_byte(const char* text, size_t length) {
+  if (length < 2) return 0;
+  std::string zero_ended(text, length);
+  return sjis_byte_class(zero_ended.c_str(), zero_ended.c_str() + length - 1) == 2;
 }
 
 // --- The steps' lines ---------------------------------------------------------
@@ -258,6 +462,9 @@ class AccelChecker : public LineChecker {
         return add_line_finding(check, kFindKeyTooLong, parts_.value);
       case kAccelNotModifier:
         check_name(check);
+        // Blanks make a modifier word look like no modifier: they are the
+        // cause to name.
+        if (add_key_finding(check, parts_.label)) return;
         add_line_finding(
             check, kFindNotModifier,
             parts_.bad_word != NULL && parts_.bad_word[0] != '\0' ? parts_.bad_word : parts_.label);
@@ -266,6 +473,7 @@ class AccelChecker : public LineChecker {
         break;
     }
     if (!check_name(check)) return;
+    add_key_finding(check, parts_.label);
     if (parts_.words_dropped) add_line_finding(check, kFindTooManyWords, parts_.label);
     std::string symbols(parts_.symbols, parts_.symbols_length);
     auto taken = keys_.find(symbols);
@@ -282,7 +490,7 @@ class AccelChecker : public LineChecker {
   // 1 when the line's command name is known; else a finding and 0.
   int check_name(SourceCheck* check) {
     if (known_command(parts_.key, strlen(parts_.key), parts_.id)) return 1;
-    add_unknown_command(check, parts_.key);
+    add_name_finding(check, parts_.key, true);
     return 0;
   }
 
@@ -315,16 +523,17 @@ class MenuChecker : public LineChecker {
         if (end > 0 && sjis_byte_class(raw, raw + end - 1) == 2) {
           add_line_finding(check, kFindBraceByte, raw);
         }
+        check_label(check, parts_.text, parts_.length);
         has_entries();
-        open_.push_back(OpenBlock{check->line, finding_text(parts_.text, parts_.length), false});
+        open_.push_back(OpenBlock{
+            check->line, finding_text(parts_.text, parts_.length, kFindingTextLimit), false});
         break;
       }
       case kMenuBlockEnd:
         if (!open_.empty()) {
           const OpenBlock& block = open_.back();
           if (!block.has_entries) {
-            add_finding(check, block.line, kFindEmptySubmenu, block.label.data(),
-                        block.label.size());
+            add_made_finding(check, block.line, kFindEmptySubmenu, block.label);
           }
           open_.pop_back();
         }
@@ -333,13 +542,27 @@ class MenuChecker : public LineChecker {
         add_split_finding(check, parts_.text, kFindNotMenuLine);
         break;
       case kMenuSeparator:
+        has_entries();
+        break;
       case kMenuReference:
+        // ボ and マ end in the bytes of "{" and "}": a label and a name that
+        // end in them make a reference of an item.
+        if (ends_in_trail_byte(parts_.key, parts_.key_length) ||
+            ends_in_trail_byte(parts_.value, parts_.value_length)) {
+          add_line_finding(check, kFindBraceByte, raw);
+        }
+        check_label(check, parts_.key, parts_.key_length);
         has_entries();
         break;
       case kMenuItem:
+        check_label(check, parts_.key, parts_.key_length);
+        if (ends_in_trail_byte(parts_.key, parts_.key_length) &&
+            parts_.key[parts_.key_length - 1] == '\\') {
+          add_line_finding(check, kFindYenByte, parts_.key);
+        }
         has_entries();
         if (!known_command(parts_.value, parts_.value_length, parts_.id)) {
-          add_unknown_command(check, parts_.value);
+          add_name_finding(check, parts_.value, false);
         }
         break;
     }
@@ -348,16 +571,24 @@ class MenuChecker : public LineChecker {
 
   void check_end(SourceCheck* check) override {
     for (const OpenBlock& block : open_) {
-      add_finding(check, block.line, kFindUnclosed, block.label.data(), block.label.size());
+      add_made_finding(check, block.line, kFindUnclosed, block.label);
     }
   }
 
  private:
   struct OpenBlock {
     unsigned long line;
-    std::string label;
+    std::string label;  // as a finding shows it
     bool has_entries;
   };
+
+  // The blanks before a label are passed over, but not a full-width one:
+  // the menu shows it.
+  static void check_label(SourceCheck* check, const char* label, size_t length) {
+    if (starts_with_full_width_space(label, length)) {
+      add_finding(check, check->line, kFindLabelIndent, label, length);
+    }
+  }
 
   void has_entries() {
     if (!open_.empty()) open_.back().has_entries = true;
@@ -370,15 +601,34 @@ class MenuChecker : public LineChecker {
   bool flagged_end_ = false;
 };
 
+// The kinds of button the browser knows, as the bundled samples use them.
+static const char* const kButtonKinds[] = {"BUTTON", "DROPDOWN", "CHECK"};
+enum { kButtonKindCount = sizeof kButtonKinds / sizeof kButtonKinds[0] };
+
 class BarChecker : public LineChecker {
  public:
   void check_line(SourceCheck* check, char* line, size_t length, const char* raw) override {
     // The header is the browser's own: copied as it is, never classified.
     if (!header_seen_) {
       header_seen_ = true;
+      const char* shipped = check->source == kToolbarSource ? "NUVTOOLBAR 1" : "NUVADDRESSBAR 1";
+      if (strcmp(raw, shipped) != 0) {
+        header_line_ = check->line;
+        header_ = finding_text(raw, strlen(raw), kFindingTextLimit);
+      }
       return;
     }
-    switch (classify_bar_line(line, length, &parts_)) {
+    BarLineKind kind = classify_bar_line(line, length, &parts_);
+    // A changed header matters where the line after it is a button: the
+    // first line was probably meant as one too, or the header was edited.
+    if (header_line_ != 0) {
+      if (kind == kBarButton && check->line == header_line_ + 1) {
+        add_made_finding(check, header_line_, kFindHeader, header_);
+      }
+      header_line_ = 0;
+      header_.clear();
+    }
+    switch (kind) {
       case kBarComment:
         return;
       case kBarNoSplit:
@@ -388,24 +638,40 @@ class BarChecker : public LineChecker {
       case kBarButton:
         break;
     }
-    // Three fields carry the key as written, no ID: any name will do.
-    if (parts_.count > 3 && !known_command(parts_.key, strlen(parts_.key), parts_.id)) {
-      add_unknown_command(check, parts_.key);
+    // Three fields carry the key as written, no ID: any name will do, but a
+    // command's name there has probably lost a field.
+    if (parts_.count == 3) {
+      if (known_command(parts_.key, strlen(parts_.key), parts_.id)) {
+        add_line_finding(check, kFindFieldsMissing, raw);
+      }
+      return;
     }
+    if (!known_command(parts_.key, strlen(parts_.key), parts_.id)) {
+      add_name_finding(check, parts_.key, true);
+    }
+    std::string kind_text(parts_.fields[3], parts_.lengths[3]);
+    for (const char* known : kButtonKinds) {
+      if (kind_text == known) return;
+    }
+    add_finding(check, check->line, kFindUnknownKind, kind_text.data(), kind_text.size(),
+                nearest_name(kind_text.c_str(), kButtonKinds, kButtonKindCount));
   }
 
  private:
   BarLine parts_;
   bool header_seen_ = false;
+  unsigned long header_line_ = 0;  // the line of a header unlike the samples', until the next
+  std::string header_;
 };
 
 // --- Reading -------------------------------------------------------------------
 
 // The checks of the bytes themselves, for the piece of |length| bytes at
 // |piece| (its line end left out) of the line at hand; |open_end| when the
-// line goes on in the next piece.
+// line goes on in the next piece. |*utf8_told| once a line was found to
+// read as UTF-8.
 static void check_bytes(SourceCheck* check, const char* piece, size_t length, int open_end,
-                        int first_piece_of_file) {
+                        bool* utf8_told) {
   // nuvprep takes a line as a zero-terminated string: a NUL hides the rest,
   // so only what comes before it is text to check.
   size_t visible = strlen(piece);
@@ -415,40 +681,79 @@ static void check_bytes(SourceCheck* check, const char* piece, size_t length, in
     open_end = 0;
   }
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece);
-  int bom = first_piece_of_file && length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB &&
-            bytes[2] == 0xBF;
-  if (bom || is_utf8_beyond_ascii(bytes, length)) {
+  if (!*utf8_told && is_utf8_beyond_ascii(bytes, length)) {
     add_finding(check, check->line, kFindUtf8, piece, length);
+    *utf8_told = true;
   } else if (!is_sjis(bytes, length, open_end)) {
     add_finding(check, check->line, kFindNotSjis, piece, length);
   }
 }
 
 // nuvprep's reading ends at a 0x1A byte, as a text stream of the Windows
-// runtime does; one with bytes after it hides them from nuvprep.
-static void check_end_of_text(SourceCheck* check, const char* path) {
-  FILE* file = open_file(path, "rb");
-  if (file == NULL) return;
+// runtime does; one with bytes after it hides them from nuvprep. |text| is
+// the source's Shift-JIS form, or null for the file at |path| itself.
+static void check_end_of_text(SourceCheck* check, const char* path, const std::string* text) {
+  FILE* file = text == NULL ? open_file(path, "rb") : NULL;
+  if (text == NULL && file == NULL) return;
   unsigned long line = 1;
-  int c;
-  while ((c = getc(file)) != EOF) {
+  size_t at = 0;
+  for (;;) {
+    int c = file != NULL ? getc(file) : at < text->size() ? (unsigned char)(*text)[at++] : EOF;
+    if (c == EOF) break;
     if (c == '\n') ++line;
     if (c == 0x1A) {
-      if (getc(file) != EOF) add_finding(check, line, kFindEndOfText, "", 0);
+      bool more = file != NULL ? getc(file) != EOF : at < text->size();
+      if (more) add_finding(check, line, kFindEndOfText, "", 0);
       break;
     }
   }
-  close_file(file);
+  if (file != NULL) close_file(file);
 }
 
-void check_source(SourceKind source, const char* path, std::vector<Finding>* findings) {
-  SourceCheck check = {source, findings, 1};
-  const size_t first = findings->size();
+// The finding about a source's encoding, once for the file.
+static void check_encoding(SourceCheck* check, SourceEncoding encoding,
+                           const ConvertedSource& converted) {
+  bool utf8 = encoding == kSourceUtf8;
+  if (converted.lost_line_count == 0) {
+    add_finding(check, 0, utf8 ? kFindReadUtf8 : kFindReadUtf16, "", 0);
+    return;
+  }
+  std::string lines;
+  for (unsigned long line : converted.lost_lines) {
+    if (!lines.empty()) lines += ", ";
+    lines += std::to_string(line);
+  }
+  if (converted.lost_line_count > converted.lost_lines.size()) {
+    lines += std::string(" ") + kMsgCheckMoreBefore +
+             std::to_string(converted.lost_line_count - converted.lost_lines.size()) +
+             kMsgCheckMoreAfter;
+  }
+  add_made_finding(check, 0, utf8 ? kFindLostUtf8 : kFindLostUtf16, lines);
+}
+
+void check_source(SourceKind source, const char* path, FindingSink* sink) {
+  SourceCheck check = {source, sink, 1, {}};
   FILE* file = open_file(path, "rb");
   if (file == NULL) {
     add_finding(&check, 0, kFindMissing, "", 0);
     return;
   }
+  std::unique_ptr<LineReader> reader(new LineReader);
+  SourceEncoding encoding;
+  std::unique_ptr<ConvertedSource> converted(new ConvertedSource);
+  if (!start_source(reader.get(), path, &file, &encoding, converted.get())) {
+    if (file != NULL) close_file(file);
+    // nuvprep compiles nothing of it.
+    if (converted->broken_line != 0) {
+      add_finding(&check, converted->broken_line,
+                  converted->odd_length ? kFindOddUtf16 : kFindLoneSurrogate, "", 0);
+      end_line(&check);
+    } else {
+      add_finding(&check, 0, kFindMissing, "", 0);
+    }
+    return;
+  }
+  if (encoding != kSourceSjis) check_encoding(&check, encoding, *converted);
   std::unique_ptr<LineChecker> checker;
   if (source == kAccelSource) {
     checker.reset(new AccelChecker);
@@ -457,15 +762,14 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
   } else {
     checker.reset(new BarChecker);
   }
-  std::unique_ptr<LineReader> reader(new LineReader);
-  reader_start(reader.get(), file);
   char* line;
   std::unique_ptr<char[]> raw(new char[kLineBufferSize]);
   int pieces = 0;
   int continued = 0;        // the piece at hand goes on a line begun by the one before
   int split_character = 0;  // the piece before ended in the lead byte of a character
   int flagged_long = 0;     // the line at hand has its long-line finding
-  size_t line_findings = findings->size();  // where the line at hand's findings begin
+  // A converted text is Shift-JIS by its making, whatever UTF-8 it may look like.
+  bool utf8_told = encoding != kSourceSjis;
   size_t length;
   size_t text_length_as_string;
   while ((length = reader_line(reader.get(), &line, &text_length_as_string)) > 0) {
@@ -476,8 +780,8 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
     if (continued && !flagged_long && !(length == 1 && ends_line)) {
       // The cause of what the line's pieces gave comes first.
       Finding long_line = {source, check.line, kFindLongLine,
-                           finding_text(raw.get(), strlen(raw.get())), NULL};
-      findings->insert(findings->begin() + (long)line_findings, long_line);
+                           finding_text(raw.get(), strlen(raw.get()), kFindingTextLimit), ""};
+      check.at_line.insert(check.at_line.begin(), long_line);
       flagged_long = 1;
     }
     // A character cut by the limit is the long line's finding, not a byte
@@ -490,7 +794,7 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
         add_finding(&check, check.line, kFindNotSjis, raw.get(), strlen(raw.get()));
       }
     }
-    check_bytes(&check, line + skip, text_length - skip, full, pieces == 0);
+    check_bytes(&check, line + skip, text_length - skip, full, &utf8_told);
     split_character = full && sjis_byte_class(line, line + length - 1) == 1;
     memcpy(raw.get(), line, length + 1);
     strip_line_end(raw.get());
@@ -498,30 +802,31 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
     ++pieces;
     continued = full;
     if (ends_line) {
+      end_line(&check);
       ++check.line;
       flagged_long = 0;
-      line_findings = findings->size();
     }
   }
   close_file(file);
+  end_line(&check);
+  ++check.line;  // past every line: what comes now is about lines before
   checker->check_end(&check);
   if (pieces == 0) add_finding(&check, 0, kFindEmpty, "", 0);
-  check_end_of_text(&check, path);
-  // Findings about blocks come when the blocks end: put every one in its
-  // line's place.
-  std::stable_sort(findings->begin() + first, findings->end(),
-                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  check_end_of_text(&check, path, encoding != kSourceSjis ? &converted->text : NULL);
 }
 
-std::vector<Finding> check_all_sources() {
+void check_source(SourceKind source, const char* path, std::vector<Finding>* findings) {
+  FindingVector sink(findings);
+  check_source(source, path, &sink);
+}
+
+void check_all_sources(FindingSink* sink) {
   fill_command_id_map();
-  std::vector<Finding> findings;
   for (int source = 0; source < kSourceCount; ++source) {
     const char* name = source_name((SourceKind)source);
     char path[kPathBufferSize];
     // The four names are short: the path always fits.
     if (!compose_path(path, "%s%c%s.user", kConfigFolder, kPathSeparator, name)) continue;
-    check_source((SourceKind)source, path, &findings);
+    check_source((SourceKind)source, path, sink);
   }
-  return findings;
 }

@@ -19,40 +19,83 @@ const char* source_name(SourceKind source);
 
 enum FindingKind {
   // every source
-  kFindMissing,    // the file cannot be opened
-  kFindEmpty,      // the file holds no line
-  kFindLongLine,   // a line of more than 8191 bytes, read in pieces
-  kFindNotSjis,    // bytes that are no Shift-JIS text
-  kFindUtf8,       // text saved as UTF-8
-  kFindEndOfText,  // a 0x1A byte with more bytes after it, which are never read
-  kFindNulByte,    // a NUL byte, which ends the line for nuvprep
+  kFindMissing,        // the file cannot be opened
+  kFindEmpty,          // the file holds no line
+  kFindLongLine,       // a line of more than 8191 bytes, read in pieces
+  kFindNotSjis,        // bytes that are no Shift-JIS text
+  kFindUtf8,           // a line of a Shift-JIS source that reads as UTF-8 (the first one)
+  kFindReadUtf8,       // a note: saved as UTF-8, every character converted
+  kFindReadUtf16,      // a note: saved as UTF-16, every character converted
+  kFindLostUtf8,       // saved as UTF-8, characters without a Shift-JIS form became "?"
+  kFindLostUtf16,      // saved as UTF-16, the same
+  kFindOddUtf16,       // UTF-16 with an odd number of bytes: nothing is compiled
+  kFindLoneSurrogate,  // UTF-16 with a surrogate without its partner: the same
+  kFindEndOfText,      // a 0x1A byte with more bytes after it, which are never read
+  kFindNulByte,        // a NUL byte, which ends the line for nuvprep
   // the lines of every kind
   kFindNoEquals,        // no "=" where the line needs one
   kFindEmptyPart,       // an "=" with nothing before or after it
   kFindUnknownCommand,  // a command name the browser does not know
+  kFindFullWidthSpace,  // a full-width space in a name or a key
+  kFindTab,             // a TAB in a name or a key
+  kFindBlankInName,     // a space inside a name
+  kFindLeadingBlank,    // a line that begins with a blank: the name holds it
   // accel.user
-  kFindNotModifier,   // a word before the key that is no modifier word
-  kFindTooManyWords,  // more than four words: the ones after the fourth are ignored
-  kFindKeyTooLong,    // a combination of kKeyTextSize bytes or more
-  kFindKeyTaken,      // a combination already bound to another command
-  kFindBoundAgain,    // a note: a command bound before (the menu shows the last key)
+  kFindNotModifier,    // a word before the key that is no modifier word
+  kFindTooManyWords,   // more than four words: the ones after the fourth are ignored
+  kFindKeyTooLong,     // a combination of kKeyTextSize bytes or more
+  kFindKeyTaken,       // a combination already bound to another command
+  kFindBoundAgain,     // a note: a command bound before (the menu shows the last key)
+  kFindFullWidthPlus,  // a full-width "＋" in a key
+  kFindBlankAfterKey,  // blanks after the key, which the key then holds
+  kFindBlankInKey,     // blanks around a "+" of a key
   // menu.user
   kFindNotMenuLine,   // no "=", and none of "{", "}", "-"
   kFindMenuEnds,      // a "}" at the top level with lines after it
   kFindUnclosed,      // a "{" never closed
   kFindEmptySubmenu,  // a "{" closed right away
-  kFindBraceByte,     // a Shift-JIS character whose second byte reads as the "{"
+  kFindBraceByte,     // a Shift-JIS character whose second byte reads as the "{" or "}"
+  kFindLabelIndent,   // a label that begins with a full-width space
+  kFindYenByte,       // a label whose last character ends in the byte 0x5C
   // toolbar.user, addressbar.user
-  kFindFieldCount  // not three, four or five fields
+  kFindFieldCount,     // not three, four or five fields
+  kFindFieldsMissing,  // three fields, which make no button, for a known command
+  kFindUnknownKind,    // a kind of button that is none of the known ones
+  kFindHeader          // a first line unlike the samples' header, before a button
 };
 
 struct Finding {
   SourceKind source;
   unsigned long line;  // counted as nuvprep reads: a long line's pieces share one; 0 for the file
   FindingKind kind;
-  std::string text;        // the offending text: bytes of the source, at most kFindingTextLimit
-  const char* suggestion;  // the nearest command name for kFindUnknownCommand, or null
+  // The offending text: the source's text in Shift-JIS, a control byte or
+  // a byte that is no Shift-JIS shown as \t, \r, \n or \xHH; at most
+  // kFindingTextLimit bytes.
+  std::string text;
+  std::string suggestion;  // what was probably meant (a command name, a key), or empty
 };
+
+// Where the findings of the checks go, one at a time as they are found.
+class FindingSink {
+ public:
+  virtual ~FindingSink() {}
+  virtual void add(const Finding& finding) = 0;
+};
+
+// A sink that keeps every finding, for the tests and the fuzzer.
+class FindingVector : public FindingSink {
+ public:
+  explicit FindingVector(std::vector<Finding>* findings) : findings_(findings) {}
+  void add(const Finding& finding) override { findings_->push_back(finding); }
+
+ private:
+  std::vector<Finding>* findings_;
+};
+
+// |length| bytes at |text| as a finding shows them (see Finding::text), cut
+// to |limit| bytes, never inside a character or an escape, and then ending
+// in "...".
+std::string finding_text(const char* text, size_t length, size_t limit);
 
 // Offending texts longer than this are cut (never inside a double-byte
 // character) and end in "...": a whole 8191-byte line helps nobody in a list.
@@ -65,15 +108,19 @@ const char* finding_message(FindingKind kind);
 // sources do on purpose, so they are no problem.
 int finding_is_note(FindingKind kind);
 
-// Checks the source |source| at |path| (read through the line reader of
-// nuvprep's steps, as nuvprep reads it, and once more for the 0x1A byte) and
-// appends its findings to |findings| in the order of their lines. Needs
+// Checks the source |source| at |path| (its encoding decided and its text
+// read through the line reader of nuvprep's steps, as nuvprep reads it, and
+// once more for the 0x1A byte) and hands its findings to |sink| as they are
+// found: a line's own in the order of its lines, the one about a whole block
+// when the block ends, the one about the whole file first. Needs
 // CommandIdMap filled (fill_command_id_map).
+void check_source(SourceKind source, const char* path, FindingSink* sink);
+// The same, appending to |findings|.
 void check_source(SourceKind source, const char* path, std::vector<Finding>* findings);
 
 // Checks the four sources in nuvconfs below the current directory, in
-// nuvprep's order, filling CommandIdMap first; the findings in that order.
-std::vector<Finding> check_all_sources();
+// nuvprep's order, filling CommandIdMap first.
+void check_all_sources(FindingSink* sink);
 
 // The known command name nearest to |name| when one is close (an edit
 // distance, A to Z folded, of at most a quarter of that command name's

@@ -58,5 +58,29 @@ extern const char kMsgCheckNulByte[];     // NULバイトより後ろは読ま�
 extern const char kMsgCheckEndOfText[];   // 0x1Aより後は読まれません
 extern const char kMsgCheckMissing[];     // ファイルがありません
 extern const char kMsgCheckEmpty[];       // ファイルが空です
+extern const char kMsgCheckReadUtf8[];  // UTF-8 で保存されています (Shift-JIS に直して読みました)
+extern const char kMsgCheckReadUtf16[];  // UTF-16 で保存されています (Shift-JIS に直して読みました)
+extern const char
+    kMsgCheckLostUtf8[];  // UTF-8 で保存されています。Shift-JIS にない文字が「?」になった行:
+extern const char
+    kMsgCheckLostUtf16[];  // UTF-16 で保存されています。Shift-JIS にない文字が「?」になった行:
+extern const char kMsgCheckOddUtf16[];  // UTF-16 として読めません (バイト数が奇数です)
+extern const char
+    kMsgCheckLoneSurrogate[];  // UTF-16 として読めません (対のないサロゲートがあります)
+extern const char
+    kMsgCheckFieldsMissing[];  // 項目が足りない可能性があります (コマンドのボタンは 4 か 5 項目)
+extern const char kMsgCheckUnknownKind[];     // 不明なボタンの種類
+extern const char kMsgCheckFullWidthSpace[];  // 全角スペースがあります
+extern const char kMsgCheckTab[];             // タブがあります
+extern const char kMsgCheckFullWidthPlus[];   // 全角の＋があります
+extern const char kMsgCheckBlankAfterKey[];   // キーの後ろの空白があります
+extern const char kMsgCheckBlankInKey[];      // キーの中に空白があります
+extern const char kMsgCheckBlankInName[];     // 名前の中に空白があります
+extern const char kMsgCheckLeadingBlank[];  // 行の先頭の空白があります (コマンド名の一部になります)
+extern const char
+    kMsgCheckLabelIndent[];  // 表示名の先頭に全角スペースがあります (メニューにそのまま出ます)
+extern const char kMsgCheckYenByte[];  // 最後の文字の2バイト目が 0x5C (\) です
+extern const char kMsgCheckHeader[];   // 見出しの行がサンプルと違います (1
+                                      // 行目はボタンにならず、そのまま写されます)
 
 #endif  // NUV_COMMON_MESSAGES_H

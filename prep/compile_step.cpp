@@ -5,6 +5,7 @@
 
 #include "messages.h"
 #include "platform.h"
+#include "source_text.h"
 
 const char kConfigFolder[] = "nuvconfs";
 
@@ -26,7 +27,14 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
   }
   LineReader reader;
   RecordWriter writer;
-  reader_start(&reader, source);
+  SourceEncoding encoding;
+  ConvertedSource converted;
+  // UTF-16 that cannot be read is no text to compile: the old output stays.
+  if (!start_source(&reader, source_path, &source, &encoding, &converted)) {
+    if (source != NULL) close_file(source);
+    discard_output(output);
+    return fail_step(failure, kMsgCannotAccess, source_path);
+  }
   writer_start(&writer, output_stream(output));
   int had_lines = body(&reader, &writer);
   writer_flush(&writer);
@@ -65,12 +73,20 @@ void discard_staged_output(StagedOutput* staged) {
 
 void reader_start(LineReader* reader, FILE* file) {
   reader->file = file;
+  reader->held = NULL;
+  reader->held_left = 0;
   reader->start = 0;
   reader->end = 0;
   reader->nul = 0;
   reader->ended = false;
   reader->kept_at = 0;
   reader->kept = '\0';
+}
+
+void reader_start_held(LineReader* reader, const char* bytes, size_t length) {
+  reader_start(reader, NULL);
+  reader->held = bytes;
+  reader->held_left = length;
 }
 
 // The first NUL byte of the buffer from |from| on, or its end.
@@ -85,7 +101,15 @@ static void reader_fill(LineReader* reader) {
   size_t left = reader->end - reader->start;
   memmove(reader->data, reader->data + reader->start, left);
   reader->start = 0;
-  size_t count = fread(reader->data + left, 1, kStepBufferSize - left, reader->file);
+  size_t count = 0;
+  if (reader->held_left > 0) {
+    count = reader->held_left < kStepBufferSize - left ? reader->held_left : kStepBufferSize - left;
+    memcpy(reader->data + left, reader->held, count);
+    reader->held += count;
+    reader->held_left -= count;
+  } else if (reader->file != NULL) {
+    count = fread(reader->data + left, 1, kStepBufferSize - left, reader->file);
+  }
   const void* stop = memchr(reader->data + left, '\x1a', count);
   if (stop != NULL) count = (size_t)(static_cast<const char*>(stop) - (reader->data + left));
   if (stop != NULL || count == 0) reader->ended = true;

@@ -29,8 +29,10 @@ enum { kStepBufferSize = 65536 };
 // on the source in text mode: at most kLineLimit - 1 bytes, the LF included
 // when it fits.
 struct LineReader {
-  FILE* file;
-  size_t start;  // the unread bytes are data[start] to data[end - 1]
+  FILE* file;        // or null: the source is what |held| holds
+  const char* held;  // bytes of the source held in memory, read before |file|,
+  size_t held_left;  //   not yet in |data|
+  size_t start;      // the unread bytes are data[start] to data[end - 1]
   size_t end;
   size_t nul;      // the first NUL byte at or after data[start], or end
   bool ended;      // nothing more comes from |file|: its end or a 0x1A byte
@@ -42,6 +44,9 @@ struct LineReader {
 
 // Starts reading |file|, opened in binary.
 void reader_start(LineReader* reader, FILE* file);
+// Starts reading the |length| bytes at |bytes| as the whole source; they
+// stay valid while the reader is used.
+void reader_start_held(LineReader* reader, const char* bytes, size_t length);
 // reader_line for every line but the common one below, which it also takes:
 // a line without a CR LF within the bytes read, a line with a NUL, the end.
 size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length);

@@ -11,6 +11,7 @@
 #include "message_text.h"
 #include "messages.h"
 #include "prep_sources.h"
+#include "saved_as.h"
 #include "temp_dir.h"
 #include "version.h"
 #include "wine_harness.h"
@@ -97,6 +98,47 @@ TEST_F(NuvprepE2e, CompilesTheBundledExample) {
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(std::vector<Message>{prep_message(kMsgFinished, "")}, result.messages);
   EXPECT_EQ(want, folder_contents(work_dir()));
+}
+
+// The bundled sources saved by an editor as UTF-8 (with and without the
+// byte-order mark) and as UTF-16 compile to the same bytes as the Shift-JIS
+// originals, with only the final report.
+TEST_F(NuvprepE2e, CompilesTheBundledExampleSavedInEveryEncoding) {
+  const std::string example = std::string(NUV_SOURCE_DIR) + "/examples/nuvconfs/";
+  const std::string expected = std::string(NUV_SOURCE_DIR) + "/tests/e2e/expected/nuvconfs/";
+  for (Saved saved : {kSavedUtf8, kSavedUtf8Bom, kSavedUtf16Le, kSavedUtf16Be}) {
+    std::filesystem::remove_all(work_dir() + "/nuvconfs");
+    std::map<std::string, std::string> want = {{"nuvconfs/", ""}};
+    for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
+      std::string utf8 = utf8_from_cp932(read_file(example + name + ".user"));
+      ASSERT_NE(kIconvFailed, utf8) << name;
+      std::string source = saved_as(saved, utf8);
+      write_file(work_dir() + "/nuvconfs/" + name + ".user", source);
+      want[std::string("nuvconfs/") + name + ".user"] = source;
+      want[std::string("nuvconfs/") + name + ".conf"] = read_file(expected + name + ".conf");
+    }
+
+    ToolRun result = run_prep();
+
+    EXPECT_EQ(0, result.exit_code) << saved_name(saved);
+    EXPECT_EQ(std::vector<Message>{prep_message(kMsgFinished, "")}, result.messages)
+        << saved_name(saved);
+    EXPECT_EQ(want, folder_contents(work_dir())) << saved_name(saved);
+  }
+}
+
+// UTF-16 with an odd number of bytes is no text to compile: the old
+// accel.conf stays, and the box says the source cannot be read.
+TEST_F(NuvprepE2e, BrokenUtf16KeepsTheOldOutput) {
+  write_file(work_dir() + "/nuvconfs/accel.user",
+             saved_as(kSavedUtf16Le, "CMD_GO = ALT+G\r\n") + "S");
+  write_file(work_dir() + "/nuvconfs/accel.conf", "old");
+
+  ToolRun result = run_prep();
+
+  ASSERT_LE(1u, result.messages.size());
+  EXPECT_EQ(prep_message(kMsgCannotAccess, "nuvconfs\\accel.user"), result.messages[0]);
+  EXPECT_EQ("old", read_file(work_dir() + "/nuvconfs/accel.conf"));
 }
 
 TEST_F(NuvprepE2e, ReportsEveryOutputWhenNuvconfsIsMissing) {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "cp932.h"
 #include "folder_snapshot.h"
 #include "messages.h"
+#include "saved_as.h"
 #include "temp_dir.h"
 #include "wine_harness.h"
 
@@ -32,13 +34,19 @@ class NuvcheckE2e : public WineTest {
 
 const char kList[] = "nuvconfs\\nuvcheck.txt";
 
+// nuvcheck.txt holding the Shift-JIS |lines| (each ending in "\r\n"): UTF-8
+// with a byte-order mark.
+std::string list_file(const std::string& lines) {
+  return lines.empty() ? "" : "\xEF\xBB\xBF" + utf8_from_cp932(lines);
+}
+
 // The one box nuvcheck shows, with |text|.
 std::vector<Message> boxes(const std::string& text) { return {{"nuvcheck", text}}; }
 
 // The findings of examples/nuvconfs-broken, as its lines (Shift-JIS).
 std::vector<std::string> broken_findings() {
-  const std::string accel = "nuvconfs/accel.user:", menu = "nuvconfs/menu.user:",
-                    toolbar = "nuvconfs/toolbar.user:";
+  const std::string accel = "nuvconfs\\accel.user:", menu = "nuvconfs\\menu.user:",
+                    toolbar = "nuvconfs\\toolbar.user:";
   return {
       accel + "3: " + kMsgCheckUnknownCommand + " CMD_COPYY (CMD_COPY?)",
       accel + "4: " + kMsgCheckNotModifier + " WIN",
@@ -62,7 +70,7 @@ TEST_F(NuvcheckE2e, SaysNoProblemForSourcesWithoutFindings) {
       {"toolbar.user", "NUVTOOLBAR 1\r\nCMD_GO = go, 9, go there, BUTTON\r\n"},
       {"addressbar.user", "NUVADDRESSBAR 1\r\nADDRESS_EDIT = , -, -\r\n"},
   });
-  want["nuvconfs/nuvcheck.txt"] = "";
+  want["nuvconfs/nuvcheck.txt"] = "\xEF\xBB\xBF";
 
   ToolRun result = run_check();
 
@@ -84,7 +92,7 @@ TEST_F(NuvcheckE2e, BoxCountsTheBrokenExamplesFindingsAndTheListHoldsThem) {
     list += line + "\r\n";
   }
   box += std::string("\n\n") + kMsgCheckListIn + kList;
-  want["nuvconfs/nuvcheck.txt"] = list;
+  want["nuvconfs/nuvcheck.txt"] = list_file(list);
 
   ToolRun result = run_check();
 
@@ -101,10 +109,10 @@ TEST_F(NuvcheckE2e, BundledExampleGivesNotesOnly) {
   }
   std::map<std::string, std::string> want = write_sources(sources);
   const std::string note9 =
-      std::string("nuvconfs/accel.user:9: ") + kMsgCheckBoundAgain + " CTRL+F4";
+      std::string("nuvconfs\\accel.user:9: ") + kMsgCheckBoundAgain + " CTRL+F4";
   const std::string note42 =
-      std::string("nuvconfs/accel.user:42: ") + kMsgCheckBoundAgain + " CTRL+L";
-  want["nuvconfs/nuvcheck.txt"] = note9 + "\r\n" + note42 + "\r\n";
+      std::string("nuvconfs\\accel.user:42: ") + kMsgCheckBoundAgain + " CTRL+L";
+  want["nuvconfs/nuvcheck.txt"] = list_file(note9 + "\r\n" + note42 + "\r\n");
 
   ToolRun result = run_check();
 
@@ -121,7 +129,7 @@ TEST_F(NuvcheckE2e, MissingSourceFolderGivesFourFindingsAndNoList) {
   EXPECT_EQ(1, result.exit_code);
   std::string box = std::string("4 ") + kMsgCheckFound + "\n";
   for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
-    box += std::string("\nnuvconfs/") + name + ".user: " + kMsgCheckMissing;
+    box += std::string("\nnuvconfs\\") + name + ".user: " + kMsgCheckMissing;
   }
   box += std::string("\n\n") + kMsgCheckListFailed + kList;
   EXPECT_EQ(boxes(box), result.messages);
@@ -154,18 +162,81 @@ TEST_F(NuvcheckE2e, BoxShowsTheFirstTenAndCountsTheRest) {
   std::string box = std::string("13 ") + kMsgCheckFound + "\n";
   std::string list;
   for (int i = 1; i <= 13; ++i) {
-    std::string line = "nuvconfs/accel.user:" + std::to_string(i) + ": " + kMsgCheckNoEquals +
+    std::string line = "nuvconfs\\accel.user:" + std::to_string(i) + ": " + kMsgCheckNoEquals +
                        " CMD_NEW_TAB CTRL+T";
     if (i <= 10) box += "\n" + line;
     list += line + "\r\n";
   }
   box += std::string("\n") + kMsgCheckMoreBefore + "3" + kMsgCheckMoreAfter + "\n\n" +
          kMsgCheckListIn + kList;
-  want["nuvconfs/nuvcheck.txt"] = list;
+  want["nuvconfs/nuvcheck.txt"] = list_file(list);
 
   ToolRun result = run_check();
 
   EXPECT_EQ(1, result.exit_code);
+  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_EQ(want, folder_contents(work_dir()));
+}
+
+// Findings go to the list as they are found: all of a hundred thousand are
+// there, in order, with the control byte of each escaped.
+TEST_F(NuvcheckE2e, ListHoldsEveryOneOfManyFindings) {
+  const int kLines = 100000;
+  std::string accel;
+  for (int i = 0; i < kLines; ++i) accel += "x\x01\r\n";
+  write_sources({
+      {"accel.user", accel},
+      {"menu.user", "A = CMD_NEW_TAB\r\n"},
+      {"toolbar.user", "NUVTOOLBAR 1\r\n"},
+      {"addressbar.user", "NUVADDRESSBAR 1\r\n"},
+  });
+
+  ToolRun result = run_check();
+
+  EXPECT_EQ(1, result.exit_code);
+  std::string list;
+  std::string box = std::to_string(kLines) + " " + kMsgCheckFound + "\n";
+  for (int i = 1; i <= kLines; ++i) {
+    std::string line =
+        "nuvconfs\\accel.user:" + std::to_string(i) + ": " + kMsgCheckNoEquals + " x\\x01";
+    if (i <= 10) box += "\n" + line;
+    list += line + "\r\n";
+  }
+  box += std::string("\n") + kMsgCheckMoreBefore + std::to_string(kLines - 10) +
+         kMsgCheckMoreAfter + "\n\n" + kMsgCheckListIn + kList;
+  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_TRUE(read_file(work_dir() + "/nuvconfs/nuvcheck.txt") == list_file(list));
+}
+
+// A source saved as UTF-16 with slips in it: the encoding told once, as a
+// note after the problems in the box; the list in UTF-8, the source's text
+// decoded, a TAB shown as \t.
+TEST_F(NuvcheckE2e, Utf16SourceIsReadAndItsSlipsNamed) {
+  // 貼り付け = CMD_PASTE, with a TAB before the "=" of the key binding.
+  std::map<std::string, std::string> want = write_sources({
+      {"accel.user", saved_as(kSavedUtf16Le,
+                              "# keys\r\nCMD_PASTE\t= CTRL+V\r\n"
+                              "CMD_NEW_TAB = CTRL\xEF\xBC\x8BT\r\n")},
+      {"menu.user", saved_as(kSavedUtf8Bom,
+                             "\xE8\xB2\xBC\xE3\x82\x8A\xE4\xBB\x98\xE3\x81\x91"
+                             " = CMD_PASTE\r\n")},
+      {"toolbar.user", "NUVTOOLBAR 1\r\n"},
+      {"addressbar.user", "NUVADDRESSBAR 1\r\n"},
+  });
+  const std::string tab =
+      std::string("nuvconfs\\accel.user:2: ") + kMsgCheckTab + " CMD_PASTE\\t (CMD_PASTE?)";
+  const std::string plus =
+      std::string("nuvconfs\\accel.user:3: ") + kMsgCheckFullWidthPlus + " CTRL\x81\x7bT (CTRL+T?)";
+  const std::string utf16 = std::string("nuvconfs\\accel.user: ") + kMsgCheckReadUtf16;
+  const std::string utf8 = std::string("nuvconfs\\menu.user: ") + kMsgCheckReadUtf8;
+  want["nuvconfs/nuvcheck.txt"] =
+      list_file(utf16 + "\r\n" + tab + "\r\n" + plus + "\r\n" + utf8 + "\r\n");
+
+  ToolRun result = run_check();
+
+  EXPECT_EQ(1, result.exit_code);
+  std::string box = std::string("2 ") + kMsgCheckFound + "\n\n" + tab + "\n" + plus + "\n" + utf16 +
+                    "\n" + utf8 + "\n\n" + kMsgCheckListIn + kList;
   EXPECT_EQ(boxes(box), result.messages);
   EXPECT_EQ(want, folder_contents(work_dir()));
 }

@@ -33,21 +33,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Finding& f : findings) {
     fuzz_check(f.source == source, "every finding names the source checked");
     fuzz_check(f.line <= lines, "a finding's line is a line of the source");
-    fuzz_check(f.line >= previous, "findings come in the order of their lines");
-    previous = f.line;
+    // A block's findings come when the block ends; every other in the
+    // order of the lines.
+    bool about_a_block = f.kind == kFindEmptySubmenu || f.kind == kFindUnclosed ||
+                         f.kind == kFindMenuEnds || f.kind == kFindEndOfText ||
+                         f.kind == kFindHeader;
+    if (!about_a_block) {
+      fuzz_check(f.line >= previous, "findings come in the order of their lines");
+      previous = f.line;
+    }
     fuzz_check(f.text.size() <= kFindingTextLimit, "a finding's text is cut to the limit");
-    fuzz_check((f.suggestion != nullptr) <= (f.kind == kFindUnknownCommand),
-               "only an unknown name has a suggestion");
-    if (f.suggestion != nullptr) {
-      fuzz_check(f.text != f.suggestion, "the suggestion is another name");
+    bool may_suggest = f.kind == kFindUnknownCommand || f.kind == kFindUnknownKind ||
+                       f.kind == kFindFullWidthSpace || f.kind == kFindTab ||
+                       f.kind == kFindBlankInName || f.kind == kFindLeadingBlank ||
+                       f.kind == kFindFullWidthPlus || f.kind == kFindBlankAfterKey ||
+                       f.kind == kFindBlankInKey;
+    fuzz_check(f.suggestion.empty() || may_suggest,
+               "only a name or a key that was probably mistyped has a suggestion");
+    if (!f.suggestion.empty()) {
+      fuzz_check(f.text != f.suggestion, "the suggestion is never what was written");
+    }
+    for (char c : f.text) {
+      fuzz_check((unsigned char)c >= 0x20 && c != 0x7F, "a finding's text shows no control byte");
     }
     fuzz_check(finding_line(f, kFindingTextLimit).compare(0, 9, "nuvconfs/") == 0,
                "a finding's line names its file");
   }
   if (size == 1) fuzz_check(!findings.empty(), "an empty source gives its finding");
   // Ten findings cut to kBoxTextLimit, whatever the source: a box to read.
-  fuzz_check(box_text(findings, "nuvconfs\\nuvcheck.txt", 1).size() < 4096,
-             "the box stays short");
+  fuzz_check(box_text(findings, "nuvconfs\\nuvcheck.txt", 1).size() < 4096, "the box stays short");
 
   std::vector<Finding> again;
   check_source(source, path.c_str(), &again);

@@ -130,13 +130,21 @@ TEST(DocsReadme, NamesEveryTextOfNuvcheck) {
   const size_t section = readme.find("nuvcheck.exe (");
   ASSERT_NE(std::string::npos, section);
   static const char* const kTexts[] = {
-      kMsgCheckNoProblems,   kMsgCheckFound,       kMsgCheckMoreBefore,     kMsgCheckListIn,
-      kMsgCheckListFailed,   kMsgCheckNoEquals,    kMsgCheckEmptyPart,      kMsgCheckNotModifier,
-      kMsgCheckTooManyWords, kMsgCheckKeyTooLong,  kMsgCheckUnknownCommand, kMsgCheckKeyTaken,
-      kMsgCheckBoundAgain,   kMsgCheckNotMenuLine, kMsgCheckMenuEnds,       kMsgCheckUnclosed,
-      kMsgCheckEmptySubmenu, kMsgCheckBraceByte,   kMsgCheckFieldCount,     kMsgCheckLongLine,
-      kMsgCheckNotSjis,      kMsgCheckUtf8,        kMsgCheckNulByte,        kMsgCheckEndOfText,
-      kMsgCheckMissing,      kMsgCheckEmpty};
+      kMsgCheckNoProblems,    kMsgCheckFound,          kMsgCheckMoreBefore,
+      kMsgCheckListIn,        kMsgCheckListFailed,     kMsgCheckNoEquals,
+      kMsgCheckEmptyPart,     kMsgCheckNotModifier,    kMsgCheckTooManyWords,
+      kMsgCheckKeyTooLong,    kMsgCheckUnknownCommand, kMsgCheckKeyTaken,
+      kMsgCheckBoundAgain,    kMsgCheckNotMenuLine,    kMsgCheckMenuEnds,
+      kMsgCheckUnclosed,      kMsgCheckEmptySubmenu,   kMsgCheckBraceByte,
+      kMsgCheckFieldCount,    kMsgCheckLongLine,       kMsgCheckNotSjis,
+      kMsgCheckUtf8,          kMsgCheckNulByte,        kMsgCheckEndOfText,
+      kMsgCheckMissing,       kMsgCheckEmpty,          kMsgCheckReadUtf8,
+      kMsgCheckReadUtf16,     kMsgCheckLostUtf8,       kMsgCheckLostUtf16,
+      kMsgCheckOddUtf16,      kMsgCheckLoneSurrogate,  kMsgCheckFullWidthSpace,
+      kMsgCheckTab,           kMsgCheckBlankInName,    kMsgCheckLeadingBlank,
+      kMsgCheckFullWidthPlus, kMsgCheckBlankAfterKey,  kMsgCheckBlankInKey,
+      kMsgCheckLabelIndent,   kMsgCheckYenByte,        kMsgCheckFieldsMissing,
+      kMsgCheckUnknownKind,   kMsgCheckHeader};
   for (const char* message : kTexts) {
     std::string text = utf8_from_cp932(message);
     while (!text.empty() && text.back() == ' ') text.pop_back();

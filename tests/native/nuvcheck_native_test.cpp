@@ -1,12 +1,18 @@
 // The native nuvcheck of this build: its findings printed one a line in
 // UTF-8 on standard output, and its exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
 
+#include "run_program.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -111,7 +117,7 @@ TEST(NuvcheckNative, MissingFolderGivesAFindingPerSource) {
             result.output);
 }
 
-// Bytes that are no Shift-JIS character reach the terminal as "?", and a
+// Bytes that are no Shift-JIS character are shown by their value, and a
 // lead byte at the end of the text leaves the line end in place.
 TEST(NuvcheckNative, BytesThatAreNoCp932PrintAsQuestionMarks) {
   ScopedTempDir temp;
@@ -121,8 +127,58 @@ TEST(NuvcheckNative, BytesThatAreNoCp932PrintAsQuestionMarks) {
   // Shift-JISではないバイト
   EXPECT_EQ(
       "nuvconfs/accel.user:1: Shift-JIS\xe3\x81\xa7\xe3\x81\xaf\xe3\x81\xaa\xe3\x81\x84"
-      "\xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88 CMD_COPY = ? ?\n",
+      "\xe3\x83\x90\xe3\x82\xa4\xe3\x83\x88 CMD_COPY = \\x82 \\x82\n",
       result.output);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+const bool kSanitized = true;
+#else
+const bool kSanitized = false;
+#endif
+
+// The peak memory in kB of nuvcheck run in |dir|, its standard output
+// going to |out|; -1 when it did not run to its end.
+long check_peak_kb(const std::string& dir, const std::string& out) {
+  int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = start_program({kNuvcheck}, {"LC_ALL=C.UTF-8"}, dir, fd, -1);
+  close(fd);
+  int status;
+  struct rusage usage;
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+  return usage.ru_maxrss;
+}
+
+// Findings go out as they are found: a million of them take no more memory
+// than a clean source of as many lines, and every one is printed.
+TEST(NuvcheckNative, AMillionFindingsTakeNoMoreMemoryThanNone) {
+  const int kLines = 1000000;
+  std::string bad, clean;
+  for (int i = 0; i < kLines; ++i) {
+    bad += "x\x01\r\n";
+    clean += "# x\r\n";
+  }
+  ScopedTempDir temp;
+  write_sources(temp.path(), clean);
+  long clean_kb = check_peak_kb(temp.path(), temp.path() + "/clean.txt");
+  write_sources(temp.path(), bad);
+  long bad_kb = check_peak_kb(temp.path(), temp.path() + "/bad.txt");
+  ASSERT_GT(clean_kb, 0);
+  ASSERT_GT(bad_kb, 0);
+  // The address sanitizer keeps freed memory in quarantine: its figures
+  // say nothing of the program's own.
+  if (!kSanitized) {
+    EXPECT_LT(bad_kb, clean_kb + 4096) << "clean " << clean_kb << " kB, bad " << bad_kb << " kB";
+  }
+  EXPECT_EQ("", read_file(temp.path() + "/clean.txt"));
+  std::string printed = read_file(temp.path() + "/bad.txt");
+  EXPECT_EQ((size_t)kLines, (size_t)std::count(printed.begin(), printed.end(), '\n'));
+  // 「=」がありません, the control byte escaped
+  const std::string last = "nuvconfs/accel.user:" + std::to_string(kLines) +
+                           ": \xe3\x80\x8c=\xe3\x80\x8d\xe3\x81\x8c\xe3\x81\x82\xe3\x82\x8a"
+                           "\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93 x\\x01\n";
+  ASSERT_GE(printed.size(), last.size());
+  EXPECT_EQ(last, printed.substr(printed.size() - last.size()));
 }
 
 }  // namespace

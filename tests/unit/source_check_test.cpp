@@ -58,7 +58,7 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
        {{1, kFindNoEquals}, {2, kFindEmptyPart}, {3, kFindEmptyPart}}},
       {kAccelSource, "  = CTRL+T\r\n", {{1, kFindEmptyPart}}},
       {kAccelSource, "CMD_COPY = WIN+C\r\n", {{1, kFindNotModifier}}},
-      {kAccelSource, "CMD_COPY = CTRL + C\r\n", {{1, kFindNotModifier}}},
+      {kAccelSource, "CMD_COPY = CTRL + C\r\n", {{1, kFindBlankInKey}}},
       {kAccelSource, "CMD_COPY = CTRL+SHIFT+ALT+CTRL+X\r\n", {{1, kFindTooManyWords}}},
       {kAccelSource, "CMD_COPY = CTRL+SHIFT+ALT+X\r\n", {}},
       {kAccelSource, "CMD_COPY = " + std::string(100, 'K') + "\r\n", {{1, kFindKeyTooLong}}},
@@ -66,7 +66,7 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
       {kAccelSource, "CMD_COPYY = CTRL+C\r\n", {{1, kFindUnknownCommand}}},
       {kAccelSource,
        "cmd_copy = CTRL+C\r\nCMD_COPY\t= CTRL+C\r\n",
-       {{1, kFindUnknownCommand}, {2, kFindUnknownCommand}}},
+       {{1, kFindUnknownCommand}, {2, kFindTab}}},
       {kAccelSource, "CMD_COPYY = WIN+C\r\n", {{1, kFindUnknownCommand}, {1, kFindNotModifier}}},
       {kAccelSource, "CMD_COPY = CTRL+C\r\nCMD_CUT = ctrl+C\r\n", {{2, kFindKeyTaken}}},
       {kAccelSource, "CMD_COPY = CTRL+C\r\nCMD_COPY = CTRL+INS\r\n", {{2, kFindBoundAgain}}},
@@ -79,7 +79,7 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
        {{2, kFindUnknownCommand}, {3, kFindUnknownCommand}}},
       {kMenuSource,
        "F {\r\n  A CMD_COPY\r\n  = CMD_COPY\r\n  B =\r\n}\r\n",
-       {{1, kFindEmptySubmenu}, {2, kFindNotMenuLine}, {3, kFindEmptyPart}, {4, kFindEmptyPart}}},
+       {{2, kFindNotMenuLine}, {3, kFindEmptyPart}, {4, kFindEmptyPart}, {1, kFindEmptySubmenu}}},
       {kMenuSource, "  # A = CMD_COPY\r\n  #x\r\n", {{2, kFindNotMenuLine}}},
       {kMenuSource, "A = CMD_COPY\r\n}\r\nB = CMD_CUT\r\nC = CMD_PASTE\r\n", {{2, kFindMenuEnds}}},
       {kMenuSource, "A = CMD_COPY\r\n}\r\n\r\n# end\r\n", {}},
@@ -88,12 +88,12 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
        {{1, kFindUnclosed}, {2, kFindUnclosed}}},
       {kMenuSource, "F {\r\n# nothing\r\n}\r\nG {\r\n  -\r\n}\r\n", {{1, kFindEmptySubmenu}}},
       // A "#" after blanks makes no comment in the menu.
-      {kMenuSource, "F {\r\n  # nothing\r\n}\r\n", {{1, kFindEmptySubmenu}, {2, kFindNotMenuLine}}},
+      {kMenuSource, "F {\r\n  # nothing\r\n}\r\n", {{2, kFindNotMenuLine}, {1, kFindEmptySubmenu}}},
       {kMenuSource, "F {\r\n  G {\r\n  }\r\n}\r\n", {{2, kFindEmptySubmenu}}},
       // ボ is 0x83 0x7B: the line ends in the byte of "{".
       {kMenuSource, "\x83{\x83{\r\n  A = CMD_COPY\r\n}\r\n", {{1, kFindBraceByte}}},
       // toolbar.user and addressbar.user
-      {kToolbarSource, "# header\r\nCMD_GO = a, 1, b, BUTTON\r\nLABEL = a, -, -\r\n", {}},
+      {kToolbarSource, "NUVTOOLBAR 1\r\nCMD_GO = a, 1, b, BUTTON\r\nLABEL = a, -, -\r\n", {}},
       {kToolbarSource,
        "H\r\nCMD_GO = a\r\nCMD_GO = a, 1\r\nCMD_GO = a,1,b,c,d,e\r\n",
        {{2, kFindFieldCount}, {3, kFindFieldCount}, {4, kFindFieldCount}}},
@@ -101,9 +101,10 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
        "H\r\nCMD_GO a, 1, b\r\n= a, 1, b\r\n",
        {{2, kFindNoEquals}, {3, kFindEmptyPart}}},
       {kToolbarSource,
-       "H\r\nCMD_GOO = a, 1, b, BUTTON\r\n CMD_GO = a, 1, b, B, 0\r\n   = a, 1, b, B\r\n",
-       {{2, kFindUnknownCommand}, {3, kFindUnknownCommand}, {4, kFindUnknownCommand}}},
-      {kAddressbarSource, "H\r\nCMD_GOO = a, 1, b\r\n", {}},
+       "NUVTOOLBAR 1\r\nCMD_GOO = a, 1, b, BUTTON\r\n CMD_GO = a, 1, b, CHECK, 0\r\n   = a, 1, b, "
+       "DROPDOWN\r\n",
+       {{2, kFindUnknownCommand}, {3, kFindLeadingBlank}, {4, kFindUnknownCommand}}},
+      {kAddressbarSource, "NUVADDRESSBAR 1\r\nCMD_GOO = a, 1, b\r\n", {}},
       {kAddressbarSource, "H\r\nCMD_SEEK = a, 1, b, BUTTON, 0, 9\r\n", {{2, kFindFieldCount}}},
       // every source
       {kAccelSource, "", {{0, kFindEmpty}}},
@@ -129,7 +130,7 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
        "CMD_CUT = \x80\r\nCMD_COPY = \x82\x20\r\n",
        {{1, kFindNotSjis}, {2, kFindNotSjis}}},
       {kMenuSource, "\xe3\x83\x95\xe3\x82\xa1 {\r\n  A = CMD_COPY\r\n}\r\n", {{1, kFindUtf8}}},
-      {kAccelSource, "\xef\xbb\xbf# comment\r\n", {{1, kFindUtf8}, {1, kFindNoEquals}}},
+      {kAccelSource, "\xef\xbb\xbf# comment\r\n", {{0, kFindReadUtf8}}},
       {kMenuSource, "\x82\xa0 = CMD_COPY\r\n\xb1\xb2 = CMD_CUT\r\n", {}},
       {kAccelSource,
        "CMD_CUT = CTRL+X\r\nCMD_COPY = CTRL+C\x1a\r\nCMD_PASTE = CTRL+V\r\n",
@@ -167,16 +168,108 @@ TEST(SourceCheck, FindingsCarryTheOffendingTextAndTheNearestName) {
       {kMenuSource, "A = cmd_new_tab\r\n", "cmd_new_tab", "CMD_NEW_TAB"},
       {kMenuSource, "A = CMD_NOTHING_LIKE_IT\r\n", "CMD_NOTHING_LIKE_IT", 0},
       {kMenuSource, "   \x83{\x83{   \r\n}\r\n", "   \x83{\x83{   ", 0},
-      {kToolbarSource, "H\r\nCMD_GO\t= a, 1, b, B\r\n", "CMD_GO\t", "CMD_GO"},
+      {kToolbarSource, "NUVTOOLBAR 1\r\nCMD_GO\t= a, 1, b, BUTTON\r\n", "CMD_GO\\t", "CMD_GO"},
       {kToolbarSource, "H\r\nCMD_GO = a, 1\r\n", "CMD_GO = a, 1", 0},
   };
   for (const auto& c : cases) {
     std::vector<Finding> findings = check(c.source, c.in);
     ASSERT_FALSE(findings.empty()) << c.in;
     EXPECT_EQ(c.text, findings[0].text) << c.in;
-    EXPECT_STREQ(c.suggestion ? c.suggestion : "(none)",
-                 findings[0].suggestion ? findings[0].suggestion : "(none)")
-        << c.in;
+    EXPECT_EQ(c.suggestion ? c.suggestion : "", findings[0].suggestion) << c.in;
+  }
+}
+
+// The slips people make in a text editor, each giving exactly its finding:
+// kind, line, text as shown (control bytes escaped) and suggestion, never
+// the text as written.
+TEST(SourceCheck, NamesEachSlipWithWhatWasMeant) {
+  static const struct {
+    SourceKind source;
+    std::string in;
+    FindingKind kind;
+    unsigned long line;
+    std::string text;
+    std::string suggestion;
+  } cases[] = {
+      // A full-width space (0x81 0x40) before the "=", a TAB before or after it.
+      {kAccelSource, "CMD_PASTE\x81\x40= CTRL+V\r\n", kFindFullWidthSpace, 1, "CMD_PASTE\x81\x40",
+       "CMD_PASTE"},
+      {kAccelSource, "CMD_PASTE\t= CTRL+V\r\n", kFindTab, 1, "CMD_PASTE\\t", "CMD_PASTE"},
+      {kAccelSource, "CMD_PASTE =\tCTRL+V\r\n", kFindTab, 1, "\\tCTRL+V", "CTRL+V"},
+      {kAccelSource,
+       "CMD_PASTE = \x81\x40"
+       "CTRL+V\r\n",
+       kFindFullWidthSpace, 1,
+       "\x81\x40"
+       "CTRL+V",
+       "CTRL+V"},
+      // An indented line: the name holds the blanks.
+      {kAccelSource, "# keys\r\n  CMD_PASTE = CTRL+V\r\n", kFindLeadingBlank, 2, "  CMD_PASTE",
+       "CMD_PASTE"},
+      {kAccelSource,
+       "\x81\x40"
+       "CMD_PASTE = CTRL+V\r\n",
+       kFindLeadingBlank, 1,
+       "\x81\x40"
+       "CMD_PASTE",
+       "CMD_PASTE"},
+      {kAccelSource, "CMD_ PASTE = CTRL+V\r\n", kFindBlankInName, 1, "CMD_ PASTE", "CMD_PASTE"},
+      // Blanks after and inside the key, a full-width plus (0x81 0x7B).
+      {kAccelSource, "CMD_PASTE = CTRL+V \r\n", kFindBlankAfterKey, 1, "CTRL+V ", "CTRL+V"},
+      {kAccelSource, "CMD_NEW_TAB = CTRL + T\r\n", kFindBlankInKey, 1, "CTRL + T", "CTRL+T"},
+      {kAccelSource, "CMD_NEW_TAB = CTRL+ T\r\n", kFindBlankInKey, 1, "CTRL+ T", "CTRL+T"},
+      {kAccelSource,
+       "CMD_SEL_ALL = CTRL\x81\x7b"
+       "A\r\n",
+       kFindFullWidthPlus, 1,
+       "CTRL\x81\x7b"
+       "A",
+       "CTRL+A"},
+      // A bar line that lost its hint or a comma: three fields, no button.
+      {kToolbarSource,
+       "NUVTOOLBAR 1\r\nCMD_RELOAD = \x8d\xc4\x93\xc7\x82\xdd\x8d\x9e\x82\xdd, 3, BUTTON\r\n",
+       kFindFieldsMissing, 2, "CMD_RELOAD = \x8d\xc4\x93\xc7\x82\xdd\x8d\x9e\x82\xdd, 3, BUTTON",
+       ""},
+      {kAddressbarSource, "NUVADDRESSBAR 1\r\nCMD_HOME = Home, 4 Home page, BUTTON\r\n",
+       kFindFieldsMissing, 2, "CMD_HOME = Home, 4 Home page, BUTTON", ""},
+      {kToolbarSource, "NUVTOOLBAR 1\r\nCMD_STOP = Stop, 2, Stop, BUTON\r\n", kFindUnknownKind, 2,
+       "BUTON", "BUTTON"},
+      {kToolbarSource, "NUVTOOLBAR 1\r\nCMD_STOP = Stop, 2, Stop, DROPDWN, 1\r\n", kFindUnknownKind,
+       2, "DROPDWN", "DROPDOWN"},
+      {kToolbarSource, "NUVTOOLBAR 1\r\nCMD_STOP = Stop, 2, Stop, BIG\r\n", kFindUnknownKind, 2,
+       "BIG", ""},
+      // A changed header before a button; the first line is copied as it is.
+      {kToolbarSource, "CMD_GO = Go, 9, Go, BUTTON\r\nCMD_STOP = Stop, 2, Stop, BUTTON\r\n",
+       kFindHeader, 1, "CMD_GO = Go, 9, Go, BUTTON", ""},
+      {kAddressbarSource, "NUVADDRESSBAR 2\r\nCMD_GO = Go, 9, Go, BUTTON\r\n", kFindHeader, 1,
+       "NUVADDRESSBAR 2", ""},
+      // menu.user: a full-width indent, the bytes of "{" and "}" and of "\".
+      {kMenuSource, "\x81\x40\x81\x40\x96\xdf\x82\xe9 = CMD_GO_BACK\r\n", kFindLabelIndent, 1,
+       "\x81\x40\x81\x40\x96\xdf\x82\xe9", ""},
+      {kMenuSource,
+       "\x81\x40"
+       "F {\r\n  A = CMD_COPY\r\n}\r\n",
+       kFindLabelIndent, 1,
+       "\x81\x40"
+       "F",
+       ""},
+      {kMenuSource, "\x83\x89\x83x\x83\x8b\x83{ = \x96\xbc\x91O\x83}\r\n", kFindBraceByte, 1,
+       "\x83\x89\x83x\x83\x8b\x83{ = \x96\xbc\x91O\x83}", ""},
+      {kMenuSource, "\x95\x5c = CMD_COPY\r\n", kFindYenByte, 1, "\x95\x5c", ""},
+      {kMenuSource, "A = CMD_COPY\x81\x40\r\n", kFindFullWidthSpace, 1, "CMD_COPY\x81\x40",
+       "CMD_COPY"},
+      {kMenuSource, "A =\tCMD_COPY\r\n", kFindTab, 1, "\\tCMD_COPY", "CMD_COPY"},
+      // Control bytes of a source are shown escaped.
+      {kAccelSource, "CMD_\x01PASTE\r\n", kFindNoEquals, 1, "CMD_\\x01PASTE", ""},
+      {kAccelSource, "CMD_PASTE\rCTRL+V\r\n", kFindNoEquals, 1, "CMD_PASTE\\rCTRL+V", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<Finding> findings = check(c.source, c.in);
+    ASSERT_EQ(1u, findings.size()) << c.in;
+    EXPECT_EQ(c.kind, findings[0].kind) << c.in;
+    EXPECT_EQ(c.line, findings[0].line) << c.in;
+    EXPECT_EQ(c.text, findings[0].text) << c.in;
+    EXPECT_EQ(c.suggestion, findings[0].suggestion) << c.in;
   }
 }
 
@@ -255,16 +348,16 @@ TEST(FindingList, LineNamesFileLineMessageTextAndSuggestion) {
       {{kMenuSource, 12, kFindUnknownCommand, "CMD_COPYY", "CMD_COPY"},
        120,
        std::string("nuvconfs/menu.user:12: ") + kMsgCheckUnknownCommand + " CMD_COPYY (CMD_COPY?)"},
-      {{kAccelSource, 3, kFindNotModifier, "WIN", nullptr},
+      {{kAccelSource, 3, kFindNotModifier, "WIN", ""},
        120,
        std::string("nuvconfs/accel.user:3: ") + kMsgCheckNotModifier + " WIN"},
-      {{kToolbarSource, 0, kFindMissing, "", nullptr},
+      {{kToolbarSource, 0, kFindMissing, "", ""},
        120,
        std::string("nuvconfs/toolbar.user: ") + kMsgCheckMissing},
-      {{kAddressbarSource, 7, kFindFieldCount, "AB\x82\xa0", nullptr},
+      {{kAddressbarSource, 7, kFindFieldCount, "AB\x82\xa0", ""},
        3,
        std::string("nuvconfs/addressbar.user:7: ") + kMsgCheckFieldCount + " AB..."},
-      {{kAddressbarSource, 7, kFindFieldCount, "AB\x82\xa0", nullptr},
+      {{kAddressbarSource, 7, kFindFieldCount, "AB\x82\xa0", ""},
        4,
        std::string("nuvconfs/addressbar.user:7: ") + kMsgCheckFieldCount + " AB\x82\xa0"},
   };
@@ -272,14 +365,18 @@ TEST(FindingList, LineNamesFileLineMessageTextAndSuggestion) {
 }
 
 TEST(FindingList, BoxCountsProblemsShowsTheFirstAndNamesTheList) {
-  Finding problem = {kAccelSource, 1, kFindNoEquals, "x", nullptr};
-  Finding note = {kAccelSource, 2, kFindBoundAgain, "CTRL+C", nullptr};
+  Finding problem = {kAccelSource, 1, kFindNoEquals, "x", ""};
+  Finding note = {kAccelSource, 2, kFindBoundAgain, "CTRL+C", ""};
   std::string problem_line = "\n" + finding_line(problem, kBoxTextLimit);
   std::string note_line = "\n" + finding_line(note, kBoxTextLimit);
   std::string list = std::string("\n\n") + kMsgCheckListIn + "nuvconfs\\nuvcheck.txt";
   std::vector<Finding> many(12, problem);
   std::string ten;
   for (int i = 0; i < 10; ++i) ten += problem_line;
+  std::vector<Finding> notes_then_problem(12, note);
+  notes_then_problem.push_back(problem);
+  std::string nine_notes;
+  for (int i = 0; i < 9; ++i) nine_notes += note_line;
   static const struct {
     std::vector<Finding> in;
     int written;
@@ -293,6 +390,13 @@ TEST(FindingList, BoxCountsProblemsShowsTheFirstAndNamesTheList) {
       {{problem, note},
        1,
        std::string("1 ") + kMsgCheckFound + "\n" + problem_line + note_line + list},
+      // Problems come before notes, which get the places left.
+      {{note, problem},
+       1,
+       std::string("1 ") + kMsgCheckFound + "\n" + problem_line + note_line + list},
+      {notes_then_problem, 1,
+       std::string("1 ") + kMsgCheckFound + "\n" + problem_line + nine_notes + "\n" +
+           kMsgCheckMoreBefore + "3" + kMsgCheckMoreAfter + list},
       {many, 1,
        std::string("12 ") + kMsgCheckFound + "\n" + ten + "\n" + kMsgCheckMoreBefore + "2" +
            kMsgCheckMoreAfter + list},

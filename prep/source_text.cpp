@@ -1,0 +1,241 @@
+// The encoding of a source, and its Shift-JIS form.
+#include "source_text.h"
+
+#include <string.h>
+
+#include "platform.h"
+#include "sjis.h"
+#include "unicode.h"
+
+// --- The decision ----------------------------------------------------------------
+
+// What the bytes read so far allow, carried from one piece to the next.
+struct EncodingScan {
+  bool utf8_valid = true;
+  bool beyond_ascii = false;
+  bool sjis_valid = true;
+  int utf8_left = 0;           // continuation bytes still to come
+  unsigned char utf8_low = 0;  // the range the next continuation byte must lie in
+  unsigned char utf8_high = 0;
+  bool sjis_trail_next = false;  // the byte before was a Shift-JIS lead byte
+};
+
+static bool is_sjis_single(unsigned char c) { return c < 0x80 || (c >= 0xA1 && c <= 0xDF); }
+
+static void scan_byte(EncodingScan* scan, unsigned char c) {
+  if (scan->sjis_trail_next) {
+    scan->sjis_trail_next = false;
+    if (!is_sjis_trail(c)) scan->sjis_valid = false;
+  } else if (!is_sjis_single(c)) {
+    if (is_sjis_lead(c)) {
+      scan->sjis_trail_next = true;
+    } else {
+      scan->sjis_valid = false;
+    }
+  }
+  if (scan->utf8_left > 0) {
+    if (c < scan->utf8_low || c > scan->utf8_high) {
+      scan->utf8_valid = false;
+      return;
+    }
+    --scan->utf8_left;
+    scan->utf8_low = 0x80;
+    scan->utf8_high = 0xBF;
+    return;
+  }
+  if (c < 0x80) return;
+  scan->beyond_ascii = true;
+  scan->utf8_low = 0x80;
+  scan->utf8_high = 0xBF;
+  // The ranges of the second byte rule out overlong forms, surrogates and
+  // values beyond U+10FFFF.
+  if (c >= 0xC2 && c <= 0xDF) {
+    scan->utf8_left = 1;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    scan->utf8_left = 2;
+    if (c == 0xE0) scan->utf8_low = 0xA0;
+    if (c == 0xED) scan->utf8_high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    scan->utf8_left = 3;
+    if (c == 0xF0) scan->utf8_low = 0x90;
+    if (c == 0xF4) scan->utf8_high = 0x8F;
+  } else {
+    scan->utf8_valid = false;
+  }
+}
+
+// Scans the |length| bytes at |bytes|: false once the text cannot be UTF-8,
+// when nothing further can change the decision.
+static bool scan_piece(EncodingScan* scan, const unsigned char* bytes, size_t length) {
+  size_t i = 0;
+  while (i < length) {
+    // Runs of ASCII change nothing unless a sequence is open.
+    if (scan->utf8_left == 0 && !scan->sjis_trail_next) {
+      while (i + 8 <= length) {
+        unsigned long long word;
+        memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        i += 8;
+      }
+      if (i == length) break;
+    }
+    scan_byte(scan, bytes[i++]);
+    if (!scan->utf8_valid) return false;
+  }
+  return true;
+}
+
+static SourceEncoding byte_order_mark(const unsigned char* bytes, size_t length) {
+  if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return kSourceUtf16Le;
+  if (length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return kSourceUtf16Be;
+  if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return kSourceUtf8;
+  return kSourceSjis;
+}
+
+static SourceEncoding decide(const EncodingScan& scan) {
+  bool utf8 = scan.utf8_valid && scan.utf8_left == 0 && scan.beyond_ascii;
+  bool sjis = scan.sjis_valid && !scan.sjis_trail_next;
+  return utf8 && !sjis ? kSourceUtf8 : kSourceSjis;
+}
+
+SourceEncoding source_encoding(const unsigned char* bytes, size_t length) {
+  SourceEncoding mark = byte_order_mark(bytes, length);
+  if (mark != kSourceSjis) return mark;
+  EncodingScan scan;
+  scan_piece(&scan, bytes, length);
+  return decide(scan);
+}
+
+// --- The conversion --------------------------------------------------------------
+
+static size_t count_question_marks(const char16_t* units, size_t count) {
+  size_t marks = 0;
+  for (size_t i = 0; i < count; ++i) marks += units[i] == u'?';
+  return marks;
+}
+
+// Appends the Shift-JIS form of the line |number|, |count| units at
+// |units|, to |source|, and notes the line when a character became "?".
+static void convert_line(const char16_t* units, size_t count, unsigned long number,
+                         ConvertedSource* source) {
+  if (count == 0) return;
+  size_t at = source->text.size();
+  // A unit gives at most two bytes.
+  source->text.resize(at + 2 * count);
+  int written = wide_span_to_ansi(reinterpret_cast<const unsigned short*>(units), (int)count,
+                                  &source->text[at], (int)(2 * count));
+  source->text.resize(at + (written > 0 ? (size_t)written : 0));
+  // "?" is never the second byte of a Shift-JIS character: each one more
+  // than the line held is a character that had no Shift-JIS form.
+  size_t marks = 0;
+  for (size_t i = at; i < source->text.size(); ++i) marks += source->text[i] == '?';
+  if (marks > count_question_marks(units, count)) {
+    if (source->lost_lines.size() < kLostLinesKept) source->lost_lines.push_back(number);
+    ++source->lost_line_count;
+  }
+}
+
+// Converts the UTF-16 text |wide| line by line into |source|.
+static void convert_units(const std::u16string& wide, ConvertedSource* source) {
+  unsigned long number = 1;
+  size_t start = 0;
+  for (size_t i = 0; i < wide.size(); ++i) {
+    if (wide[i] != u'\n') continue;
+    convert_line(wide.data() + start, i + 1 - start, number++, source);
+    start = i + 1;
+  }
+  convert_line(wide.data() + start, wide.size() - start, number, source);
+}
+
+static bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+static bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The UTF-16 units of |bytes| after the byte-order mark into |*wide|, or
+// the line of the first fault in |source|.
+static void read_utf16(const unsigned char* bytes, size_t length, bool big_endian,
+                       std::u16string* wide, ConvertedSource* source) {
+  unsigned long line = 1;
+  bool high_before = false;  // the unit before is a high surrogate
+  size_t i = 2;
+  for (; i + 1 < length; i += 2) {
+    char16_t unit = big_endian ? (char16_t)(bytes[i] << 8 | bytes[i + 1])
+                               : (char16_t)(bytes[i + 1] << 8 | bytes[i]);
+    if (high_before != is_low_surrogate(unit)) {
+      source->broken_line = line;
+      return;
+    }
+    high_before = is_high_surrogate(unit);
+    if (unit == u'\n') ++line;
+    wide->push_back(unit);
+  }
+  if (high_before || i < length) {
+    source->broken_line = line;
+    source->odd_length = !high_before;
+  }
+}
+
+void convert_source_bytes(const unsigned char* bytes, size_t length, SourceEncoding encoding,
+                          ConvertedSource* source) {
+  source->text.clear();
+  source->broken_line = 0;
+  source->odd_length = false;
+  source->lost_lines.clear();
+  source->lost_line_count = 0;
+  std::u16string wide;
+  if (encoding == kSourceUtf8) {
+    size_t skip = length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    append_utf16(reinterpret_cast<const char*>(bytes) + skip, length - skip, &wide);
+  } else {
+    read_utf16(bytes, length, encoding == kSourceUtf16Be, &wide, source);
+    if (source->broken_line != 0) return;
+  }
+  convert_units(wide, source);
+}
+
+int start_source(LineReader* reader, const char* path, FILE** file, SourceEncoding* encoding,
+                 ConvertedSource* converted) {
+  converted->broken_line = 0;
+  std::string& head = converted->head;
+  // The reader's own buffer takes each piece on its way; only the first is
+  // kept, so that a long text of ASCII is never held whole.
+  size_t count = fread(reader->data, 1, kStepBufferSize, *file);
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(reader->data);
+  head.assign(reader->data, count);
+  *encoding = byte_order_mark(bytes, count);
+  bool read_past = false;  // pieces after the first were read, and not kept
+  if (*encoding == kSourceSjis) {
+    EncodingScan scan;
+    bool maybe_utf8 = scan_piece(&scan, bytes, count);
+    while (maybe_utf8 && (count = fread(reader->data, 1, kStepBufferSize, *file)) > 0) {
+      read_past = true;
+      maybe_utf8 = scan_piece(&scan, bytes, count);
+    }
+    *encoding = decide(scan);
+  }
+  if (ferror(*file)) return 0;
+  if (read_past) {
+    // The text is read again from its start.
+    head.clear();
+    close_file(*file);
+    *file = open_file(path, "rb");
+    if (*file == NULL) return 0;
+  }
+  if (*encoding == kSourceSjis) {
+    // The first piece, then the rest of the file.
+    reader_start(reader, *file);
+    reader->held = head.data();
+    reader->held_left = head.size();
+    return 1;
+  }
+  std::string text;
+  text.swap(head);
+  while ((count = fread(reader->data, 1, kStepBufferSize, *file)) > 0) {
+    text.append(reader->data, count);
+  }
+  if (ferror(*file)) return 0;
+  convert_source_bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size(), *encoding,
+                       converted);
+  if (converted->broken_line != 0) return 0;
+  reader_start_held(reader, converted->text.data(), converted->text.size());
+  return 1;
+}
