@@ -37,8 +37,19 @@ int get_module_path(std::string* path) {
   }
 }
 
+// The user's local application data, as the environment names it: the
+// place the other browsers' profiles are in.
+static FolderResult get_local_app_data(std::string* path) {
+  wchar_t found[32768];
+  DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", found, sizeof found / sizeof found[0]);
+  if (length == 0 || length >= sizeof found / sizeof found[0]) return kFolderNoLocation;
+  *path = utf8_from_wide(found, length);
+  return kFolderFound;
+}
+
 FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
   path->clear();
+  if (folder == kLocalAppDataFolder) return get_local_app_data(path);
   int csidl = folder == kFavoritesFolder ? CSIDL_FAVORITES : CSIDL_STARTUP;
   LPITEMIDLIST items = NULL;
   HRESULT located = SHGetSpecialFolderLocation(GetDesktopWindow(), csidl, &items);

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -53,10 +54,46 @@ void make_entries(const std::string& root, const std::vector<Entry>& entries) {
   }
 }
 
-// Everything below |folder| but the copy of the program.
+// The names of the backups in |folder|/bookmark-backup, oldest first.
+std::vector<std::string> backup_names(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder + "/bookmark-backup", ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    // bookmark-YYYYMMDD-HHMMSS.html before its -2, -3 …
+    std::string stamp_a = a.substr(0, 24), stamp_b = b.substr(0, 24);
+    if (stamp_a != stamp_b) return stamp_a < stamp_b;
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  return names;
+}
+
+// How many times |tag| (lower case) stands in |html|, ASCII case ignored.
+int count_tags(const std::string& html, const std::string& tag) {
+  std::string folded = html;
+  for (char& c : folded) c = (char)tolower((unsigned char)c);
+  return count_occurrences(folded, tag);
+}
+
+// Everything below |folder| but the copy of the program; the backups, whose
+// names hold the time, as "bookmark-backup/1", "/2" … oldest first, after
+// their names were checked.
 std::map<std::string, std::string> written_files(const std::string& folder) {
   std::map<std::string, std::string> contents = folder_contents(folder);
   contents.erase("nuvmarks.exe");
+  std::vector<std::string> names = backup_names(folder);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    bool dated = name.size() >= 29 && name.compare(0, 9, "bookmark-") == 0 && name[17] == '-' &&
+                 name.compare(name.size() - 5, 5, ".html") == 0;
+    EXPECT_TRUE(dated) << name;
+    auto found = contents.find("bookmark-backup/" + name);
+    if (found == contents.end()) continue;
+    contents["bookmark-backup/" + std::to_string(i + 1)] = found->second;
+    contents.erase(found);
+  }
   return contents;
 }
 
@@ -84,6 +121,33 @@ class NuvmarksE2e : public WineTest {
   // bookmark.html of the copy in |parent|/nuv表 as the program names it.
   static std::string ansi_output_path(const std::string& parent) {
     return windows_path(parent) + "\\" + kAnsiToolFolder + "\\bookmark.html";
+  }
+
+  // The success box of the copy in |parent|/nuv表: what it wrote, then, when
+  // it made one, the newest backup's path as the program names it.
+  static Message converted(const std::string& parent, int folders, int links, bool backup = false,
+                           const std::string& more = "") {
+    std::string text =
+        with_path(kMsgConverted, ansi_output_path(parent)) + marks_counts_line(folders, links);
+    if (backup) {
+      std::vector<std::string> names = backup_names(parent + "/" + kToolFolder);
+      std::string name = names.empty() ? "<none>" : names.back();
+      text += marks_backup_line(windows_path(parent) + "\\" + kAnsiToolFolder +
+                                "\\bookmark-backup\\" + name);
+    }
+    return Message{kCaption, text + more};
+  }
+
+  // converted() for a run that wrote |html|: its folders and links counted
+  // here, in the expected text.
+  static Message converted_as(const std::string& parent, const std::string& html,
+                              bool backup = false, const std::string& more = "") {
+    return converted(parent, count_tags(html, "<dt><h3"), count_tags(html, "<dt><a"), backup, more);
+  }
+
+  // The Favorites entry |name| as the program names it.
+  static std::string favorite(const std::string& name) {
+    return windows_path(favorites_dir()) + "\\" + name;
   }
 
   // Runs the copy in |folder| with |arguments| (UTF-8; Wine hands them to the
@@ -130,8 +194,6 @@ TEST_F(NuvmarksE2e, ExportsTheFavoritesTreeInListingOrder) {
   ToolRun result = run_marks(folder);
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
-            result.messages);
   const std::string want = bookmark_header() +
                            "    <dt><a href=\"http://example.com/first\">00 first</a>\r\n"
                            "    <dt><h3>01 Tools</h3>\r\n"
@@ -165,9 +227,16 @@ TEST_F(NuvmarksE2e, ExportsTheFavoritesTreeInListingOrder) {
                            "    </dl><p>\r\n"
                            "    <dt><a href=\"http://example.com/\">09 Example</a>\r\n" +
                            kBookmarkClosing;
-  std::map<std::string, std::string> files = written_files(folder);
-  EXPECT_EQ(1u, files.size());
-  EXPECT_EQ(want, files["bookmark.html"]);
+  // The link named like a shortcut is none that can be read.
+  EXPECT_EQ(std::vector<Message>{converted_as(work_dir(), want, true,
+                                              marks_unread_line(1, favorite("10 linked.url")))},
+            result.messages);
+  // The old file is kept whole beside it.
+  EXPECT_EQ((std::map<std::string, std::string>{
+                {"bookmark.html", want},
+                {"bookmark-backup/", ""},
+                {"bookmark-backup/1", bookmark_header() + std::string(20000, 'x')}}),
+            written_files(folder));
 }
 
 // Each row is one file in the Favorites folder; the rows' numbers give the
@@ -293,7 +362,8 @@ TEST_F(NuvmarksE2e, ShortcutFilesGiveLinksOnlyForAUrlAfterTheHeader) {
   ToolRun result = run_marks(folder);
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
+  EXPECT_EQ(std::vector<Message>{converted_as(work_dir(), body, false,
+                                              marks_unread_line(1, favorite("27 <b>.url")))},
             result.messages);
   const std::string written = read_file(folder + "/bookmark.html");
   EXPECT_EQ(bookmark_header() + body + kBookmarkClosing, written) << shortcut_rows_amiss(written);
@@ -309,8 +379,7 @@ TEST_F(NuvmarksE2e, EmptyFavoritesGiveHeaderAndClosingLine) {
     ToolRun result = run(work_dir(), command_line(folder + "/nuvmarks.exe") + arguments);
 
     EXPECT_EQ(0, result.exit_code) << "[" << arguments << "]";
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(parent))},
-              result.messages)
+    EXPECT_EQ(std::vector<Message>{converted(parent, 0, 0)}, result.messages)
         << "[" << arguments << "]";
     EXPECT_EQ((std::map<std::string, std::string>{
                   {"bookmark.html", bookmark_header() + kBookmarkClosing}}),
@@ -387,8 +456,6 @@ TEST_F(NuvmarksE2e, NamesShiftJisLacksNeverNameAnotherEntry) {
   fs::remove_all(outside);
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
-            result.messages);
   const std::string want = bookmark_header() +
                            "    <dt><a href=\"http://example.com/plain\">01 cafe</a>\r\n"
                            "    <dt><a href=\"http://example.com/accent\">01 caf?</a>\r\n"
@@ -426,6 +493,7 @@ TEST_F(NuvmarksE2e, NamesShiftJisLacksNeverNameAnotherEntry) {
                            "        </dl><p>\r\n"
                            "    </dl><p>\r\n" +
                            kBookmarkClosing;
+  EXPECT_EQ(std::vector<Message>{converted_as(work_dir(), want)}, result.messages);
   EXPECT_EQ(want, read_file(folder + "/bookmark.html"));
 }
 
@@ -441,7 +509,9 @@ TEST_F(NuvmarksE2e, ToolFolderShiftJisLacksIsWrittenAndNamed) {
 
   EXPECT_EQ(0, result.exit_code);
   ASSERT_EQ(1u, result.messages.size());
-  EXPECT_EQ(utf8_message(kMsgConverted, windows_path(folder) + "\\bookmark.html"),
+  EXPECT_EQ(utf8_message(kMsgConverted, windows_path(folder) + "\\bookmark.html") +
+                "\n\n\xe3\x83\x95\xe3\x82\xa9\xe3\x83\xab\xe3\x83\x80\xe3\x83\xbc 0 "
+                "\xe5\x80\x8b\xe3\x80\x81\xe3\x83\xaa\xe3\x83\xb3\xe3\x82\xaf 0 \xe5\x80\x8b",
             result.messages[0].utf8);
   EXPECT_EQ(bookmark_header() + kBookmarkClosing, read_file(folder + "/bookmark.html"));
   EXPECT_EQ("cafe's own", read_file(cafe + "/bookmark.html"));
@@ -500,6 +570,10 @@ TEST_F(NuvmarksE2e, ConvertsTheNamedFileOrReportsWhyNot) {
     }
     if (c.before != nullptr) write_file(folder + "/bookmark.html", c.before);
     if (c.want != nullptr) want["bookmark.html"] = c.want;
+    // A replaced file is kept whole.
+    bool backup = c.before != nullptr && c.format == kMsgConverted;
+    if (backup) want["bookmark-backup/1"] = c.before;
+    if (backup) want["bookmark-backup/"] = "";
     char arguments[1024];
     snprintf(arguments, sizeof arguments, c.arguments, windows_path(folder + "/" + name).c_str());
     // The program sees the path in CP932: 表 in its folder, and in the one
@@ -511,7 +585,9 @@ TEST_F(NuvmarksE2e, ConvertsTheNamedFileOrReportsWhyNot) {
 
     EXPECT_EQ(0, result.exit_code) << c.in;
     Message message = c.names_source ? marks_message(c.format, ansi_source)
-                                     : marks_message(c.format, ansi_output_path(parent));
+                      : c.format == kMsgConverted
+                          ? converted_as(parent, c.want, backup)
+                          : marks_message(c.format, ansi_output_path(parent));
     EXPECT_EQ(std::vector<Message>{message}, result.messages) << c.in;
     EXPECT_EQ(want, written_files(folder)) << c.in;
   }
@@ -535,8 +611,7 @@ TEST_F(NuvmarksE2e, JapaneseTextMatchesIconv) {
   ToolRun result = run_marks(folder, "\"" + windows_path(source) + "\"");
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
-            result.messages);
+  EXPECT_EQ(std::vector<Message>{converted(work_dir(), 0, 1)}, result.messages);
   EXPECT_EQ(want, read_file(folder + "/bookmark.html"));
 }
 
@@ -572,9 +647,7 @@ TEST_F(NuvmarksE2e, ConvertsAnExportNamedByAPathShiftJisLacks) {
     ToolRun result = run_marks(folder, "\"" + windows_path(source) + "\"");
 
     EXPECT_EQ(0, result.exit_code) << c.in;
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(parent))},
-              result.messages)
-        << c.in;
+    EXPECT_EQ(std::vector<Message>{converted_as(parent, c.want)}, result.messages) << c.in;
     EXPECT_EQ(c.want, read_file(folder + "/bookmark.html")) << c.in;
   }
   // A long path written with "/" and a ".." names its file too.
@@ -588,8 +661,7 @@ TEST_F(NuvmarksE2e, ConvertsAnExportNamedByAPathShiftJisLacks) {
       if (c == '\\') c = '/';
     }
     ToolRun result = run_marks(folder, "\"" + typed + "\"");
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(parent))},
-              result.messages);
+    EXPECT_EQ(std::vector<Message>{converted(parent, 0, 0)}, result.messages);
     EXPECT_EQ("<dl><p>\r\n", read_file(folder + "/bookmark.html"));
   }
   // A missing file is named as the user wrote it.
@@ -611,8 +683,7 @@ TEST_F(NuvmarksE2e, ConvertsAFileOnDriveC) {
   fs::remove_all(drive_c_folder);
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
-            result.messages);
+  EXPECT_EQ(std::vector<Message>{converted(work_dir(), 0, 0)}, result.messages);
   EXPECT_EQ("<dl><p>\r\n", read_file(folder + "/bookmark.html"));
 }
 
@@ -673,7 +744,8 @@ TEST_F(NuvmarksE2e, SourcesThatAreNoFilesNeverHangAndProcFilesAreReadWhole) {
       bookmark_header() + "    <dt><a href=\"http://example.com/\">1 ok</a>\r\n" + kBookmarkClosing;
 
   ToolRun result = run_marks(folder);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
+  EXPECT_EQ(std::vector<Message>{converted(work_dir(), 0, 1, false,
+                                           marks_unread_line(2, favorite("2 fifo.url")))},
             result.messages);
   EXPECT_EQ(exported, read_file(folder + "/bookmark.html"));
 
@@ -687,8 +759,7 @@ TEST_F(NuvmarksE2e, SourcesThatAreNoFilesNeverHangAndProcFilesAreReadWhole) {
   }
 
   result = run_marks(folder, "\"Z:\\proc\\self\\status\"");
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
-            result.messages);
+  EXPECT_EQ(std::vector<Message>{converted(work_dir(), 0, 0, true)}, result.messages);
   EXPECT_EQ(0u, read_file(folder + "/bookmark.html").find("Name:"));
 }
 
@@ -732,8 +803,10 @@ TEST_F(NuvmarksE2e, ImportsChromiumBookmarksFiles) {
     ToolRun result = run_marks(folder, "\"" + windows_path(folder + "/Bookmarks") + "\"");
 
     EXPECT_EQ(0, result.exit_code) << c.in;
-    Message want = c.refused ? Message{kCaption, kMsgCannotConvert}
-                             : marks_message(kMsgConverted, ansi_output_path(parent));
+    Message want = c.refused != nullptr
+                       ? marks_message(c.refused, windows_path(parent) + "\\" + kAnsiToolFolder +
+                                                      "\\Bookmarks")
+                       : converted_as(parent, c.want, true);
     EXPECT_EQ(std::vector<Message>{want}, result.messages) << c.in;
     EXPECT_EQ(c.want, read_file(folder + "/bookmark.html")) << c.in;
   }
@@ -749,7 +822,10 @@ TEST_F(NuvmarksE2e, RefusesABookmarksFileBeyond64MiB) {
   ToolRun result = run_marks(folder, "\"" + windows_path(folder + "/Bookmarks") + "\"");
 
   EXPECT_EQ(0, result.exit_code);
-  const std::vector<Message> refused = {Message{kCaption, kMsgCannotConvert}};
+  const std::vector<Message> refused = {marks_message(
+      kMsgBookmarksTooLarge,
+      ansi_output_path(work_dir()).substr(0, ansi_output_path(work_dir()).size() - 13) +
+          "Bookmarks")};
   EXPECT_EQ(refused, result.messages);
   EXPECT_EQ("old", read_file(folder + "/bookmark.html"));
 }
@@ -773,7 +849,7 @@ TEST_F(NuvmarksE2e, ImportsRealBookmarksFiles) {
     ToolRun result = run_marks(folder, "\"" + windows_path(folder + "/" + name) + "\"");
 
     EXPECT_EQ(0, result.exit_code) << name;
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
+    EXPECT_EQ(std::vector<Message>{converted(work_dir(), want.folders, want.links)},
               result.messages)
         << name;
     const std::string html = read_file(folder + "/bookmark.html");

@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("Bookmarks", data, size);
   remove("bookmark.html");
   StepFailure outcome = {nullptr, ""};
-  int written = convert_utf8_file("Bookmarks", "bookmark.html", &outcome);
+  MarksSummary summary;
+  int written = convert_utf8_file("Bookmarks", "bookmark.html", &outcome, &summary);
   fuzz_check(outcome.format != nullptr, "the conversion gives its outcome");
   fuzz_check(written == (outcome.format == kMsgConverted ? 1 : 0),
              "the conversion answers 1 exactly with its success message");
