@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <shlobj.h>
+
+#include <io.h>
 #include <string.h>
 
 #include <new>
@@ -83,7 +85,8 @@ static void fill_entry(const WIN32_FIND_DATAW& data, ListingEntry* entry) {
 // Windows gives every attribute with the name, whatever |detail| asks for.
 Listing* find_first(const char* pattern, ListingDetail, ListingEntry* entry) {
   WIN32_FIND_DATAW data;
-  HANDLE handle = FindFirstFileW(wide_path(pattern).c_str(), &data);
+  // The folder is one the walk found, under its listed name.
+  HANDLE handle = FindFirstFileW(verbatim_path(pattern).c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   Listing* listing = new (std::nothrow) Listing;
   if (listing == nullptr) {
@@ -107,6 +110,14 @@ void find_close(Listing* listing) {
   delete listing;
 }
 
+// The entry is opened under the name the listing gave, as it stands; a
+// device (Z:\\dev\\zero under Wine), a pipe or a console is no file to read.
 FILE* open_listed_file(Listing*, const ListingEntry*, const char* path) {
-  return open_file(path, "rb");
+  FILE* file = _wfopen(verbatim_path(path).c_str(), L"rb");
+  if (file != NULL &&
+      GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != FILE_TYPE_DISK) {
+    fclose(file);
+    return NULL;
+  }
+  return file;
 }

@@ -785,6 +785,200 @@ TEST_F(NuvmarksE2e, AFullDiskKeepsTheOldBookmarks) {
   }
 }
 
+// --- Backups -------------------------------------------------------------------
+
+// Each run that replaces bookmark.html keeps the old one whole; the newest
+// ten stay. Eleven runs within a few seconds: names of one second get -2,
+// -3 …, and the oldest backup goes.
+TEST_F(NuvmarksE2e, KeepsTheNewestTenBackups) {
+  const std::string folder = tool_folder(work_dir());
+  write_file(folder + "/bookmark.html", "version 0");
+  for (int i = 1; i <= 11; ++i) {
+    const std::string source = work_dir() + "/v" + std::to_string(i) + ".html";
+    write_file(source, "version " + std::to_string(i));
+
+    ToolRun result = run_marks(folder, "\"" + windows_path(source) + "\"");
+
+    ASSERT_EQ(std::vector<Message>{converted(work_dir(), 0, 0, true)}, result.messages) << i;
+    EXPECT_EQ("version " + std::to_string(i), read_file(folder + "/bookmark.html")) << i;
+  }
+  std::map<std::string, std::string> want = {{"bookmark.html", "version 11"},
+                                             {"bookmark-backup/", ""}};
+  for (int i = 1; i <= 10; ++i)
+    want["bookmark-backup/" + std::to_string(i)] = "version " + std::to_string(i);
+  EXPECT_EQ(want, written_files(folder));
+  // Other files in the folder are the user's: they stay.
+  write_file(folder + "/bookmark-backup/mine.html", "mine");
+  write_file(work_dir() + "/v12.html", "version 12");
+  run_marks(folder, "\"" + windows_path(work_dir() + "/v12.html") + "\"");
+  EXPECT_EQ("mine", read_file(folder + "/bookmark-backup/mine.html"));
+  EXPECT_EQ(11u, backup_names(folder).size());
+}
+
+// No backup can be made (a file stands where its folder goes): nothing is
+// replaced, and the box tells of a file that cannot be written.
+TEST_F(NuvmarksE2e, NoBackupMeansNothingReplaced) {
+  make_entries(favorites_dir(), {{"a.url", "[InternetShortcut]\r\nURL=http://example.com/\r\n"}});
+  const std::string folder = tool_folder(work_dir());
+  write_file(folder + "/bookmark.html", "old bookmarks");
+  write_file(folder + "/bookmark-backup", "a file");
+  write_file(work_dir() + "/source.txt", "new");
+  for (const std::string& arguments :
+       {std::string(), "\"" + windows_path(work_dir() + "/source.txt") + "\""}) {
+    ToolRun result = run_marks(folder, arguments);
+    EXPECT_EQ(std::vector<Message>{marks_message(kMsgCannotWrite, ansi_output_path(work_dir()))},
+              result.messages)
+        << arguments;
+    EXPECT_EQ((std::map<std::string, std::string>{{"bookmark.html", "old bookmarks"},
+                                                  {"bookmark-backup", "a file"}}),
+              written_files(folder))
+        << arguments;
+  }
+}
+
+// The program's own bookmark.html (Shift-JIS) dropped back on it, as a
+// backup is to restore it, gives the same bytes; so does a file that is
+// valid in both encodings, which takes the UTF-8 way.
+TEST_F(NuvmarksE2e, ABackupDroppedBackRestoresItByteForByte) {
+  make_entries(favorites_dir(),
+               {{"\xe8\xa1\xa8\xe7\xa4\xba/\xe3\x82\xbd.url",
+                 "[InternetShortcut]\r\nURL=http://example.com/\xe8\x83\xbd\r\n"},
+                {"\xef\xbd\xb1 half.url", "[InternetShortcut]\r\nURL=http://example.com/\r\n"}});
+  const std::string folder = tool_folder(work_dir());
+  run_marks(folder);
+  const std::string first = read_file(folder + "/bookmark.html");
+  ASSERT_NE(std::string::npos, first.find("\x95\x5c\x8e\xa6")) << first;
+  fs::remove_all(favorites_dir() + "/\xe8\xa1\xa8\xe7\xa4\xba");
+  run_marks(folder);
+  ASSERT_NE(first, read_file(folder + "/bookmark.html"));
+  std::vector<std::string> names = backup_names(folder);
+  ASSERT_EQ(1u, names.size());
+  const std::string backup = folder + "/bookmark-backup/" + names[0];
+  ASSERT_EQ(first, read_file(backup));
+
+  ToolRun result = run_marks(folder, "\"" + windows_path(backup) + "\"");
+
+  EXPECT_EQ(std::vector<Message>{converted_as(work_dir(), first, true)}, result.messages);
+  EXPECT_EQ(first, read_file(folder + "/bookmark.html"));
+}
+
+// --- Shortcuts Windows would otherwise not open ----------------------------
+
+// Every entry is opened under the name the listing gave: device names are
+// files, a folder whose name ends in a dot is that folder, and a shortcut
+// held open without sharing is counted and named.
+TEST_F(NuvmarksE2e, EveryShortcutIsOpenedUnderItsOwnName) {
+  make_entries(favorites_dir(),
+               {{"1 held.url", "[InternetShortcut]\r\nURL=http://example.com/held\r\n"},
+                {"CON.url", "[InternetShortcut]\r\nURL=http://example.com/con\r\n"},
+                {"COM1.url", "[InternetShortcut]\r\nURL=http://example.com/com1\r\n"},
+                {"Docs./in.url", "[InternetShortcut]\r\nURL=http://example.com/dot\r\n"},
+                {"Docs/in.url", "[InternetShortcut]\r\nURL=http://example.com/plain\r\n"},
+                {"NUL.url", "[InternetShortcut]\r\nURL=http://example.com/nul\r\n"}});
+  const std::string folder = tool_folder(work_dir());
+
+  ToolRun result = run(work_dir(), command_line(folder + "/nuvmarks.exe"),
+                       {"--hold", windows_path(favorites_dir() + "/1 held.url")});
+
+  const std::string body =
+      "    <dt><a href=\"http://example.com/com1\">COM1</a>\r\n"
+      "    <dt><a href=\"http://example.com/con\">CON</a>\r\n"
+      "    <dt><h3>Docs</h3>\r\n    <dl><p>\r\n"
+      "        <dt><a href=\"http://example.com/plain\">in</a>\r\n    </dl><p>\r\n"
+      "    <dt><h3>Docs.</h3>\r\n    <dl><p>\r\n"
+      "        <dt><a href=\"http://example.com/dot\">in</a>\r\n    </dl><p>\r\n"
+      "    <dt><a href=\"http://example.com/nul\">NUL</a>\r\n";
+  EXPECT_EQ(std::vector<Message>{converted_as(work_dir(), body, false,
+                                              marks_unread_line(1, favorite("1 held.url")))},
+            result.messages);
+  EXPECT_EQ(bookmark_header() + body + kBookmarkClosing, read_file(folder + "/bookmark.html"));
+}
+
+// --- Favorites without shortcuts, other browsers ---------------------------
+
+// The Bookmarks files planted below |local| (UTF-8) in two browsers and two
+// profiles, and a profile folder without one; the box's lines for them with
+// |shown| (the Windows path of |local|) as the program names it.
+std::string plant_other_browsers(const std::string& local, const std::string& shown) {
+  for (const char* path : {"Microsoft/Edge/User Data/Default/Bookmarks",
+                           "Microsoft/Edge/User Data/Profile 1/Bookmarks",
+                           "Google/Chrome/User Data/Default/Bookmarks"}) {
+    write_file(local + "/" + path, "{\"roots\":{}}");
+  }
+  fs::create_directories(local + "/Google/Chrome/User Data/System Profile");
+  return std::string(kMsgOtherBrowsers) + "\nEdge: " + shown +
+         "\\Microsoft\\Edge\\User Data\\Default\\Bookmarks\nEdge: " + shown +
+         "\\Microsoft\\Edge\\User Data\\Profile 1\\Bookmarks\nChrome: " + shown +
+         "\\Google\\Chrome\\User Data\\Default\\Bookmarks";
+}
+
+// Favorites without a shortcut never replace bookmark.html; without one,
+// the empty file is written as before. The box names the other browsers'
+// Bookmarks files either way.
+TEST_F(NuvmarksE2e, EmptyFavoritesReplaceNothingAndNameTheOtherBrowsers) {
+  const std::string local = work_dir() + "/Local";
+  const std::string others = plant_other_browsers(local, windows_path(local));
+  const std::vector<std::string> options = {"--local-app-data", windows_path(local)};
+  static const struct {
+    const char* in;
+    std::vector<Entry> entries;
+    const char* body;  // what an export writes
+  } cases[] = {
+      {"nothing", {}, ""},
+      {"folders only",
+       {{"a/", ""}, {"a/b/", ""}},
+       "    <dt><h3>a</h3>\r\n    <dl><p>\r\n        <dt><h3>b</h3>\r\n        <dl><p>\r\n"
+       "        </dl><p>\r\n    </dl><p>\r\n"},
+      {"a desktop.ini only", {{"desktop.ini", "[.ShellClassInfo]\r\n"}}, ""},
+  };
+  for (const auto& c : cases) {
+    for (bool old : {true, false}) {
+      fs::remove_all(favorites_dir());
+      fs::create_directories(favorites_dir());
+      make_entries(favorites_dir(), c.entries);
+      const std::string parent = work_dir() + "/" + std::to_string(&c - cases) + (old ? "old" : "");
+      const std::string folder = tool_folder(parent);
+      if (old) write_file(folder + "/bookmark.html", "old bookmarks");
+
+      ToolRun result = run(work_dir(), command_line(folder + "/nuvmarks.exe"), options);
+
+      const std::string page = bookmark_header() + c.body + kBookmarkClosing;
+      Message want = old ? marks_message(kMsgFavoritesEmpty, windows_path(favorites_dir()))
+                         : converted_as(parent, c.body);
+      want.text += others;
+      EXPECT_EQ(std::vector<Message>{want}, result.messages) << c.in << old;
+      EXPECT_EQ(
+          (std::map<std::string, std::string>{{"bookmark.html", old ? "old bookmarks" : page}}),
+          written_files(folder))
+          << c.in << old;
+    }
+  }
+}
+
+// An export of fewer than ten shortcuts names the other browsers' files; one
+// of ten does not.
+TEST_F(NuvmarksE2e, FewShortcutsNameTheOtherBrowsers) {
+  const std::string local = work_dir() + "/Local";
+  const std::string others = plant_other_browsers(local, windows_path(local));
+  const std::vector<std::string> options = {"--local-app-data", windows_path(local)};
+  for (int count : {1, 9, 10}) {
+    fs::remove_all(favorites_dir());
+    fs::create_directories(favorites_dir());
+    for (int i = 0; i < count; ++i) {
+      write_file(favorites_dir() + "/" + std::to_string(i) + ".url",
+                 "[InternetShortcut]\r\nURL=http://example.com/\r\n");
+    }
+    const std::string parent = work_dir() + "/" + std::to_string(count);
+    const std::string folder = tool_folder(parent);
+
+    ToolRun result = run(work_dir(), command_line(folder + "/nuvmarks.exe"), options);
+
+    Message want = converted(parent, 0, count);
+    if (count < 10) want.text += others;
+    EXPECT_EQ(std::vector<Message>{want}, result.messages) << count;
+  }
+}
+
 }  // namespace
 
 // --- Chromium Bookmarks files ------------------------------------------------

@@ -2,11 +2,13 @@
 // shows, and returns the program's exit code. Used by the end-to-end tests.
 //
 //   nuvdriver.exe <record-file> <work-dir> <command-line> [--hold <file>]
-//                 [--kill-after <ms>]
+//                 [--kill-after <ms>] [--local-app-data <folder>]
 //
 // --hold keeps <file> open without sharing while the program runs, as
 // another program holding it would; --kill-after ends the program with
-// TerminateProcess after <ms> milliseconds, wherever it is (exit code 254).
+// TerminateProcess after <ms> milliseconds, wherever it is (exit code 254);
+// --local-app-data starts the program with %LOCALAPPDATA% at <folder>
+// (Wine sets it from the prefix's profile, whatever the Unix side says).
 //
 // The record file receives, for each box in the order shown, the caption and
 // the text as the program's ANSI code page bytes, then the text as it stands
@@ -181,6 +183,9 @@ int main() {
       hold = args[i + 1];
     } else if (wcscmp(args[i], L"--kill-after") == 0) {
       kill_after = wcstoul(args[i + 1], NULL, 10);
+    } else if (wcscmp(args[i], L"--local-app-data") == 0) {
+      // The program inherits the driver's environment.
+      SetEnvironmentVariableW(L"LOCALAPPDATA", args[i + 1]);
     } else {
       usage = true;
     }
@@ -188,7 +193,7 @@ int main() {
   if (usage) {
     fputs(
         "usage: nuvdriver <record-file> <work-dir> <command-line> [--hold <file>]"
-        " [--kill-after <ms>]\n",
+        " [--kill-after <ms>] [--local-app-data <folder>]\n",
         stderr);
     return kExitUsage;
   }
