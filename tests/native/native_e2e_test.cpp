@@ -434,3 +434,97 @@ TEST_F(NativeNuvmarks, ImportsRealBookmarksFiles) {
     EXPECT_EQ(want.folders, count_occurrences(html, "<dt><h3>")) << name;
   }
 }
+
+namespace {
+
+// The Favorites hold no shortcut: an old bookmark.html stays, and the
+// Bookmarks files below $HOME/AppData/Local are named, found by the same
+// code as on Windows.
+TEST_F(NativeNuvmarks, EmptyFavoritesKeepTheOldFileAndNameTheOtherBrowsers) {
+  fs::create_directories(home_ + "/Favorites/empty folder");
+  const std::string local = home_ + "/AppData/Local";
+  write_file(local + "/Vivaldi/User Data/Default/Bookmarks", "{}");
+  write_file(local + "/BraveSoftware/Brave-Browser/User Data/Profile 2/Bookmarks", "{}");
+  fs::create_directories(local + "/Chromium/User Data/Default");
+  write_file(tool_ + "/bookmark.html", "old bookmarks");
+
+  NativeRun result = run_marks({}, home_);
+
+  EXPECT_EQ(
+      MARKS
+          "\xe3\x81\x8a\xe6\xb0\x97\xe3\x81\xab\xe5\x85\xa5\xe3\x82\x8a\xe3\x81\xab\xe3\x82\xb7"
+          "\xe3\x83\xa7\xe3\x83\xbc\xe3\x83\x88\xe3\x82\xab\xe3\x83\x83\xe3\x83\x88\xe3\x81\x8c"
+          "\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n" +
+          home_ +
+          "/Favorites\n\nbookmark.html "
+          "\xe3\x81\xaf\xe3\x81\x9d\xe3\x81\xae\xe3\x81\xbe\xe3\x81\xbe\xe3\x81\xa7\xe3\x81\x99"
+          "\n\n\xe3\x81\xbb\xe3\x81\x8b\xe3\x81\xae\xe3\x83\x96\xe3\x83\xa9\xe3\x82\xa6\xe3\x82"
+          "\xb6\xe3\x83\xbc\xe3\x81\xae\xe3\x81\x97\xe3\x81\x8a\xe3\x82\x8a (nuvmarks.exe "
+          "\xe3\x81\xab\xe3\x83\x89\xe3\x83\xad\xe3\x83\x83\xe3\x83\x97\xe3\x81\x99\xe3\x82\x8b"
+          "\xe3\x81\xa8\xe5\x8f\x96\xe3\x82\x8a\xe8\xbe\xbc\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x99"
+          "):\nBrave: " +
+          local + "/BraveSoftware/Brave-Browser/User Data/Profile 2/Bookmarks\nVivaldi: " + local +
+          "/Vivaldi/User Data/Default/Bookmarks\n",
+      result.output);
+  EXPECT_EQ("old bookmarks", bookmark());
+  EXPECT_FALSE(fs::exists(tool_ + "/bookmark-backup"));
+}
+
+// Runs the copy of nuvmarks on |source| with its address space limited to
+// |kilobytes|, as a small machine or a hostile file would leave it.
+NativeRun run_limited(const std::string& tool, const std::string& source, long kilobytes) {
+  return run_native("/bin/sh",
+                    {"-c", "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$1\"",
+                     tool + "/nuvmarks", source},
+                    "", {"LC_ALL=C.UTF-8"});
+}
+
+// Memory stays bounded whatever the text: 300 MB without a <dl tag convert
+// in 64 MB of address space; a Bookmarks file beyond the import's limit is
+// refused before it is read; one that the limit lets in but memory does
+// not ends in the conversion's message, never in an abort. The old file
+// stays in each failure.
+TEST_F(NativeNuvmarks, MemoryStaysBoundedAndAFailedAllocationIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
+#else
+  const std::string big = temp_.path() + "/big.txt";
+  {
+    std::string piece(1 << 20, 'a');
+    FILE* file = fopen(big.c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    for (int i = 0; i < 300; ++i) fwrite(piece.data(), 1, piece.size(), file);
+    fclose(file);
+  }
+  write_file(tool_ + "/bookmark.html", "old");
+  NativeRun converted = run_limited(tool_, big, 64 * 1024);
+  EXPECT_EQ(0u, converted.output.find(MARKS CONVERTED_HEAD)) << converted.output;
+  EXPECT_EQ(300u << 20, fs::file_size(tool_ + "/bookmark.html"));
+  fs::remove(big);
+
+  // 70 MB: refused by its size.
+  const std::string large = temp_.path() + "/Bookmarks";
+  write_file(large, "{\"roots\":{}}" + std::string(70u << 20, ' '));
+  write_file(tool_ + "/bookmark.html", "old");
+  NativeRun refused = run_limited(tool_, large, 64 * 1024);
+  EXPECT_EQ(MARKS + large +
+                NOT_BOOKMARKS
+                "\n\xe5\xa4\xa7\xe3\x81\x8d\xe3\x81\x99\xe3\x81\x8e\xe3\x81\xbe\xe3\x81\x99\n",
+            refused.output);
+  EXPECT_EQ("old", bookmark());
+
+  // 60 MB of bookmarks, within the limit, in too little memory to hold them.
+  std::string links;
+  while (links.size() < (60u << 20)) {
+    links += "{\"type\":\"url\",\"name\":\"n\",\"url\":\"http://example.com/\"},";
+  }
+  links.pop_back();
+  write_file(large, "{\"roots\":{\"other\":{\"children\":[" + links + "]}}}");
+  NativeRun failed = run_limited(tool_, large, 96 * 1024);
+  EXPECT_EQ(MARKS CANNOT_CONVERT, failed.output);
+  EXPECT_EQ("old", bookmark());
+  EXPECT_EQ(0, failed.exit_code);
+#endif
+}
+
+}  // namespace
