@@ -470,6 +470,7 @@ TEST_F(NativeNuvmarks, EmptyFavoritesKeepTheOldFileAndNameTheOtherBrowsers) {
   EXPECT_FALSE(fs::exists(tool_ + "/bookmark-backup"));
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Runs the copy of nuvmarks on |source| with its address space limited to
 // |kilobytes|, as a small machine or a hostile file would leave it.
 NativeRun run_limited(const std::string& tool, const std::string& source, long kilobytes) {
@@ -478,6 +479,7 @@ NativeRun run_limited(const std::string& tool, const std::string& source, long k
                      tool + "/nuvmarks", source},
                     "", {"LC_ALL=C.UTF-8"});
 }
+#endif
 
 // Memory stays bounded whatever the text: 300 MB without a <dl tag convert
 // in 64 MB of address space; a Bookmarks file beyond the import's limit is
