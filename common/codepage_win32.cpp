@@ -39,6 +39,19 @@ std::wstring wide_path(const char* path) {
   return wide;
 }
 
+std::wstring verbatim_path(const char* path) {
+  std::wstring wide = wide_from_utf8(path);
+  if (wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
+  bool drive = wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\';
+  bool share =
+      wide.size() > 2 && wide.compare(0, 2, L"\\\\") == 0 && wide[2] != L'.' && wide[2] != L'?';
+  // The system would resolve these; the \\?\ form would not.
+  bool plain = wide.find(L'/') == std::wstring::npos && wide.find(L"\\.\\") == std::wstring::npos &&
+               wide.find(L"\\..\\") == std::wstring::npos;
+  if (!plain || !(drive || share)) return wide_path(path);
+  return drive ? L"\\\\?\\" + wide : L"\\\\?\\UNC\\" + wide.substr(2);
+}
+
 int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {
   return WideCharToMultiByte(kShiftJis, WC_NO_BEST_FIT_CHARS, reinterpret_cast<LPCWCH>(wide), -1,
                              ansi, size, "?", NULL);

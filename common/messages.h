@@ -18,6 +18,25 @@ extern const char kMsgCannotOpen[];           // %s\nを開けません
 extern const char kMsgNoFileSize[];           // ファイルサイズを取得できません
 extern const char kMsgCannotConvert[];        // ShiftJISに変換できません(2)
 
+// nuvmarks: the Bookmarks files it refuses, the Favorites it leaves alone
+// and the lines its success box adds.
+// お気に入りにショートカットがありません\n%s\n\nbookmark.html はそのままです
+extern const char kMsgFavoritesEmpty[];
+// \n\n前のファイルは\n%s\nに残しました
+extern const char kMsgBackupKept[];
+// \n\n読めなかったショートカット: %d 個 (最初のもの: %s)
+extern const char kMsgUnreadShortcuts[];
+// \n\nフォルダー %d 個、リンク %d 個
+extern const char kMsgWrittenCounts[];
+// \n\nほかのブラウザーのしおり (nuvmarks.exe にドロップすると取り込めます):
+extern const char kMsgOtherBrowsers[];
+// %s\nはブックマークのファイルとして読めません
+extern const char kMsgNotBookmarks[];
+// %s\nはブックマークのファイルとして読めません\n入れ子が深すぎます
+extern const char kMsgBookmarksTooDeep[];
+// %s\nはブックマークのファイルとして読めません\n大きすぎます
+extern const char kMsgBookmarksTooLarge[];
+
 // The comment and title lines of bookmark.html.
 extern const char kBookmarkComment[];  // <!-- これは自動生成されたファイルです。
 extern const char kBookmarkNotice[];   // プログラムが読み書きを実行します。

@@ -32,7 +32,10 @@ void show_message(const char* caption, const char* text);
 // it could not be had (|*path| then empty).
 int get_module_path(std::string* path);
 
-enum SpecialFolder { kFavoritesFolder, kStartupFolder };
+// kLocalAppDataFolder is where programs keep the user's own data (the other
+// browsers' profiles): %LOCALAPPDATA% on Windows, $HOME/AppData/Local on
+// POSIX.
+enum SpecialFolder { kFavoritesFolder, kStartupFolder, kLocalAppDataFolder };
 
 enum FolderResult {
   kFolderFound,       // |*path| holds the folder's path
@@ -219,5 +222,30 @@ void place_outputs(Output* const* outputs, int count, int* placed);
 // Closes (unless finished) and removes the new file; the old one stays as it
 // was. Frees |output|.
 void discard_output(Output* output);
+
+// --- Backups of replaced files (stream_*.cpp) --------------------------------
+
+// Makes the folder at |path| unless one stands there: 1 when a folder stands
+// there afterwards, 0 otherwise.
+int make_folder(const char* path);
+
+enum KeepResult {
+  kKeptWhole,      // |copy_path| holds the whole file
+  kKeepNameTaken,  // something already stands at |copy_path|: nothing done
+  kKeepFailed      // no copy could be made: nothing left at |copy_path|
+};
+
+// Keeps the file at |path| whole under |copy_path|, a name in the same file
+// system that nothing holds yet, so that |copy_path| is at every instant
+// absent or the whole file: a hard link where the file system has them,
+// otherwise a copy written under a temporary name beside |copy_path|,
+// flushed to the disk and then renamed. The file at |path| is not changed.
+KeepResult keep_whole_copy(const char* path, const char* copy_path);
+
+// Removes the file at |path|: 1, or 0 when it could not be removed.
+int remove_file(const char* path);
+
+// Removes the empty folder at |path|: 1, or 0 when it could not be removed.
+int remove_folder(const char* path);
 
 #endif  // NUV_COMMON_PLATFORM_H

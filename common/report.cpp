@@ -8,7 +8,7 @@
 #include "platform.h"
 #include "unicode.h"
 
-void report(const char* caption, const char* message, const char* path) {
+std::string message_text(const char* message, const char* path) {
   // "%" lies below the Shift-JIS trail bytes, so the "%s" found is the
   // message's own.
   const char* slot = path != nullptr ? strstr(message, "%s") : nullptr;
@@ -20,5 +20,13 @@ void report(const char* caption, const char* message, const char* path) {
     text += path;
     text += utf8_from_sjis(slot + 2, strlen(slot + 2));
   }
+  return text;
+}
+
+void report_text(const char* caption, const std::string& text) {
   show_message(caption, text.c_str());
+}
+
+void report(const char* caption, const char* message, const char* path) {
+  report_text(caption, message_text(message, path));
 }

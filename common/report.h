@@ -2,6 +2,8 @@
 #ifndef NUV_COMMON_REPORT_H
 #define NUV_COMMON_REPORT_H
 
+#include <string>
+
 #if defined(__GNUC__)
 #define NUV_PRINTF(f, a) __attribute__((format(printf, f, a)))
 #else
@@ -15,5 +17,12 @@
 // formatted: text from files or the command line only ever comes in as
 // |path|.
 void report(const char* caption, const char* message, const char* path = nullptr);
+
+// The UTF-8 text of |message| (Shift-JIS) with |path| (UTF-8) in its "%s",
+// as report shows it.
+std::string message_text(const char* message, const char* path = nullptr);
+
+// Shows the UTF-8 |text|, made of message_text pieces, as report does.
+void report_text(const char* caption, const std::string& text);
 
 #endif  // NUV_COMMON_REPORT_H

@@ -102,7 +102,9 @@ FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
   path->clear();
   const char* home = getenv("HOME");
   if (home == nullptr || home[0] == '\0') return kFolderNoLocation;
-  const char* below = folder == kFavoritesFolder ? "Favorites" : ".config/autostart";
+  const char* below = folder == kFavoritesFolder ? "Favorites"
+                      : folder == kStartupFolder ? ".config/autostart"
+                                                 : "AppData/Local";
   *path = home;
   if (path->back() != '/') *path += '/';
   *path += below;

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <shlobj.h>
+
+#include <io.h>
 #include <string.h>
 
 #include <new>
@@ -37,8 +39,19 @@ int get_module_path(std::string* path) {
   }
 }
 
+// The user's local application data, as the environment names it: the
+// place the other browsers' profiles are in.
+static FolderResult get_local_app_data(std::string* path) {
+  wchar_t found[32768];
+  DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", found, sizeof found / sizeof found[0]);
+  if (length == 0 || length >= sizeof found / sizeof found[0]) return kFolderNoLocation;
+  *path = utf8_from_wide(found, length);
+  return kFolderFound;
+}
+
 FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
   path->clear();
+  if (folder == kLocalAppDataFolder) return get_local_app_data(path);
   int csidl = folder == kFavoritesFolder ? CSIDL_FAVORITES : CSIDL_STARTUP;
   LPITEMIDLIST items = NULL;
   HRESULT located = SHGetSpecialFolderLocation(GetDesktopWindow(), csidl, &items);
@@ -72,7 +85,8 @@ static void fill_entry(const WIN32_FIND_DATAW& data, ListingEntry* entry) {
 // Windows gives every attribute with the name, whatever |detail| asks for.
 Listing* find_first(const char* pattern, ListingDetail, ListingEntry* entry) {
   WIN32_FIND_DATAW data;
-  HANDLE handle = FindFirstFileW(wide_path(pattern).c_str(), &data);
+  // The folder is one the walk found, under its listed name.
+  HANDLE handle = FindFirstFileW(verbatim_path(pattern).c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   Listing* listing = new (std::nothrow) Listing;
   if (listing == nullptr) {
@@ -96,6 +110,14 @@ void find_close(Listing* listing) {
   delete listing;
 }
 
+// The entry is opened under the name the listing gave, as it stands; a
+// device (Z:\\dev\\zero under Wine), a pipe or a console is no file to read.
 FILE* open_listed_file(Listing*, const ListingEntry*, const char* path) {
-  return open_file(path, "rb");
+  FILE* file = _wfopen(verbatim_path(path).c_str(), L"rb");
+  if (file != NULL &&
+      GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != FILE_TYPE_DISK) {
+    fclose(file);
+    return NULL;
+  }
+  return file;
 }

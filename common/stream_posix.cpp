@@ -509,3 +509,63 @@ void discard_output(Output* output) {
   unlink(output->temporary.c_str());
   delete output;
 }
+
+// --- Backups of replaced files ---------------------------------------------------
+
+int make_folder(const char* path) {
+  if (mkdir(path, 0777) == 0) return 1;
+  struct stat status;
+  return errno == EEXIST && stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Copies the file at |path| to the new file |copy_path| under a temporary
+// name, flushes it and renames it: the copy appears whole or not at all.
+static KeepResult copy_whole(const char* path, const char* copy_path) {
+  int from = open_regular_for_reading(AT_FDCWD, path);
+  if (from < 0) return kKeepFailed;
+  std::string temporary = temporary_name(copy_path, (unsigned long)getpid(), 1);
+  int to = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  bool ok = to >= 0;
+  char buffer[65536];
+  while (ok) {
+    ssize_t count = read_descriptor(from, buffer, sizeof buffer);
+    if (count <= 0) {
+      ok = count == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < count;) {
+      ssize_t written = write(to, buffer + done, (size_t)(count - done));
+      if (written < 0 && errno == EINTR) continue;
+      ok = written > 0;
+      done += written;
+    }
+  }
+  close(from);
+  if (to >= 0) {
+    ok = fsync(to) == 0 && ok;
+    ok = close(to) == 0 && ok;
+  }
+  struct stat status;
+  bool taken = ok && lstat(copy_path, &status) == 0;
+  ok = ok && !taken && rename(temporary.c_str(), copy_path) == 0;
+  if (!ok && to >= 0) unlink(temporary.c_str());
+  if (taken) return kKeepNameTaken;
+  return ok ? kKeptWhole : kKeepFailed;
+}
+
+KeepResult keep_whole_copy(const char* path, const char* copy_path) {
+  // A hard link is the whole file the moment it exists, and takes no room.
+  if (link(path, copy_path) == 0) {
+    sync_folder_of(copy_path);
+    return kKeptWhole;
+  }
+  if (errno == EEXIST) return kKeepNameTaken;
+  if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP) return kKeepFailed;
+  KeepResult result = copy_whole(path, copy_path);
+  if (result == kKeptWhole) sync_folder_of(copy_path);
+  return result;
+}
+
+int remove_file(const char* path) { return unlink(path) == 0; }
+
+int remove_folder(const char* path) { return rmdir(path) == 0; }

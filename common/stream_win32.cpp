@@ -234,3 +234,42 @@ void discard_output(Output* output) {
   DeleteFileW(output->temporary.c_str());
   delete output;
 }
+
+// --- Backups of replaced files ---------------------------------------------------
+
+int make_folder(const char* path) {
+  std::wstring wide = wide_path(path);
+  if (CreateDirectoryW(wide.c_str(), NULL)) return 1;
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+KeepResult keep_whole_copy(const char* path, const char* copy_path) {
+  std::wstring from = wide_path(path);
+  std::wstring to = wide_path(copy_path);
+  // A hard link is the whole file the moment it exists, and takes no room.
+  if (CreateHardLinkW(to.c_str(), from.c_str(), NULL)) return kKeptWhole;
+  if (name_taken(to, GetLastError())) return kKeepNameTaken;
+  if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) return kKeepNameTaken;
+  // A file system without hard links: a copy under a name of this run's own,
+  // flushed, then renamed without replacing anything.
+  std::wstring temporary =
+      wide_path(temporary_name(copy_path, (unsigned long)GetCurrentProcessId(), 1).c_str());
+  if (!CopyFileW(from.c_str(), temporary.c_str(), TRUE)) {
+    DeleteFileW(temporary.c_str());
+    return kKeepFailed;
+  }
+  HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  bool ok = handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  ok = ok && MoveFileExW(temporary.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+  DWORD error = ok ? 0 : GetLastError();
+  if (!ok) DeleteFileW(temporary.c_str());
+  if (name_taken(to, error)) return kKeepNameTaken;
+  return ok ? kKeptWhole : kKeepFailed;
+}
+
+int remove_file(const char* path) { return DeleteFileW(wide_path(path).c_str()) != 0; }
+
+int remove_folder(const char* path) { return RemoveDirectoryW(wide_path(path).c_str()) != 0; }

@@ -22,4 +22,11 @@ std::string utf8_from_wide(const wchar_t* wide, size_t length);
 // share), in which Windows takes it as it stands and beyond MAX_PATH.
 std::wstring wide_path(const char* path);
 
+// The UTF-16 form of the full |path| in the \\?\ form whatever its length,
+// for a name that a listing gave: Windows then opens it as it stands, so
+// that a name ending in a dot or a blank, or a device's name (CON.url), is
+// the file of that name and not another. A path that is not full and plain
+// (a drive or share, "\\" only, no "." or ".." component) gets wide_path.
+std::wstring verbatim_path(const char* path);
+
 #endif  // NUV_COMMON_WIDE_WIN32_H

@@ -8,6 +8,7 @@
 
 #include "line_utils.h"
 #include "messages.h"
+#include "sjis.h"
 
 const char kMarksCaption[] = "nuvmarks";
 
@@ -100,4 +101,86 @@ void write_link(FILE* out, int depth, const char* url, const char* name) {
   std::string line;
   append_link_line(&line, depth, url, strlen(url), name, strlen(name));
   fwrite(line.data(), 1, line.size(), out);
+}
+
+// Whether the |length| bytes at |text| are the lower-case ASCII |tag|, case
+// ignored.
+static bool is_tag(const char* text, const char* tag, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (fold_ascii_case(text[i]) != tag[i]) return false;
+  }
+  return true;
+}
+
+// Counts the tags that start at the positions |from| to |to| - 1 of the
+// |size| bytes at |text|, each checked with the bytes there are.
+static void count_starts(TagCount* count, const char* text, size_t size, size_t from, size_t to) {
+  while (from < to) {
+    const char* at = static_cast<const char*>(memchr(text + from, '<', to - from));
+    if (at == nullptr) return;
+    size_t i = (size_t)(at - text);
+    if (size - i >= 7 && is_tag(at, "<dt><h3", 7)) {
+      ++count->folders;
+    } else if (size - i >= 6 && is_tag(at, "<dt><a", 6)) {
+      ++count->links;
+    }
+    from = i + 1;
+  }
+}
+
+// The longest tag counted.
+enum { kLongestTag = 7 };
+
+void count_tags(TagCount* count, const char* text, size_t length) {
+  std::string& carry = count->carry;
+  if (length < kLongestTag) {
+    // A short piece: the carry and the piece together, the starts with a
+    // whole tag's room after them counted, the rest carried.
+    carry.append(text, length);
+    size_t room = carry.size() >= kLongestTag ? carry.size() - kLongestTag + 1 : 0;
+    count_starts(count, carry.data(), carry.size(), 0, room);
+    carry.erase(0, room);
+    return;
+  }
+  // The starts in the carry, each with the piece's first bytes after it.
+  std::string joined = carry;
+  joined.append(text, kLongestTag - 1);
+  count_starts(count, joined.data(), joined.size(), 0, carry.size());
+  count_starts(count, text, length, 0, length - kLongestTag + 1);
+  carry.assign(text + length - kLongestTag + 1, kLongestTag - 1);
+}
+
+void finish_tag_count(TagCount* count) {
+  count_starts(count, count->carry.data(), count->carry.size(), 0, count->carry.size());
+  count->carry.clear();
+}
+
+void append_escaped(std::string* html, const char* text, size_t length) {
+  size_t plain = 0;
+  for (size_t i = 0; i < length; ++i) {
+    const char* entity;
+    switch (text[i]) {
+      case '&':
+        entity = "&amp;";
+        break;
+      case '<':
+        entity = "&lt;";
+        break;
+      case '>':
+        entity = "&gt;";
+        break;
+      case '"':
+        entity = "&quot;";
+        break;
+      case '\'':
+        entity = "&#39;";
+        break;
+      default:
+        continue;
+    }
+    html->append(text + plain, i - plain);
+    html->append(entity);
+    plain = i + 1;
+  }
+  html->append(text + plain, length - plain);
 }

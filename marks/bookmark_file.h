@@ -10,6 +10,36 @@
 
 #include "report.h"
 
+// What a run of nuvmarks wrote and passed over, for its success box.
+struct MarksSummary {
+  int folders = 0;  // the folders and links of the bookmark.html written
+  int links = 0;
+  std::string backup_path;   // where the old file was kept; empty when none was
+  int unread_shortcuts = 0;  // the Favorites export's shortcuts that could not be read
+  std::string first_unread;  // the path of the first of them
+  int shortcuts_found = -1;  // the export's Internet shortcuts, read or not; -1 otherwise
+};
+
+// Counts the tags "<dt><h3" (folders) and "<dt><a" (links), ASCII case
+// ignored, in a text that comes in pieces: |carry| holds the end of the
+// last piece that may begin a tag.
+struct TagCount {
+  std::string carry;
+  int folders = 0;
+  int links = 0;
+};
+
+// Counts the tags of the |length| bytes at |text|, the next piece.
+void count_tags(TagCount* count, const char* text, size_t length);
+
+// Counts the tags that start in the carry, at the end of the text.
+void finish_tag_count(TagCount* count);
+
+// Appends |text| to |html| with "&", "<", ">", '"' and "'" written as
+// "&amp;", "&lt;", "&gt;", "&quot;" and "&#39;". None of them can be the
+// second byte of a Shift-JIS character, so the other bytes stay as they are.
+void append_escaped(std::string* html, const char* text, size_t length);
+
 // The caption of every message box of nuvmarks.
 extern const char kMarksCaption[];
 

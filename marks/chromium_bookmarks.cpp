@@ -13,6 +13,7 @@
 
 #include "bookmark_file.h"
 #include "platform.h"
+#include "text_check.h"
 #include "unicode.h"
 
 const ChromiumLimits kChromiumLimits = {64u << 20, 200, 128u << 20};
@@ -86,7 +87,7 @@ bool equals(const char* text, size_t length, const char* word) {
 // when the outermost value is no object or the nesting is too deep.
 class BookmarksHandler {
  public:
-  BookmarksHandler(int max_depth, bool keep) : max_depth_(max_depth), keep_(keep) {}
+  explicit BookmarksHandler(int max_depth) : max_depth_(max_depth) {}
 
   bool Null() { return scalar(); }
   bool Bool(bool) { return scalar(); }
@@ -99,6 +100,7 @@ class BookmarksHandler {
 
   bool String(const char* text, rapidjson::SizeType length, bool) {
     if (frames_.empty()) return scalar();
+    if (!shape_allows(false, false)) return false;
     Frame& frame = frames_.back();
     Expect expect = frame.expect;
     frame.expect = kExpectNothing;
@@ -124,7 +126,7 @@ class BookmarksHandler {
       if (!roots_seen_ && equals(text, length, "roots")) frame.expect = kExpectRoots;
     } else if (frame.kind == kFrameRoots) {
       frame.expect = kExpectRoot;
-      if (keep_) frame.key = pool_add(text, length);
+      frame.key = pool_add(text, length);
     } else if (frame.kind == kFrameNode) {
       Node& node = nodes_[frame.node];
       static const struct {
@@ -148,13 +150,13 @@ class BookmarksHandler {
 
   bool StartObject() {
     if (frames_.empty()) return push(kFrameTop, 0, 0);
+    if (!shape_allows(true, false)) return false;
     Frame& parent = frames_.back();
     Expect expect = parent.expect;
     parent.expect = kExpectNothing;
     if (expect == kExpectRoots) {
       roots_seen_ = true;
-      // A file too large to import is only told from other text.
-      return push(keep_ ? kFrameRoots : kFrameSkip, 0, 0);
+      return push(kFrameRoots, 0, 0);
     }
     if (expect == kExpectRoot) return push_node(parent.key, 1);
     if (parent.kind == kFrameChildren) {
@@ -173,6 +175,7 @@ class BookmarksHandler {
 
   bool StartArray() {
     if (frames_.empty()) return scalar();
+    if (!shape_allows(false, true)) return false;
     Frame& parent = frames_.back();
     Expect expect = parent.expect;
     parent.expect = kExpectNothing;
@@ -188,6 +191,7 @@ class BookmarksHandler {
   bool outer_object() const { return outer_object_; }
   bool roots_seen() const { return roots_seen_; }
   bool too_deep() const { return too_deep_; }
+  bool wrong_shape() const { return wrong_shape_; }
   const std::vector<Node>& nodes() const { return nodes_; }
   const std::string& pool() const { return pool_; }
 
@@ -196,8 +200,32 @@ class BookmarksHandler {
   // As the outermost value it tells that the text is no Bookmarks file.
   bool scalar() {
     if (frames_.empty()) return false;
+    if (!shape_allows(false, false)) return false;
     frames_.back().expect = kExpectNothing;
     return true;
+  }
+
+  // Whether the value that starts now (an object, an array or neither) is of
+  // the kind its place asks for: "roots" and each node of a "children" array
+  // are objects, a member of "roots" is no array, "children" is an array. A value of
+  // another kind stops the parse: the file is no Bookmarks file a browser
+  // would read, and importing the rest would lose bookmarks without a word.
+  bool shape_allows(bool object, bool array) {
+    const Frame& frame = frames_.back();
+    bool allowed = true;
+    if (frame.kind == kFrameChildren) {
+      allowed = object;
+    } else if (frame.expect == kExpectRoots) {
+      allowed = object;
+    } else if (frame.expect == kExpectRoot) {
+      // A string or number among the roots is the browser's own data
+      // ("sync_transaction_version"); an array would be a root of no use.
+      allowed = !array;
+    } else if (frame.expect == kExpectChildren) {
+      allowed = array;
+    }
+    if (!allowed) wrong_shape_ = true;
+    return allowed;
   }
 
   bool push(FrameKind kind, uint32_t node, uint32_t pool_mark) {
@@ -218,7 +246,8 @@ class BookmarksHandler {
     return push(kFrameNode, (uint32_t)(nodes_.size() - 1), mark);
   }
 
-  // A node is kept when it is a link, or a folder with a kept node below it.
+  // A node is kept when it is a link or a folder (empty or not), a root when
+  // a kept node is below it.
   void finish_node(const Frame& frame) {
     uint32_t index = frame.node;
     Node& node = nodes_[index];
@@ -226,7 +255,7 @@ class BookmarksHandler {
     if (node.depth == 1) {
       keep = nodes_.size() > index + 1;
     } else if (node.type == kTypeFolder) {
-      keep = nodes_.size() > index + 1;
+      keep = true;
     } else if (node.type == kTypeUrl && (node.seen & kGotUrl) != 0) {
       // A link holds nothing, whatever children it was given. Their text
       // stays in the pool, among the link's own.
@@ -251,10 +280,10 @@ class BookmarksHandler {
   }
 
   const int max_depth_;
-  const bool keep_;  // whether nodes are kept, or the text is only recognised
   bool outer_object_ = false;
   bool roots_seen_ = false;
   bool too_deep_ = false;
+  bool wrong_shape_ = false;
   std::vector<Frame> frames_;
   std::vector<Node> nodes_;
   std::string pool_;  // the UTF-8 names, URLs and root keys
@@ -331,6 +360,7 @@ int write_nodes(const std::vector<Node>& nodes, const std::string& pool, size_t 
     return root_rank(&pool[nodes[a].key.at], nodes[a].key.length) <
            root_rank(&pool[nodes[b].key.at], nodes[b].key.length);
   });
+  std::string ansi;
   std::string name;
   std::string url;
   std::vector<uint32_t> open;  // the folders whose lists are open, innermost last
@@ -343,11 +373,13 @@ int write_nodes(const std::vector<Node>& nodes, const std::string& pool, size_t 
       const Node& node = nodes[i];
       // A root without a name of its own is named by its key.
       Span shown = node.depth == 1 && (node.seen & kGotName) == 0 ? node.key : node.name;
-      name.clear();
-      append_ansi(&name, &pool[shown.at], shown.length);
-      for (char& c : name) {
+      ansi.clear();
+      append_ansi(&ansi, &pool[shown.at], shown.length);
+      for (char& c : ansi) {
         if ((unsigned char)c < 0x20 || c == 0x7F) c = ' ';
       }
+      name.clear();
+      append_escaped(&name, ansi.data(), ansi.size());
       if (node.type == kTypeUrl && node.depth > 1) {
         url.clear();
         append_ansi(&url, &pool[node.url.at], node.url.length);
@@ -369,6 +401,8 @@ int write_nodes(const std::vector<Node>& nodes, const std::string& pool, size_t 
   return 1;
 }
 
+bool is_json_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // Whether the text from |at| to |end| is JSON whitespace only.
 bool only_whitespace(const unsigned char* at, const unsigned char* end) {
   for (; at < end; ++at) {
@@ -379,15 +413,43 @@ bool only_whitespace(const unsigned char* at, const unsigned char* end) {
 
 }  // namespace
 
+bool is_chromium_bookmarks(const unsigned char* bytes, size_t length) {
+  size_t at = length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  while (at < length && is_json_blank(bytes[at])) ++at;
+  if (at == length || bytes[at] != '{') return false;
+  static const char kKey[] = "\"roots\"";
+  const unsigned char* end = bytes + length;
+  for (const unsigned char* p = bytes + at; p < end;) {
+    const unsigned char* quote =
+        static_cast<const unsigned char*>(memchr(p, '"', (size_t)(end - p)));
+    if (quote == nullptr || (size_t)(end - quote) < sizeof kKey - 1) return false;
+    p = quote + 1;
+    if (memcmp(quote, kKey, sizeof kKey - 1) != 0) continue;
+    const unsigned char* after = quote + sizeof kKey - 1;
+    while (after < end && is_json_blank(*after)) ++after;
+    if (after < end && *after == ':') return true;
+  }
+  return false;
+}
+
 ChromiumImport import_chromium_bookmarks(const unsigned char* bytes, size_t length,
                                          std::string* html, const ChromiumLimits& limits) {
   html->clear();
+  if (!is_chromium_bookmarks(bytes, length)) return kNotChromiumBookmarks;
+  if (length > limits.max_bytes) return kChromiumTooLarge;
   if (length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
     bytes += 3;
     length -= 3;
   }
-  bool keep = length <= limits.max_bytes;
-  BookmarksHandler handler(limits.max_depth, keep);
+  // Broken text is read as the browsers read it: each byte that is no
+  // UTF-8, and each lone surrogate, one U+FFFD.
+  std::string repaired;
+  if (needs_utf8_repair(bytes, length)) {
+    repaired = repair_utf8(bytes, length);
+    bytes = (const unsigned char*)repaired.data();
+    length = repaired.size();
+  }
+  BookmarksHandler handler(limits.max_depth);
   rapidjson::MemoryStream stream((const char*)bytes, length);
   rapidjson::Reader reader;
   // Iterative: the reader's own stack is on the heap and the handler bounds
@@ -398,14 +460,12 @@ ChromiumImport import_chromium_bookmarks(const unsigned char* bytes, size_t leng
       rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
       rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag;
   rapidjson::ParseResult result = reader.Parse<kFlags>(stream, handler);
-  if (handler.too_deep()) {
-    return handler.outer_object() ? kChromiumTooLarge : kNotChromiumBookmarks;
-  }
+  if (handler.too_deep()) return kChromiumTooDeep;
   if (result.IsError() || !only_whitespace(bytes + stream.Tell(), bytes + length) ||
       !handler.roots_seen()) {
-    return kNotChromiumBookmarks;
+    return kChromiumUnreadable;
   }
-  if (!keep) return kChromiumTooLarge;
+  std::string().swap(repaired);
   append_bookmark_header(html);
   int written = write_nodes(handler.nodes(), handler.pool(), limits.max_html, html);
   append_bookmark_line(html, 0, "</dl><p>", 8);

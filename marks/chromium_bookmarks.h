@@ -11,7 +11,9 @@
 enum ChromiumImport {
   kNotChromiumBookmarks,  // some other text: the caller converts it as before
   kChromiumImported,      // the html holds the whole bookmark.html
-  kChromiumTooLarge       // a Bookmarks file beyond the limits below: nothing to write
+  kChromiumTooLarge,      // a Bookmarks file beyond the limits below: nothing to write
+  kChromiumTooDeep,       // nested beyond the limit: nothing to write
+  kChromiumUnreadable     // a Bookmarks file that cannot be read as one: nothing to write
 };
 
 // What a hostile file could otherwise make grow without bound. A real profile
@@ -29,23 +31,32 @@ struct ChromiumLimits {
 };
 extern const ChromiumLimits kChromiumLimits;  // 64 MiB, 200 levels, 128 MiB
 
-// Reads the |length| bytes at |bytes| (UTF-8, a byte-order mark allowed) as a
-// Bookmarks file when the whole text is one JSON value, an object with a
-// "roots" member that is an object. Each root (an object member of "roots")
-// holding a bookmark becomes a folder at the top level, "bookmark_bar",
+// Whether the |length| bytes at |bytes| are a Bookmarks file: after an
+// optional UTF-8 byte-order mark and JSON's blanks they begin with "{", and
+// they hold the key "roots" (the string, blanks, then ":") somewhere.
+bool is_chromium_bookmarks(const unsigned char* bytes, size_t length);
+
+// Imports the |length| bytes at |bytes| when is_chromium_bookmarks says they
+// are a Bookmarks file; kNotChromiumBookmarks otherwise. A file above
+// max_bytes is refused before it is parsed (kChromiumTooLarge). Broken text
+// is read as browsers read it (repair_utf8: invalid UTF-8 and lone
+// surrogates become U+FFFD, then "?"). The whole text must then be one JSON
+// value, an object whose "roots" member is an object with no array among
+// its members, each "children" an array of objects; anything else is kChromiumUnreadable,
+// and nesting beyond max_depth kChromiumTooDeep. Numbers of any size are
+// read as text and never used. Each root (an object member of "roots")
+// holding a node becomes a folder at the top level, "bookmark_bar",
 // "other" and "synced" first, then the others in the file's order, named by
 // its "name" (its key when it has none); below it the "children" in their
-// order: a node of "type" "folder" as a folder when it holds a bookmark
-// somewhere below it, one of type "url" with a "url" as a link; every other
-// node, with what it holds, is passed over, and so is any other member.
-// Where a member appears twice, the first counts. Names and URLs go to the
-// ANSI code page through append_sjis; a name's bytes below 0x20 and 0x7F
-// become blanks, so that a line stays one line.
-// Fills |*html| and answers kChromiumImported; kChromiumTooLarge when the
-// text is such an object but larger or deeper than |limits| allow, or its
-// bookmark.html would be (|*html| then empty); otherwise
-// kNotChromiumBookmarks, |*html| empty. A text too deep is taken for a
-// Bookmarks file when its outermost value is an object.
+// order: a node of "type" "folder" as a folder, empty or not, one of type
+// "url" with a "url" as a link; every other node, with what it holds, is
+// passed over, and so is any other member. Where a member appears twice,
+// the first counts. Names and URLs go to the ANSI code page through
+// append_sjis; a name's bytes below 0x20 and 0x7F become blanks, so that a
+// line stays one line, and its "&", "<", ">", '"' and "'" are written as
+// entities (append_escaped), as the browsers' own HTML export has them.
+// Fills |*html| and answers kChromiumImported; kChromiumTooLarge also when
+// its bookmark.html would pass max_html (|*html| then empty).
 ChromiumImport import_chromium_bookmarks(const unsigned char* bytes, size_t length,
                                          std::string* html,
                                          const ChromiumLimits& limits = kChromiumLimits);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "backup.h"
 #include "bookmark_file.h"
 #include "internet_shortcut.h"
 #include "messages.h"
@@ -43,7 +44,7 @@ Listing* open_listing(const char* folder, ListingEntry* first) {
   return find_first(pattern.c_str(), kListKindOnly, first);
 }
 
-int walk_folder(const char* folder, int depth, FILE* out) {
+int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* summary) {
   ListingEntry entry;
   Listing* listing = open_listing(folder, &entry);
   if (listing == NULL) return 0;
@@ -65,14 +66,21 @@ int walk_folder(const char* folder, int depth, FILE* out) {
                  sjis_from_utf8(entry.name, strlen(entry.name)).c_str());
       write_indent(out, depth);
       write_line(out, "<dl><p>");
-      if (!walk_folder(path.c_str(), depth + 1, out)) result = 0;
+      ++summary->folders;
+      if (!walk_folder(path.c_str(), depth + 1, out, summary)) result = 0;
       write_indent(out, depth);
       write_line(out, "</dl><p>");
     } else if (is_shortcut_name(entry.name, &stem)) {
-      // A shortcut that cannot be read, or names no URL, leaves no line.
+      // A shortcut that names no URL leaves no line; one that cannot be
+      // read leaves none either, but is counted for the user.
+      ++summary->shortcuts_found;
       FILE* file = open_listed_file(listing, &entry, path.c_str());
       if (file != NULL && read_internet_shortcut(file, &url)) {
         write_link(out, depth, url.c_str(), sjis_from_utf8(entry.name, stem).c_str());
+        ++summary->links;
+      }
+      if (file == NULL || ferror(file)) {
+        if (summary->unread_shortcuts++ == 0) summary->first_unread = path;
       }
       if (file != NULL) close_file(file);
     }
@@ -81,7 +89,9 @@ int walk_folder(const char* folder, int depth, FILE* out) {
   return result;
 }
 
-int export_favorites(const char* output_path, StepFailure* outcome) {
+int export_favorites(const char* output_path, StepFailure* outcome, MarksSummary* summary) {
+  *summary = MarksSummary();
+  summary->shortcuts_found = 0;
   std::string favorites;
   // A location without a path would walk the empty path, which lists the
   // root of the current drive: it is reported like a missing location.
@@ -93,12 +103,23 @@ int export_favorites(const char* output_path, StepFailure* outcome) {
   FILE* out = output_stream(output);
   write_bookmark_header(out);
   // A failed walk keeps the bookmarks of the last export that worked.
-  if (!walk_folder(favorites.c_str(), 1, out)) {
+  if (!walk_folder(favorites.c_str(), 1, out, summary)) {
     discard_output(output);
     return fail_step(outcome, kMsgFavoritesFailed, "");
   }
   write_line(out, "</dl><p>");
-  if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
+  // Favorites without a shortcut are what today's systems mostly have: they
+  // never take the place of the browser's own bookmarks.
+  long long size;
+  if (summary->shortcuts_found == 0 && get_file_size(output_path, &size)) {
+    discard_output(output);
+    outcome->format = kMsgFavoritesEmpty;
+    outcome->path = favorites;
+    return 1;
+  }
+  if (!commit_with_backup(output, output_path, &summary->backup_path)) {
+    return fail_step(outcome, kMsgCannotWrite, output_path);
+  }
   outcome->format = kMsgConverted;
   outcome->path = output_path;
   return 1;

@@ -5,6 +5,7 @@
 
 #include <stdio.h>
 
+#include "bookmark_file.h"
 #include "failure.h"
 #include "platform.h"
 
@@ -17,7 +18,11 @@
 // which; an existing bookmark.html then stays as it was: the file is
 // replaced only by a complete export. Shows nothing: the driver reports
 // |*outcome|.
-int export_favorites(const char* output_path, StepFailure* outcome);
+// The old file is kept in bookmark-backup (commit_with_backup) before it is
+// replaced. When the tree holds no Internet shortcut and a bookmark.html
+// exists, that file stays as it is: 1 with kMsgFavoritesEmpty and the
+// Favorites path. |*summary| tells what was written, kept and passed over.
+int export_favorites(const char* output_path, StepFailure* outcome, MarksSummary* summary);
 
 // Starts listing |folder| (UTF-8) and fills |first| with its first entry,
 // "." or ".." included where the file system lists them. The open listing,
@@ -28,11 +33,13 @@ Listing* open_listing(const char* folder, ListingEntry* first);
 // in listing order: sub-folders as a heading and a nested list; entries
 // whose name ends in ".url" (any case of the letters) as a link line named
 // by the rest of the name, to the URL that read_internet_shortcut finds (no
-// line when it finds none); every other entry not at all. Every entry is
+// line when it finds none); every other entry not at all. |*summary| counts
+// the folders and links written, the shortcuts met and those that could
+// not be read (the first one's path kept). Every entry is
 // opened through its real name; the names written are their Shift-JIS form,
 // "?" standing for each character that Shift-JIS lacks. 1 when this folder
 // and every folder below it could be listed; 0 otherwise, the rest still
 // being written.
-int walk_folder(const char* folder, int depth, FILE* out);
+int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* summary);
 
 #endif  // NUV_MARKS_FAVORITES_H

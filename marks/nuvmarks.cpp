@@ -3,11 +3,14 @@
 
 #include <string.h>
 
+#include <initializer_list>
+#include <new>
 #include <string>
 
 #include "bookmark_file.h"
 #include "favorites.h"
 #include "messages.h"
+#include "other_browsers.h"
 #include "platform.h"
 #include "report.h"
 #include "tool_directory.h"
@@ -28,6 +31,45 @@ const char* argument_bounds(const char* command_text, size_t* length) {
   return start;
 }
 
+// |format| (Shift-JIS) with its "%d" slots filled by |numbers| in turn; a
+// "%s" stays for message_text. "%" lies below the Shift-JIS trail bytes, so
+// every "%d" found is the message's own.
+static std::string fill_numbers(const char* format, std::initializer_list<int> numbers) {
+  std::string text;
+  const char* at = format;
+  for (int number : numbers) {
+    const char* slot = strstr(at, "%d");
+    if (slot == nullptr) break;
+    text.append(at, (size_t)(slot - at));
+    text += std::to_string(number);
+    at = slot + 2;
+  }
+  text += at;
+  return text;
+}
+
+// The lines the box adds after its text: what was written, where the old
+// file was kept, the shortcuts that could not be read, and the other
+// browsers' Bookmarks files when the Favorites gave few or no links.
+static std::string added_lines(const StepFailure& outcome, const MarksSummary& summary) {
+  std::string text;
+  bool written = outcome.format == kMsgConverted;
+  if (written) {
+    text += message_text(fill_numbers(kMsgWrittenCounts, {summary.folders, summary.links}).c_str());
+  }
+  if (written && !summary.backup_path.empty()) {
+    text += message_text(kMsgBackupKept, summary.backup_path.c_str());
+  }
+  if (summary.unread_shortcuts > 0) {
+    text += message_text(fill_numbers(kMsgUnreadShortcuts, {summary.unread_shortcuts}).c_str(),
+                         summary.first_unread.c_str());
+  }
+  bool few = outcome.format == kMsgFavoritesEmpty ||
+             (written && summary.shortcuts_found >= 0 && summary.shortcuts_found < 10);
+  if (few) text += other_browsers_lines();
+  return text;
+}
+
 int run_nuvmarks(const char* command_text) {
   std::string output_path;
   // Without the directory the file would land somewhere else.
@@ -38,13 +80,23 @@ int run_nuvmarks(const char* command_text) {
   output_path += kPathSeparator;
   output_path += "bookmark.html";
   StepFailure outcome;
-  if (command_text[0] == '\0') {
-    export_favorites(output_path.c_str(), &outcome);
-  } else {
-    size_t length;
-    const char* start = argument_bounds(command_text, &length);
-    convert_utf8_file(std::string(start, length).c_str(), output_path.c_str(), &outcome);
+  MarksSummary summary;
+  // The one place where a failed allocation of the containers ends: the old
+  // file stays, since an output is only put in place once it is whole.
+  try {
+    if (command_text[0] == '\0') {
+      export_favorites(output_path.c_str(), &outcome, &summary);
+    } else {
+      size_t length;
+      const char* start = argument_bounds(command_text, &length);
+      convert_utf8_file(std::string(start, length).c_str(), output_path.c_str(), &outcome,
+                        &summary);
+    }
+  } catch (const std::bad_alloc&) {
+    summary = MarksSummary();
+    fail_step(&outcome, kMsgCannotConvert, "");
   }
-  report(kMarksCaption, outcome.format, outcome.path.c_str());
+  report_text(kMarksCaption,
+              message_text(outcome.format, outcome.path.c_str()) + added_lines(outcome, summary));
   return 0;
 }

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "backup.h"
+#include "bookmark_file.h"
 #include "chromium_bookmarks.h"
 #include "messages.h"
 #include "platform.h"
 #include "sjis.h"
+#include "text_check.h"
 #include "unicode.h"
 
 // A stretch of a text: |length| bytes from |start|.
@@ -161,6 +164,7 @@ struct Source {
   size_t end;
   size_t total;
   size_t expected;
+  EncodingCheck check;  // what every byte read so far is
 };
 
 enum ReadResult { kReadOn, kReadNoMemory, kReadCannotOpen };
@@ -189,6 +193,7 @@ static ReadResult read_more(Source* source, bool whole) {
     }
     size_t got =
         fread(source->bytes + source->end, 1, source->capacity - source->end, source->file);
+    check_encoding(&source->check, source->bytes + source->end, got);
     source->end += got;
     source->total += got;
     if (source->total >= kLargestSource) return kReadNoMemory;
@@ -196,6 +201,7 @@ static ReadResult read_more(Source* source, bool whole) {
       bool failed = ferror(source->file) != 0;
       close_file(source->file);
       source->file = NULL;
+      finish_encoding_check(&source->check);
       return failed ? kReadCannotOpen : kReadOn;
     }
     if (!whole) return kReadOn;
@@ -334,7 +340,12 @@ struct PageWriter {
   bool passed;  // the head is written: the rest goes out as it is
   char* buffer;
   size_t used;
+  TagCount tags;  // the folders and links of the text
 };
+
+// The most of the text held while the first <dl tag is looked for: a
+// charset value after it is left as it is, whatever the text.
+static const size_t kLongestHead = 64 * 1024;
 
 // Writes the head with each charset value of its scan saying Shift_JIS.
 static void write_head(PageWriter* writer) {
@@ -352,11 +363,17 @@ static void write_head(PageWriter* writer) {
 
 // Takes the |length| converted bytes at |text|.
 static void page_append(PageWriter* writer, const char* text, size_t length) {
+  count_tags(&writer->tags, text, length);
   if (!writer->passed) {
-    writer->head.append(text, length);
+    size_t taken = kLongestHead - writer->head.size();
+    if (taken > length) taken = length;
+    writer->head.append(text, taken);
     scan_charset_values(writer->head.data(), writer->head.size(), false, &writer->scan);
-    if (writer->scan.done) write_head(writer);
-    return;
+    if (writer->scan.done || writer->head.size() >= kLongestHead) write_head(writer);
+    // What did not fit follows the head, which is then written.
+    text += taken;
+    length -= taken;
+    if (length == 0) return;
   }
   if (writer->used + length > kWritePiece) {
     fwrite(writer->buffer, 1, writer->used, writer->out);
@@ -468,41 +485,142 @@ static int fail_reading(ReadResult result, StepFailure* outcome) {
   return fail_step(outcome, result == kReadCannotOpen ? kMsgNoFileSize : kMsgCannotConvert, "");
 }
 
-int convert_utf8_file(const char* source_path, const char* output_path, StepFailure* outcome) {
+// Puts the finished |output| in place of |output_path| with a backup of the
+// old file: 1 with the conversion's success, 0 with a write failure.
+static int finish_output(Output* output, const char* output_path, StepFailure* outcome,
+                         MarksSummary* summary) {
+  if (!commit_with_backup(output, output_path, &summary->backup_path)) {
+    return fail_step(outcome, kMsgCannotWrite, output_path);
+  }
+  outcome->format = kMsgConverted;
+  outcome->path = output_path;
+  return 1;
+}
+
+// Writes the |length| bytes at |text| as the whole new bookmark.html, its
+// tags counted.
+static int write_whole(const char* text, size_t length, const char* output_path,
+                       StepFailure* outcome, MarksSummary* summary) {
+  Output* output = open_output(output_path, "wb");
+  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
+  write_bytes(output_stream(output), text, length);
+  TagCount tags;
+  count_tags(&tags, text, length);
+  finish_tag_count(&tags);
+  summary->folders = tags.folders;
+  summary->links = tags.links;
+  return finish_output(output, output_path, outcome, summary);
+}
+
+// Whether the file at |path|, read in pieces, holds the key "roots" as
+// is_chromium_bookmarks finds it: for a file too large to hold, which is
+// refused when it does and converted as text when it does not. 1, 0, or -1
+// when it cannot be read.
+static int file_holds_roots_key(const char* path) {
+  FILE* file = open_file(path, "rb");
+  if (file == NULL) return -1;
+  // Each piece is looked at after the end of the last one, which a key, its
+  // blanks and its colon may cross.
+  enum { kCarry = 64 };
+  std::vector<unsigned char> piece(kReadPiece + kCarry + 1);
+  size_t carried = 0;
+  int found = 0;
+  for (;;) {
+    piece[0] = '{';
+    size_t got = fread(piece.data() + 1 + carried, 1, kReadPiece, file);
+    size_t length = 1 + carried + got;
+    if (is_chromium_bookmarks(piece.data(), length)) {
+      found = 1;
+      break;
+    }
+    if (got < kReadPiece) break;
+    carried = length - 1 < (size_t)kCarry ? length - 1 : (size_t)kCarry;
+    memmove(piece.data() + 1, piece.data() + length - carried, carried);
+  }
+  bool failed = ferror(file) != 0;
+  close_file(file);
+  return failed ? -1 : found;
+}
+
+// Copies the file at |source_path| unchanged as the new bookmark.html: a
+// Shift-JIS file is already what the browser reads.
+static int keep_whole(const char* source_path, const char* output_path, StepFailure* outcome,
+                      MarksSummary* summary) {
+  FILE* file = open_file(source_path, "rb");
+  if (file == NULL) return fail_step(outcome, kMsgNoFileSize, "");
+  Output* output = open_output(output_path, "wb");
+  if (output == NULL) {
+    close_file(file);
+    return fail_step(outcome, kMsgCannotWrite, output_path);
+  }
+  std::vector<char> piece(kReadPiece);
+  TagCount tags;
+  size_t got;
+  while ((got = fread(piece.data(), 1, piece.size(), file)) > 0) {
+    count_tags(&tags, piece.data(), got);
+    fwrite(piece.data(), 1, got, output_stream(output));
+  }
+  bool failed = ferror(file) != 0;
+  close_file(file);
+  if (failed) {
+    discard_output(output);
+    return fail_step(outcome, kMsgNoFileSize, "");
+  }
+  finish_tag_count(&tags);
+  summary->folders = tags.folders;
+  summary->links = tags.links;
+  return finish_output(output, output_path, outcome, summary);
+}
+
+// The refusal of a Bookmarks file that |import| could not import.
+static int refuse_bookmarks(ChromiumImport import, const char* source_path, StepFailure* outcome) {
+  const char* format = import == kChromiumTooLarge  ? kMsgBookmarksTooLarge
+                       : import == kChromiumTooDeep ? kMsgBookmarksTooDeep
+                                                    : kMsgNotBookmarks;
+  return fail_step(outcome, format, source_path);
+}
+
+int convert_utf8_file(const char* source_path, const char* output_path, StepFailure* outcome,
+                      MarksSummary* summary) {
+  *summary = MarksSummary();
   long long size = 0;
   if (!get_file_size(source_path, &size)) return fail_step(outcome, kMsgCannotOpen, source_path);
   if (size < 0 || (unsigned long long)size >= kLargestSource) {
     return fail_step(outcome, kMsgCannotConvert, "");
   }
-  Source source = {NULL, NULL, kReadPiece, 0, 0, 0, (size_t)size};
+  Source source = {NULL, NULL, kReadPiece, 0, 0, 0, (size_t)size, EncodingCheck()};
   source.bytes = (unsigned char*)malloc(kReadPiece);
   if (source.bytes == NULL) return fail_step(outcome, kMsgCannotConvert, "");
   source.file = open_file(source_path, "rb");
   ReadResult result = source.file == NULL ? kReadCannotOpen : read_more(&source, false);
-  // A browser's Bookmarks file is imported instead of converted as text:
-  // whatever else the file may be is read whole first.
   if (result == kReadOn && source.file != NULL && may_be_bookmarks(source.bytes, source.end)) {
-    result = read_more(&source, true);
+    if (source.expected > kChromiumLimits.max_bytes) {
+      // Too large to hold: only looked through for the key. A Bookmarks
+      // file is refused; other text is converted from its start.
+      int holds = file_holds_roots_key(source_path);
+      if (holds != 0) {
+        close_file(source.file);
+        free(source.bytes);
+        if (holds < 0) return fail_step(outcome, kMsgNoFileSize, "");
+        return refuse_bookmarks(kChromiumTooLarge, source_path, outcome);
+      }
+    } else {
+      // A browser's Bookmarks file is imported instead of converted as
+      // text: whatever else the file may be is read whole first.
+      result = read_more(&source, true);
+    }
   }
   if (result != kReadOn) {
     if (source.file != NULL) close_file(source.file);
     free(source.bytes);
     return fail_reading(result, outcome);
   }
-  if (source.file == NULL) {
+  if (source.file == NULL && is_chromium_bookmarks(source.bytes, source.end)) {
     std::string html;
     ChromiumImport import = import_chromium_bookmarks(source.bytes, source.end, &html);
-    if (import != kNotChromiumBookmarks) {
-      free(source.bytes);
-      if (import != kChromiumImported) return fail_step(outcome, kMsgCannotConvert, "");
-      Output* output = open_output(output_path, "wb");
-      if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
-      write_bytes(output_stream(output), html.data(), html.size());
-      if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
-      outcome->format = kMsgConverted;
-      outcome->path = output_path;
-      return 1;
-    }
+    free(source.bytes);
+    if (import != kChromiumImported) return refuse_bookmarks(import, source_path, outcome);
+    return write_whole(html.data(), html.size(), output_path, outcome, summary);
   }
 
   // A byte-order mark says what the file is and has no Shift-JIS form: a
@@ -527,7 +645,7 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
     return fail_step(outcome, kMsgCannotConvert, "");
   }
   PageWriter writer = {
-      output_stream(output), std::string(), {0, false, false, {}}, false, buffer, 0};
+      output_stream(output), std::string(), {0, false, false, {}}, false, buffer, 0, TagCount()};
   result = convert_text(&source, utf16, &writer);
   if (source.file != NULL) close_file(source.file);
   free(source.bytes);
@@ -538,8 +656,15 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
   }
   page_finish(&writer);
   free(buffer);
-  if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
-  outcome->format = kMsgConverted;
-  outcome->path = output_path;
-  return 1;
+  // A file that is no UTF-8 but whole Shift-JIS is what bookmark.html holds
+  // already (the browser's own file, or a backup of it, dropped back): the
+  // conversion would turn its Japanese into "?".
+  if (utf16 == 0 && !source.check.utf8 && source.check.sjis) {
+    discard_output(output);
+    return keep_whole(source_path, output_path, outcome, summary);
+  }
+  finish_tag_count(&writer.tags);
+  summary->folders = writer.tags.folders;
+  summary->links = writer.tags.links;
+  return finish_output(output, output_path, outcome, summary);
 }

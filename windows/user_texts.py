@@ -99,7 +99,10 @@ def table(lines, indent):
         cells = [pad(cell, widths[i]) for i, cell in enumerate(row[:kept])]
         out.append((lead + (" " * GAP).join(cells)).rstrip())
         if n == 0:
-            out.append(lead + (" " * GAP).join("-" * w for w in widths[:kept]))
+            # A lone column is underlined as far as its heading goes, as a
+            # heading is: the cells below it are paragraphs of their own.
+            rules = widths[:kept] if kept > 1 else [columns(row[0])]
+            out.append(lead + (" " * GAP).join("-" * w for w in rules))
             continue
         for name, cell in zip(rows[0][kept:], row[kept:]):
             out.append((under + name + ": " + cell).rstrip())

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -53,10 +54,46 @@ void make_entries(const std::string& root, const std::vector<Entry>& entries) {
   }
 }
 
-// Everything below |folder| but the copy of the program.
+// The names of the backups in |folder|/bookmark-backup, oldest first.
+std::vector<std::string> backup_names(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder + "/bookmark-backup", ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    // bookmark-YYYYMMDD-HHMMSS.html before its -2, -3 …
+    std::string stamp_a = a.substr(0, 24), stamp_b = b.substr(0, 24);
+    if (stamp_a != stamp_b) return stamp_a < stamp_b;
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+  });
+  return names;
+}
+
+// How many times |tag| (lower case) stands in |html|, ASCII case ignored.
+int count_tags(const std::string& html, const std::string& tag) {
+  std::string folded = html;
+  for (char& c : folded) c = (char)tolower((unsigned char)c);
+  return count_occurrences(folded, tag);
+}
+
+// Everything below |folder| but the copy of the program; the backups, whose
+// names hold the time, as "bookmark-backup/1", "/2" … oldest first, after
+// their names were checked.
 std::map<std::string, std::string> written_files(const std::string& folder) {
   std::map<std::string, std::string> contents = folder_contents(folder);
   contents.erase("nuvmarks.exe");
+  std::vector<std::string> names = backup_names(folder);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    bool dated = name.size() >= 29 && name.compare(0, 9, "bookmark-") == 0 && name[17] == '-' &&
+                 name.compare(name.size() - 5, 5, ".html") == 0;
+    EXPECT_TRUE(dated) << name;
+    auto found = contents.find("bookmark-backup/" + name);
+    if (found == contents.end()) continue;
+    contents["bookmark-backup/" + std::to_string(i + 1)] = found->second;
+    contents.erase(found);
+  }
   return contents;
 }
 
@@ -84,6 +121,33 @@ class NuvmarksE2e : public WineTest {
   // bookmark.html of the copy in |parent|/nuv表 as the program names it.
   static std::string ansi_output_path(const std::string& parent) {
     return windows_path(parent) + "\\" + kAnsiToolFolder + "\\bookmark.html";
+  }
+
+  // The success box of the copy in |parent|/nuv表: what it wrote, then, when
+  // it made one, the newest backup's path as the program names it.
+  static Message converted(const std::string& parent, int folders, int links, bool backup = false,
+                           const std::string& more = "") {
+    std::string text =
+        with_path(kMsgConverted, ansi_output_path(parent)) + marks_counts_line(folders, links);
+    if (backup) {
+      std::vector<std::string> names = backup_names(parent + "/" + kToolFolder);
+      std::string name = names.empty() ? "<none>" : names.back();
+      text += marks_backup_line(windows_path(parent) + "\\" + kAnsiToolFolder +
+                                "\\bookmark-backup\\" + name);
+    }
+    return Message{kCaption, text + more};
+  }
+
+  // converted() for a run that wrote |html|: its folders and links counted
+  // here, in the expected text.
+  static Message converted_as(const std::string& parent, const std::string& html,
+                              bool backup = false, const std::string& more = "") {
+    return converted(parent, count_tags(html, "<dt><h3"), count_tags(html, "<dt><a"), backup, more);
+  }
+
+  // The Favorites entry |name| as the program names it.
+  static std::string favorite(const std::string& name) {
+    return windows_path(favorites_dir()) + "\\" + name;
   }
 
   // Runs the copy in |folder| with |arguments| (UTF-8; Wine hands them to the
@@ -130,8 +194,6 @@ TEST_F(NuvmarksE2e, ExportsTheFavoritesTreeInListingOrder) {
   ToolRun result = run_marks(folder);
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
-            result.messages);
   const std::string want = bookmark_header() +
                            "    <dt><a href=\"http://example.com/first\">00 first</a>\r\n"
                            "    <dt><h3>01 Tools</h3>\r\n"
@@ -165,9 +227,16 @@ TEST_F(NuvmarksE2e, ExportsTheFavoritesTreeInListingOrder) {
                            "    </dl><p>\r\n"
                            "    <dt><a href=\"http://example.com/\">09 Example</a>\r\n" +
                            kBookmarkClosing;
-  std::map<std::string, std::string> files = written_files(folder);
-  EXPECT_EQ(1u, files.size());
-  EXPECT_EQ(want, files["bookmark.html"]);
+  // The link named like a shortcut is none that can be read.
+  EXPECT_EQ(std::vector<Message>{converted_as(work_dir(), want, true,
+                                              marks_unread_line(1, favorite("10 linked.url")))},
+            result.messages);
+  // The old file is kept whole beside it.
+  EXPECT_EQ((std::map<std::string, std::string>{
+                {"bookmark.html", want},
+                {"bookmark-backup/", ""},
+                {"bookmark-backup/1", bookmark_header() + std::string(20000, 'x')}}),
+            written_files(folder));
 }
 
 // Each row is one file in the Favorites folder; the rows' numbers give the
@@ -336,7 +405,8 @@ TEST_F(NuvmarksE2e, ShortcutFilesGiveLinksOnlyForAUrlAfterTheHeader) {
   ToolRun result = run_marks(folder);
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
+  EXPECT_EQ(std::vector<Message>{converted_as(work_dir(), body, false,
+                                              marks_unread_line(1, favorite("27 <b>.url")))},
             result.messages);
   const std::string written = read_file(folder + "/bookmark.html");
   EXPECT_EQ(bookmark_header() + body + kBookmarkClosing, written) << shortcut_rows_amiss(written);
@@ -352,8 +422,7 @@ TEST_F(NuvmarksE2e, EmptyFavoritesGiveHeaderAndClosingLine) {
     ToolRun result = run(work_dir(), command_line(folder + "/nuvmarks.exe") + arguments);
 
     EXPECT_EQ(0, result.exit_code) << "[" << arguments << "]";
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(parent))},
-              result.messages)
+    EXPECT_EQ(std::vector<Message>{converted(parent, 0, 0)}, result.messages)
         << "[" << arguments << "]";
     EXPECT_EQ((std::map<std::string, std::string>{
                   {"bookmark.html", bookmark_header() + kBookmarkClosing}}),
@@ -430,8 +499,6 @@ TEST_F(NuvmarksE2e, NamesShiftJisLacksNeverNameAnotherEntry) {
   fs::remove_all(outside);
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
-            result.messages);
   const std::string want = bookmark_header() +
                            "    <dt><a href=\"http://example.com/plain\">01 cafe</a>\r\n"
                            "    <dt><a href=\"http://example.com/accent\">01 caf?</a>\r\n"
@@ -469,6 +536,7 @@ TEST_F(NuvmarksE2e, NamesShiftJisLacksNeverNameAnotherEntry) {
                            "        </dl><p>\r\n"
                            "    </dl><p>\r\n" +
                            kBookmarkClosing;
+  EXPECT_EQ(std::vector<Message>{converted_as(work_dir(), want)}, result.messages);
   EXPECT_EQ(want, read_file(folder + "/bookmark.html"));
 }
 
@@ -484,7 +552,9 @@ TEST_F(NuvmarksE2e, ToolFolderShiftJisLacksIsWrittenAndNamed) {
 
   EXPECT_EQ(0, result.exit_code);
   ASSERT_EQ(1u, result.messages.size());
-  EXPECT_EQ(utf8_message(kMsgConverted, windows_path(folder) + "\\bookmark.html"),
+  EXPECT_EQ(utf8_message(kMsgConverted, windows_path(folder) + "\\bookmark.html") +
+                "\n\n\xe3\x83\x95\xe3\x82\xa9\xe3\x83\xab\xe3\x83\x80\xe3\x83\xbc 0 "
+                "\xe5\x80\x8b\xe3\x80\x81\xe3\x83\xaa\xe3\x83\xb3\xe3\x82\xaf 0 \xe5\x80\x8b",
             result.messages[0].utf8);
   EXPECT_EQ(bookmark_header() + kBookmarkClosing, read_file(folder + "/bookmark.html"));
   EXPECT_EQ("cafe's own", read_file(cafe + "/bookmark.html"));
@@ -543,6 +613,10 @@ TEST_F(NuvmarksE2e, ConvertsTheNamedFileOrReportsWhyNot) {
     }
     if (c.before != nullptr) write_file(folder + "/bookmark.html", c.before);
     if (c.want != nullptr) want["bookmark.html"] = c.want;
+    // A replaced file is kept whole.
+    bool backup = c.before != nullptr && c.format == kMsgConverted;
+    if (backup) want["bookmark-backup/1"] = c.before;
+    if (backup) want["bookmark-backup/"] = "";
     char arguments[1024];
     snprintf(arguments, sizeof arguments, c.arguments, windows_path(folder + "/" + name).c_str());
     // The program sees the path in CP932: 表 in its folder, and in the one
@@ -554,7 +628,9 @@ TEST_F(NuvmarksE2e, ConvertsTheNamedFileOrReportsWhyNot) {
 
     EXPECT_EQ(0, result.exit_code) << c.in;
     Message message = c.names_source ? marks_message(c.format, ansi_source)
-                                     : marks_message(c.format, ansi_output_path(parent));
+                      : c.format == kMsgConverted
+                          ? converted_as(parent, c.want, backup)
+                          : marks_message(c.format, ansi_output_path(parent));
     EXPECT_EQ(std::vector<Message>{message}, result.messages) << c.in;
     EXPECT_EQ(want, written_files(folder)) << c.in;
   }
@@ -578,8 +654,7 @@ TEST_F(NuvmarksE2e, JapaneseTextMatchesIconv) {
   ToolRun result = run_marks(folder, "\"" + windows_path(source) + "\"");
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
-            result.messages);
+  EXPECT_EQ(std::vector<Message>{converted(work_dir(), 0, 1)}, result.messages);
   EXPECT_EQ(want, read_file(folder + "/bookmark.html"));
 }
 
@@ -615,9 +690,7 @@ TEST_F(NuvmarksE2e, ConvertsAnExportNamedByAPathShiftJisLacks) {
     ToolRun result = run_marks(folder, "\"" + windows_path(source) + "\"");
 
     EXPECT_EQ(0, result.exit_code) << c.in;
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(parent))},
-              result.messages)
-        << c.in;
+    EXPECT_EQ(std::vector<Message>{converted_as(parent, c.want)}, result.messages) << c.in;
     EXPECT_EQ(c.want, read_file(folder + "/bookmark.html")) << c.in;
   }
   // A long path written with "/" and a ".." names its file too.
@@ -631,8 +704,7 @@ TEST_F(NuvmarksE2e, ConvertsAnExportNamedByAPathShiftJisLacks) {
       if (c == '\\') c = '/';
     }
     ToolRun result = run_marks(folder, "\"" + typed + "\"");
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(parent))},
-              result.messages);
+    EXPECT_EQ(std::vector<Message>{converted(parent, 0, 0)}, result.messages);
     EXPECT_EQ("<dl><p>\r\n", read_file(folder + "/bookmark.html"));
   }
   // A missing file is named as the user wrote it.
@@ -654,8 +726,7 @@ TEST_F(NuvmarksE2e, ConvertsAFileOnDriveC) {
   fs::remove_all(drive_c_folder);
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
-            result.messages);
+  EXPECT_EQ(std::vector<Message>{converted(work_dir(), 0, 0)}, result.messages);
   EXPECT_EQ("<dl><p>\r\n", read_file(folder + "/bookmark.html"));
 }
 
@@ -716,7 +787,8 @@ TEST_F(NuvmarksE2e, SourcesThatAreNoFilesNeverHangAndProcFilesAreReadWhole) {
       bookmark_header() + "    <dt><a href=\"http://example.com/\">1 ok</a>\r\n" + kBookmarkClosing;
 
   ToolRun result = run_marks(folder);
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
+  EXPECT_EQ(std::vector<Message>{converted(work_dir(), 0, 1, false,
+                                           marks_unread_line(2, favorite("2 fifo.url")))},
             result.messages);
   EXPECT_EQ(exported, read_file(folder + "/bookmark.html"));
 
@@ -730,8 +802,7 @@ TEST_F(NuvmarksE2e, SourcesThatAreNoFilesNeverHangAndProcFilesAreReadWhole) {
   }
 
   result = run_marks(folder, "\"Z:\\proc\\self\\status\"");
-  EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
-            result.messages);
+  EXPECT_EQ(std::vector<Message>{converted(work_dir(), 0, 0, true)}, result.messages);
   EXPECT_EQ(0u, read_file(folder + "/bookmark.html").find("Name:"));
 }
 
@@ -757,6 +828,200 @@ TEST_F(NuvmarksE2e, AFullDiskKeepsTheOldBookmarks) {
   }
 }
 
+// --- Backups -------------------------------------------------------------------
+
+// Each run that replaces bookmark.html keeps the old one whole; the newest
+// ten stay. Eleven runs within a few seconds: names of one second get -2,
+// -3 …, and the oldest backup goes.
+TEST_F(NuvmarksE2e, KeepsTheNewestTenBackups) {
+  const std::string folder = tool_folder(work_dir());
+  write_file(folder + "/bookmark.html", "version 0");
+  for (int i = 1; i <= 11; ++i) {
+    const std::string source = work_dir() + "/v" + std::to_string(i) + ".html";
+    write_file(source, "version " + std::to_string(i));
+
+    ToolRun result = run_marks(folder, "\"" + windows_path(source) + "\"");
+
+    ASSERT_EQ(std::vector<Message>{converted(work_dir(), 0, 0, true)}, result.messages) << i;
+    EXPECT_EQ("version " + std::to_string(i), read_file(folder + "/bookmark.html")) << i;
+  }
+  std::map<std::string, std::string> want = {{"bookmark.html", "version 11"},
+                                             {"bookmark-backup/", ""}};
+  for (int i = 1; i <= 10; ++i)
+    want["bookmark-backup/" + std::to_string(i)] = "version " + std::to_string(i);
+  EXPECT_EQ(want, written_files(folder));
+  // Other files in the folder are the user's: they stay.
+  write_file(folder + "/bookmark-backup/mine.html", "mine");
+  write_file(work_dir() + "/v12.html", "version 12");
+  run_marks(folder, "\"" + windows_path(work_dir() + "/v12.html") + "\"");
+  EXPECT_EQ("mine", read_file(folder + "/bookmark-backup/mine.html"));
+  EXPECT_EQ(11u, backup_names(folder).size());
+}
+
+// No backup can be made (a file stands where its folder goes): nothing is
+// replaced, and the box tells of a file that cannot be written.
+TEST_F(NuvmarksE2e, NoBackupMeansNothingReplaced) {
+  make_entries(favorites_dir(), {{"a.url", "[InternetShortcut]\r\nURL=http://example.com/\r\n"}});
+  const std::string folder = tool_folder(work_dir());
+  write_file(folder + "/bookmark.html", "old bookmarks");
+  write_file(folder + "/bookmark-backup", "a file");
+  write_file(work_dir() + "/source.txt", "new");
+  for (const std::string& arguments :
+       {std::string(), "\"" + windows_path(work_dir() + "/source.txt") + "\""}) {
+    ToolRun result = run_marks(folder, arguments);
+    EXPECT_EQ(std::vector<Message>{marks_message(kMsgCannotWrite, ansi_output_path(work_dir()))},
+              result.messages)
+        << arguments;
+    EXPECT_EQ((std::map<std::string, std::string>{{"bookmark.html", "old bookmarks"},
+                                                  {"bookmark-backup", "a file"}}),
+              written_files(folder))
+        << arguments;
+  }
+}
+
+// The program's own bookmark.html (Shift-JIS) dropped back on it, as a
+// backup is to restore it, gives the same bytes; so does a file that is
+// valid in both encodings, which takes the UTF-8 way.
+TEST_F(NuvmarksE2e, ABackupDroppedBackRestoresItByteForByte) {
+  make_entries(favorites_dir(),
+               {{"\xe8\xa1\xa8\xe7\xa4\xba/\xe3\x82\xbd.url",
+                 "[InternetShortcut]\r\nURL=http://example.com/\xe8\x83\xbd\r\n"},
+                {"\xef\xbd\xb1 half.url", "[InternetShortcut]\r\nURL=http://example.com/\r\n"}});
+  const std::string folder = tool_folder(work_dir());
+  run_marks(folder);
+  const std::string first = read_file(folder + "/bookmark.html");
+  ASSERT_NE(std::string::npos, first.find("\x95\x5c\x8e\xa6")) << first;
+  fs::remove_all(favorites_dir() + "/\xe8\xa1\xa8\xe7\xa4\xba");
+  run_marks(folder);
+  ASSERT_NE(first, read_file(folder + "/bookmark.html"));
+  std::vector<std::string> names = backup_names(folder);
+  ASSERT_EQ(1u, names.size());
+  const std::string backup = folder + "/bookmark-backup/" + names[0];
+  ASSERT_EQ(first, read_file(backup));
+
+  ToolRun result = run_marks(folder, "\"" + windows_path(backup) + "\"");
+
+  EXPECT_EQ(std::vector<Message>{converted_as(work_dir(), first, true)}, result.messages);
+  EXPECT_EQ(first, read_file(folder + "/bookmark.html"));
+}
+
+// --- Shortcuts Windows would otherwise not open ----------------------------
+
+// Every entry is opened under the name the listing gave: device names are
+// files, a folder whose name ends in a dot is that folder, and a shortcut
+// held open without sharing is counted and named.
+TEST_F(NuvmarksE2e, EveryShortcutIsOpenedUnderItsOwnName) {
+  make_entries(favorites_dir(),
+               {{"1 held.url", "[InternetShortcut]\r\nURL=http://example.com/held\r\n"},
+                {"CON.url", "[InternetShortcut]\r\nURL=http://example.com/con\r\n"},
+                {"COM1.url", "[InternetShortcut]\r\nURL=http://example.com/com1\r\n"},
+                {"Docs./in.url", "[InternetShortcut]\r\nURL=http://example.com/dot\r\n"},
+                {"Docs/in.url", "[InternetShortcut]\r\nURL=http://example.com/plain\r\n"},
+                {"NUL.url", "[InternetShortcut]\r\nURL=http://example.com/nul\r\n"}});
+  const std::string folder = tool_folder(work_dir());
+
+  ToolRun result = run(work_dir(), command_line(folder + "/nuvmarks.exe"),
+                       {"--hold", windows_path(favorites_dir() + "/1 held.url")});
+
+  const std::string body =
+      "    <dt><a href=\"http://example.com/com1\">COM1</a>\r\n"
+      "    <dt><a href=\"http://example.com/con\">CON</a>\r\n"
+      "    <dt><h3>Docs</h3>\r\n    <dl><p>\r\n"
+      "        <dt><a href=\"http://example.com/plain\">in</a>\r\n    </dl><p>\r\n"
+      "    <dt><h3>Docs.</h3>\r\n    <dl><p>\r\n"
+      "        <dt><a href=\"http://example.com/dot\">in</a>\r\n    </dl><p>\r\n"
+      "    <dt><a href=\"http://example.com/nul\">NUL</a>\r\n";
+  EXPECT_EQ(std::vector<Message>{converted_as(work_dir(), body, false,
+                                              marks_unread_line(1, favorite("1 held.url")))},
+            result.messages);
+  EXPECT_EQ(bookmark_header() + body + kBookmarkClosing, read_file(folder + "/bookmark.html"));
+}
+
+// --- Favorites without shortcuts, other browsers ---------------------------
+
+// The Bookmarks files planted below |local| (UTF-8) in two browsers and two
+// profiles, and a profile folder without one; the box's lines for them with
+// |shown| (the Windows path of |local|) as the program names it.
+std::string plant_other_browsers(const std::string& local, const std::string& shown) {
+  for (const char* path : {"Microsoft/Edge/User Data/Default/Bookmarks",
+                           "Microsoft/Edge/User Data/Profile 1/Bookmarks",
+                           "Google/Chrome/User Data/Default/Bookmarks"}) {
+    write_file(local + "/" + path, "{\"roots\":{}}");
+  }
+  fs::create_directories(local + "/Google/Chrome/User Data/System Profile");
+  return std::string(kMsgOtherBrowsers) + "\nEdge: " + shown +
+         "\\Microsoft\\Edge\\User Data\\Default\\Bookmarks\nEdge: " + shown +
+         "\\Microsoft\\Edge\\User Data\\Profile 1\\Bookmarks\nChrome: " + shown +
+         "\\Google\\Chrome\\User Data\\Default\\Bookmarks";
+}
+
+// Favorites without a shortcut never replace bookmark.html; without one,
+// the empty file is written as before. The box names the other browsers'
+// Bookmarks files either way.
+TEST_F(NuvmarksE2e, EmptyFavoritesReplaceNothingAndNameTheOtherBrowsers) {
+  const std::string local = work_dir() + "/Local";
+  const std::string others = plant_other_browsers(local, windows_path(local));
+  const std::vector<std::string> options = {"--local-app-data", windows_path(local)};
+  static const struct {
+    const char* in;
+    std::vector<Entry> entries;
+    const char* body;  // what an export writes
+  } cases[] = {
+      {"nothing", {}, ""},
+      {"folders only",
+       {{"a/", ""}, {"a/b/", ""}},
+       "    <dt><h3>a</h3>\r\n    <dl><p>\r\n        <dt><h3>b</h3>\r\n        <dl><p>\r\n"
+       "        </dl><p>\r\n    </dl><p>\r\n"},
+      {"a desktop.ini only", {{"desktop.ini", "[.ShellClassInfo]\r\n"}}, ""},
+  };
+  for (const auto& c : cases) {
+    for (bool old : {true, false}) {
+      fs::remove_all(favorites_dir());
+      fs::create_directories(favorites_dir());
+      make_entries(favorites_dir(), c.entries);
+      const std::string parent = work_dir() + "/" + std::to_string(&c - cases) + (old ? "old" : "");
+      const std::string folder = tool_folder(parent);
+      if (old) write_file(folder + "/bookmark.html", "old bookmarks");
+
+      ToolRun result = run(work_dir(), command_line(folder + "/nuvmarks.exe"), options);
+
+      const std::string page = bookmark_header() + c.body + kBookmarkClosing;
+      Message want = old ? marks_message(kMsgFavoritesEmpty, windows_path(favorites_dir()))
+                         : converted_as(parent, c.body);
+      want.text += others;
+      EXPECT_EQ(std::vector<Message>{want}, result.messages) << c.in << old;
+      EXPECT_EQ(
+          (std::map<std::string, std::string>{{"bookmark.html", old ? "old bookmarks" : page}}),
+          written_files(folder))
+          << c.in << old;
+    }
+  }
+}
+
+// An export of fewer than ten shortcuts names the other browsers' files; one
+// of ten does not.
+TEST_F(NuvmarksE2e, FewShortcutsNameTheOtherBrowsers) {
+  const std::string local = work_dir() + "/Local";
+  const std::string others = plant_other_browsers(local, windows_path(local));
+  const std::vector<std::string> options = {"--local-app-data", windows_path(local)};
+  for (int count : {1, 9, 10}) {
+    fs::remove_all(favorites_dir());
+    fs::create_directories(favorites_dir());
+    for (int i = 0; i < count; ++i) {
+      write_file(favorites_dir() + "/" + std::to_string(i) + ".url",
+                 "[InternetShortcut]\r\nURL=http://example.com/\r\n");
+    }
+    const std::string parent = work_dir() + "/" + std::to_string(count);
+    const std::string folder = tool_folder(parent);
+
+    ToolRun result = run(work_dir(), command_line(folder + "/nuvmarks.exe"), options);
+
+    Message want = converted(parent, 0, count);
+    if (count < 10) want.text += others;
+    EXPECT_EQ(std::vector<Message>{want}, result.messages) << count;
+  }
+}
+
 }  // namespace
 
 // --- Chromium Bookmarks files ------------------------------------------------
@@ -775,8 +1040,10 @@ TEST_F(NuvmarksE2e, ImportsChromiumBookmarksFiles) {
     ToolRun result = run_marks(folder, "\"" + windows_path(folder + "/Bookmarks") + "\"");
 
     EXPECT_EQ(0, result.exit_code) << c.in;
-    Message want = c.refused ? Message{kCaption, kMsgCannotConvert}
-                             : marks_message(kMsgConverted, ansi_output_path(parent));
+    Message want = c.refused != nullptr
+                       ? marks_message(c.refused, windows_path(parent) + "\\" + kAnsiToolFolder +
+                                                      "\\Bookmarks")
+                       : converted_as(parent, c.want, true);
     EXPECT_EQ(std::vector<Message>{want}, result.messages) << c.in;
     EXPECT_EQ(c.want, read_file(folder + "/bookmark.html")) << c.in;
   }
@@ -792,7 +1059,10 @@ TEST_F(NuvmarksE2e, RefusesABookmarksFileBeyond64MiB) {
   ToolRun result = run_marks(folder, "\"" + windows_path(folder + "/Bookmarks") + "\"");
 
   EXPECT_EQ(0, result.exit_code);
-  const std::vector<Message> refused = {Message{kCaption, kMsgCannotConvert}};
+  const std::vector<Message> refused = {marks_message(
+      kMsgBookmarksTooLarge,
+      ansi_output_path(work_dir()).substr(0, ansi_output_path(work_dir()).size() - 13) +
+          "Bookmarks")};
   EXPECT_EQ(refused, result.messages);
   EXPECT_EQ("old", read_file(folder + "/bookmark.html"));
 }
@@ -816,7 +1086,7 @@ TEST_F(NuvmarksE2e, ImportsRealBookmarksFiles) {
     ToolRun result = run_marks(folder, "\"" + windows_path(folder + "/" + name) + "\"");
 
     EXPECT_EQ(0, result.exit_code) << name;
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgConverted, ansi_output_path(work_dir()))},
+    EXPECT_EQ(std::vector<Message>{converted(work_dir(), want.folders, want.links)},
               result.messages)
         << name;
     const std::string html = read_file(folder + "/bookmark.html");

@@ -80,8 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_html(tight_html, tight);
   } else {
     fuzz_check(tight_html.empty(), "nothing is written without an import");
-    if (import != kNotChromiumBookmarks) {
-      fuzz_check(tight_import == kChromiumTooLarge, "a Bookmarks file beyond limits is refused");
+    fuzz_check((tight_import == kNotChromiumBookmarks) == (import == kNotChromiumBookmarks),
+               "the limits do not change what is a Bookmarks file");
+    if (import == kChromiumImported) {
+      fuzz_check(tight_import == kChromiumTooLarge || tight_import == kChromiumTooDeep,
+                 "a Bookmarks file beyond limits is refused for them");
     }
   }
   // A size limit below the text's: a Bookmarks file is still told from other
@@ -101,14 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("Bookmarks", data, size);
   remove("bookmark.html");
   StepFailure outcome = {nullptr, ""};
-  int written = convert_utf8_file("Bookmarks", "bookmark.html", &outcome);
+  MarksSummary summary;
+  int written = convert_utf8_file("Bookmarks", "bookmark.html", &outcome, &summary);
   fuzz_check(outcome.format != nullptr, "the conversion gives its outcome");
   fuzz_check(written == (outcome.format == kMsgConverted ? 1 : 0),
              "the conversion answers 1 exactly with its success message");
   if (import == kChromiumImported) {
     fuzz_check(get_file("bookmark.html") == html, "the import's text is written");
-  } else if (import == kChromiumTooLarge) {
+  } else if (import != kNotChromiumBookmarks) {
     fuzz_check(get_file("bookmark.html").empty(), "a refused file writes nothing");
+    fuzz_check(outcome.format != kMsgConverted, "a refused file is no success");
   }
   return 0;
 }

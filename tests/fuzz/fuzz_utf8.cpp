@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("in.txt", data, size);
   remove("bookmark.html");
   StepFailure outcome = {nullptr, ""};
-  int written = convert_utf8_file("in.txt", "bookmark.html", &outcome);
+  MarksSummary summary;
+  int written = convert_utf8_file("in.txt", "bookmark.html", &outcome, &summary);
   fuzz_check(outcome.format != nullptr, "the conversion gives its outcome");
   fuzz_check(written == (outcome.format == kMsgConverted ? 1 : 0),
              "the conversion answers 1 exactly with its success message");

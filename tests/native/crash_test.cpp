@@ -107,6 +107,13 @@ class Crash : public WineTest {
     for (const std::string& output : job.outputs) {
       ASSERT_EQ(1u, after.count(output)) << job.name << ": " << output << " was not written";
     }
+    // What a backup may hold: a whole file that stood at an output before.
+    std::vector<std::string> whole;
+    for (const std::string& output : job.outputs) {
+      if (before.count(output) != 0) whole.push_back(before[output]);
+      whole.push_back(after[output]);
+      whole.push_back("old " + output);
+    }
     int old_seen = 0, new_seen = 0;
     int all_old = 0, all_new = 0, in_renames = 0;
     for (int i = 0; i < kills(); ++i) {
@@ -138,7 +145,14 @@ class Crash : public WineTest {
         EXPECT_FALSE(old_before_new)
             << job.name << ", killed after " << delay << " us: an output is new after an old one";
       }
-      // Nothing but the outputs changes, whatever the moment.
+      // Every backup is a whole earlier file, whatever the moment.
+      for (const auto& file : now) {
+        if (file.first.compare(0, 16, "bookmark-backup/") != 0) continue;
+        EXPECT_TRUE(std::find(whole.begin(), whole.end(), file.second) != whole.end())
+            << job.name << ", killed after " << delay << " us: " << file.first << " is torn ("
+            << file.second.size() << " bytes)";
+      }
+      // Nothing but the outputs and their backups changes, whatever the moment.
       for (const auto& file : before) {
         if (now.count(file.first) == 0 ||
             std::find(job.outputs.begin(), job.outputs.end(), file.first) != job.outputs.end()) {
@@ -354,6 +368,18 @@ TEST_F(Crash, KilledRunsLeaveEveryOutputOldOrNewWhole) {
   for (const Job& job : jobs) kill_at_random(job, &random);
 }
 
+// The line of the success box that names the backup (UTF-8).
+const char kBackupHead[] =
+    "\n\n\xe5\x89\x8d\xe3\x81\xae\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xaf\n";
+
+// Every backup in |dir|/bookmark-backup is one of the two files whole.
+void expect_whole_backups(const std::string& dir, const std::string (&alone)[2], int round) {
+  for (const auto& file : folder_contents(dir + "/bookmark-backup")) {
+    EXPECT_TRUE(file.second == alone[0] || file.second == alone[1])
+        << round << ": " << file.first << " is torn (" << file.second.size() << " bytes)";
+  }
+}
+
 // Two conversions into the same bookmark.html at once: the file is one of
 // the two, whole, both report success, and no file of theirs is left.
 TEST_F(Crash, TwoConversionsAtOnceLeaveOneOfTheTwoWhole) {
@@ -380,21 +406,30 @@ TEST_F(Crash, TwoConversionsAtOnceLeaveOneOfTheTwoWhole) {
     first.join();
     std::string got = read_file(native + "/bookmark.html");
     EXPECT_TRUE(got == alone[0] || got == alone[1]) << round << ": " << got.size() << " bytes";
-    EXPECT_EQ(ran[0].output, ran[1].output) << round;
-    EXPECT_EQ("bookmark.html nuvmarks", folder_names(native)) << round;
+    // Both succeed; each names a backup of its own.
+    EXPECT_EQ(ran[0].output.substr(0, ran[0].output.find(kBackupHead)),
+              ran[1].output.substr(0, ran[1].output.find(kBackupHead)))
+        << round;
+    EXPECT_NE(std::string::npos, ran[0].output.find(kBackupHead)) << round;
+    EXPECT_EQ("bookmark-backup/ bookmark.html nuvmarks", folder_names(native)) << round;
+    expect_whole_backups(native, alone, round);
 
     StartedRun started[2] = {start(wine, command_line(wine + "/nuvmarks.exe", wine_argument(0))),
                              start(wine, command_line(wine + "/nuvmarks.exe", wine_argument(1)))};
     for (const StartedRun& one : started) {
       ToolRun result = finish(one);
       ASSERT_EQ(1u, result.messages.size()) << round;
-      EXPECT_EQ(utf8_message(kMsgConverted, windows_path(wine) + "\\bookmark.html"),
-                result.messages[0].utf8)
+      EXPECT_EQ(0u, result.messages[0].utf8.find(
+                        utf8_message(kMsgConverted, windows_path(wine) + "\\bookmark.html")))
           << round;
     }
     got = read_file(wine + "/bookmark.html");
     EXPECT_TRUE(got == alone[0] || got == alone[1]) << round << ": " << got.size() << " bytes";
-    EXPECT_EQ("bookmark.html nuvmarks.exe", folder_names(wine)) << round;
+    std::string names = folder_names(wine);
+    EXPECT_TRUE(names == "bookmark-backup/ bookmark.html nuvmarks.exe" ||
+                (round == 0 && names == "bookmark.html nuvmarks.exe"))
+        << round << ": " << names;
+    expect_whole_backups(wine, alone, round);
   }
 }
 

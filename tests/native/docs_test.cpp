@@ -104,17 +104,19 @@ TEST(DocsReadme, NamesEveryMessageBoxText) {
   const std::string readme = read_readme();
   ASSERT_FALSE(readme.empty());
   std::vector<const char*> messages = {
-      kMsgFinished,      kMsgCannotWrite,         kMsgCannotAccess,
-      kMsgNoContent,     kMsgNoFavoritesLocation, kMsgFavoritesFailed,
-      kMsgConverted,     kMsgCannotOpen,          kMsgNoFileSize,
-      kMsgCannotConvert, kMsgLinkCreated};
+      kMsgFinished,         kMsgCannotWrite,         kMsgCannotAccess,
+      kMsgNoContent,        kMsgNoFavoritesLocation, kMsgFavoritesFailed,
+      kMsgConverted,        kMsgCannotOpen,          kMsgNoFileSize,
+      kMsgCannotConvert,    kMsgLinkCreated,         kMsgFavoritesEmpty,
+      kMsgBackupKept,       kMsgOtherBrowsers,       kMsgNotBookmarks,
+      kMsgBookmarksTooDeep, kMsgBookmarksTooLarge};
   for (const char* failed : kMsgLinkFailed) messages.push_back(failed);
   for (const char* message : messages) {
     std::string text = utf8_from_cp932(message);
     std::istringstream lines(text);
     int pieces = 0;
     for (std::string line; std::getline(lines, line);) {
-      if (line == "%s") continue;
+      if (line == "%s" || line.empty()) continue;  // a blank line between parts
       ++pieces;
       EXPECT_NE(readme.find("  " + line + "\n"), std::string::npos)
           << "the readme lacks the line \"" << line << "\" of \"" << text << "\"";
@@ -353,13 +355,24 @@ std::string regex_escaped(const std::string& text) {
 // "一覧を書き込めません: <path>") with its number before or its path after.
 bool programs_hold(const std::string& shown) {
   for (const std::string& text : box_texts()) {
-    std::string trimmed = text;
-    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-    if (trimmed.size() < 6) continue;  // "ほか ", " 件": no box on their own
-    std::string pattern = regex_escaped(trimmed);
-    pattern = std::regex_replace(pattern, std::regex(R"(%s)"), "[^\n]+");
-    pattern = std::regex_replace(pattern, std::regex(R"(%(d|u|zu|lu))"), "[0-9]+");
-    if (std::regex_match(shown, std::regex("([0-9]+ )?" + pattern + "( .*)?"))) return true;
+    // A message whole, or one of its paragraphs: the lines a success box
+    // adds each stand after a blank line.
+    std::vector<std::string> pieces = {text};
+    for (size_t at = 0, next; (next = text.find("\n\n", at)) != std::string::npos; at = next + 2) {
+      pieces.push_back(text.substr(at, next - at));
+      pieces.push_back(text.substr(next + 2));
+    }
+    for (std::string trimmed : pieces) {
+      while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\n')) {
+        trimmed.pop_back();
+      }
+      while (!trimmed.empty() && trimmed.front() == '\n') trimmed.erase(0, 1);
+      if (trimmed.size() < 6) continue;  // "ほか ", " 件": no box on their own
+      std::string pattern = regex_escaped(trimmed);
+      pattern = std::regex_replace(pattern, std::regex(R"(%s)"), "[^\n]+");
+      pattern = std::regex_replace(pattern, std::regex(R"(%(d|u|zu|lu))"), "[0-9]+");
+      if (std::regex_match(shown, std::regex("([0-9]+ )?" + pattern + "( .*)?"))) return true;
+    }
   }
   return false;
 }
@@ -440,14 +453,27 @@ TEST(DocsReadme, NamesEveryTextOfTheMessages) {
   for (const std::string& text : box_texts()) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
+      // Each piece between the paths and numbers stands in the readme.
+      std::vector<std::string> pieces = {line};
       for (const char* placeholder : {"%s", "%d", "%u", "%zu", "%lu"}) {
-        for (size_t at; (at = line.find(placeholder)) != std::string::npos;) line.erase(at, 2);
+        std::vector<std::string> split;
+        for (const std::string& piece : pieces) {
+          size_t at = 0;
+          for (size_t next; (next = piece.find(placeholder, at)) != std::string::npos;
+               at = next + strlen(placeholder)) {
+            split.push_back(piece.substr(at, next - at));
+          }
+          split.push_back(piece.substr(at));
+        }
+        pieces = split;
       }
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      while (!line.empty() && line.front() == ' ') line.erase(0, 1);
-      if (line.empty()) continue;
-      EXPECT_NE(readme.find(line), std::string::npos)
-          << "the readme lacks \"" << line << "\" of \"" << text << "\"";
+      for (std::string piece : pieces) {
+        while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+        while (!piece.empty() && piece.front() == ' ') piece.erase(0, 1);
+        if (piece.empty()) continue;
+        EXPECT_NE(readme.find(piece), std::string::npos)
+            << "the readme lacks \"" << piece << "\" of \"" << text << "\"";
+      }
     }
   }
 }
@@ -543,7 +569,7 @@ TEST(DocsReadme, SituationsGiveTheBoxesTheyAreExplainedUnder) {
 }
 
 // "いちばん上のフォルダーも数えて 98 段を超える": that many folders, the
-// bookmark bar the first, import; one more gives ShiftJISに変換できません(2).
+// bookmark bar the first, import; one more is refused as nested too deeply.
 TEST(DocsReadme, BookmarksNestingLimitIsTheOneStated) {
   std::smatch m;
   const std::string readme = read_readme();
@@ -556,11 +582,12 @@ TEST(DocsReadme, BookmarksNestingLimitIsTheOneStated) {
     ScopedTempDir temp;
     write_file(temp.path() + "/Bookmarks", nested_bookmarks(depth));
     NativeRun run = run_marks_on(temp, temp.path() + "/Bookmarks");
-    const char* want = depth == limit ? kMsgConverted : kMsgCannotConvert;
-    const std::string first_line =
-        utf8_from_cp932(want).substr(0, utf8_from_cp932(want).find('\n'));
-    EXPECT_NE(run.output.find(first_line), std::string::npos)
-        << depth << " folders gave " << run.output;
+    // The first line of the success box, or the last of the refusal.
+    const std::string want =
+        utf8_from_cp932(depth == limit ? kMsgConverted : kMsgBookmarksTooDeep);
+    const std::string line = depth == limit ? want.substr(0, want.find('\n'))
+                                            : want.substr(want.rfind('\n') + 1);
+    EXPECT_NE(run.output.find(line), std::string::npos) << depth << " folders gave " << run.output;
   }
 }
 

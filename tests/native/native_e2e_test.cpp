@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -45,6 +46,21 @@ const char kSourceDir[] = NUV_SOURCE_DIR;
   "\n\xe5\x86\x85\xe5\xae\xb9\xe3\x81\x8c\xe3\x81\xaa\xe3\x81\x84\xe5\x8f\xaf\xe8\x83\xbd\xe6\x80" \
   "\xa7\xe3\x81\x8c\xe9\xab\x98\xe3\x81\x84\xe3\x81\xa7\xe3\x81\x99\n"
 #define MARKS "nuvmarks: "
+#define FOLDERS "\n\n\xe3\x83\x95\xe3\x82\xa9\xe3\x83\xab\xe3\x83\x80\xe3\x83\xbc "
+#define LINKS " \xe5\x80\x8b\xe3\x80\x81\xe3\x83\xaa\xe3\x83\xb3\xe3\x82\xaf "
+#define PIECES " \xe5\x80\x8b"
+#define BACKUP_HEAD \
+  "\n\n\xe5\x89\x8d\xe3\x81\xae\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xaf\n"
+#define BACKUP_TAIL "\n\xe3\x81\xab\xe6\xae\x8b\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f"
+#define NOT_BOOKMARKS                                                                              \
+  "\n\xe3\x81\xaf\xe3\x83\x96\xe3\x83\x83\xe3\x82\xaf\xe3\x83\x9e\xe3\x83\xbc\xe3\x82\xaf\xe3\x81" \
+  "\xae"                                                                                           \
+  "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\xa8\xe3\x81\x97\xe3\x81\xa6\xe8\xaa"   \
+  "\xad\xe3\x82"                                                                                   \
+  "\x81\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93"
+#define TOO_DEEP                                                                                   \
+  "\n\xe5\x85\xa5\xe3\x82\x8c\xe5\xad\x90\xe3\x81\x8c\xe6\xb7\xb1\xe3\x81\x99\xe3\x81\x8e\xe3\x81" \
+  "\xbe\xe3\x81\x99"
 #define CONVERTED_HEAD                                                                           \
   "\xe5\xa4\x89\xe6\x8f\x9b\xe3\x81\x97\xe3\x81\x9f\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83" \
   "\xab\xe3\x81\xaf\n"
@@ -188,8 +204,26 @@ class NativeNuvmarks : public ::testing::Test {
   }
 
   std::string bookmark() const { return read_file(tool_ + "/bookmark.html"); }
-  std::string converted_message() const {
-    return MARKS CONVERTED_HEAD + tool_ + "/bookmark.html" CONVERTED_TAIL;
+  // The success message: what was written, then the newest backup's path
+  // when |backup|.
+  std::string converted_message(int folders, int links, bool backup = false) const {
+    std::string text = MARKS CONVERTED_HEAD + tool_ + "/bookmark.html\n\xe3\x81\xa7\xe3\x81\x99" +
+                       FOLDERS + std::to_string(folders) + LINKS + std::to_string(links) + PIECES;
+    if (backup) {
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(tool_ + "/bookmark-backup")) {
+        names.push_back(entry.path().string());
+      }
+      // bookmark-YYYYMMDD-HHMMSS.html before its -2, -3 … of the same second.
+      std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string stamp_a = fs::path(a).filename().string().substr(0, 24);
+        std::string stamp_b = fs::path(b).filename().string().substr(0, 24);
+        if (stamp_a != stamp_b) return stamp_a < stamp_b;
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+      });
+      text += BACKUP_HEAD + (names.empty() ? std::string("<none>") : names.back()) + BACKUP_TAIL;
+    }
+    return text + "\n";
   }
 
   ScopedTempDir temp_;
@@ -223,10 +257,11 @@ TEST_F(NativeNuvmarks, ExportsFavoritesWithJapaneseNamesAsCp932) {
                            "    </dl><p>\r\n</dl><p>\r\n";
 
   for (const char* locale : kLocales) {
+    fs::remove(tool_ + "/bookmark.html");
     NativeRun result = run_marks({}, home_, locale);
 
     EXPECT_EQ(0, result.exit_code) << locale;
-    EXPECT_EQ(converted_message(), result.output) << locale;
+    EXPECT_EQ(converted_message(2, 1), result.output) << locale;
     EXPECT_EQ(want, bookmark()) << locale;
   }
 }
@@ -305,7 +340,7 @@ TEST_F(NativeNuvmarks, ConvertsUtf8FileGivenAsArgument) {
 
     EXPECT_EQ(0, result.exit_code) << c.in;
     if (c.want != nullptr) {
-      EXPECT_EQ(converted_message(), result.output) << c.in;
+      EXPECT_EQ(converted_message(0, 0), result.output) << c.in;
       EXPECT_EQ(c.want, bookmark()) << c.in;
     } else {
       EXPECT_EQ(std::string(MARKS) + c.shown + CANNOT_OPEN, result.output) << c.in;
@@ -337,8 +372,16 @@ TEST(NativeSources, FifosAndDevicesNeverHangATool) {
   ASSERT_EQ(0, symlink("/dev/zero", "home/Favorites/c.url"));
   NativeRun exported =
       run_native(tool, {}, temp.path(), {"HOME=" + temp.path() + "/home", kLocales[0]});
-  EXPECT_EQ(MARKS CONVERTED_HEAD + temp.path() + "/tool/bookmark.html" CONVERTED_TAIL,
-            exported.output);
+  // Neither the FIFO nor the device is a shortcut that can be read: both are
+  // counted, the first of the listing named.
+  EXPECT_EQ(
+      MARKS CONVERTED_HEAD + temp.path() +
+          "/tool/bookmark.html\n\xe3\x81\xa7\xe3\x81\x99" FOLDERS "0" LINKS "1" PIECES
+          "\n\n\xe8\xaa\xad\xe3\x82\x81\xe3\x81\xaa\xe3\x81\x8b\xe3\x81\xa3\xe3\x81\x9f\xe3\x82\xb7"
+          "\xe3\x83\xa7\xe3\x83\xbc\xe3\x83\x88\xe3\x82\xab\xe3\x83\x83\xe3\x83\x88: 2" PIECES
+          " (\xe6\x9c\x80\xe5\x88\x9d\xe3\x81\xae\xe3\x82\x82\xe3\x81\xae: " +
+          temp.path() + "/home/Favorites/b.url)\n",
+      exported.output);
   EXPECT_NE(std::string::npos, read_file("tool/bookmark.html")
                                    .find("<dt><a href=\"http://example.com/\">a</a>\r\n</dl><p>"));
   for (const std::string& source : {temp.path() + "/accel.fifo", std::string("/dev/zero")}) {
@@ -357,7 +400,14 @@ TEST_F(NativeNuvmarks, ImportsChromiumBookmarksFiles) {
     NativeRun result = run_marks({"Bookmarks"}, home_);
 
     EXPECT_EQ(0, result.exit_code) << c.in;
-    EXPECT_EQ(c.refused ? std::string(MARKS CANNOT_CONVERT) : converted_message(), result.output)
+    std::string refused = c.refused == kMsgNotBookmarks       ? MARKS "Bookmarks" NOT_BOOKMARKS "\n"
+                          : c.refused == kMsgBookmarksTooDeep ? MARKS
+                              "Bookmarks" NOT_BOOKMARKS TOO_DEEP "\n"
+                                                              : "<no such refusal>";
+    EXPECT_EQ(c.refused != nullptr ? refused
+                                   : converted_message(count_occurrences(c.want, "<dt><h3"),
+                                                       count_occurrences(c.want, "<dt><a"), true),
+              result.output)
         << c.in;
     EXPECT_EQ(c.want, bookmark()) << c.in;
   }
@@ -378,9 +428,105 @@ TEST_F(NativeNuvmarks, ImportsRealBookmarksFiles) {
 
     NativeRun result = run_marks({entry.path().string()}, home_);
 
-    EXPECT_EQ(converted_message(), result.output) << name;
+    EXPECT_EQ(converted_message(want.folders, want.links), result.output) << name;
     const std::string html = bookmark();
     EXPECT_EQ(want.links, count_occurrences(html, "<dt><a href=\"")) << name;
     EXPECT_EQ(want.folders, count_occurrences(html, "<dt><h3>")) << name;
   }
 }
+
+namespace {
+
+// The Favorites hold no shortcut: an old bookmark.html stays, and the
+// Bookmarks files below $HOME/AppData/Local are named, found by the same
+// code as on Windows.
+TEST_F(NativeNuvmarks, EmptyFavoritesKeepTheOldFileAndNameTheOtherBrowsers) {
+  fs::create_directories(home_ + "/Favorites/empty folder");
+  const std::string local = home_ + "/AppData/Local";
+  write_file(local + "/Vivaldi/User Data/Default/Bookmarks", "{}");
+  write_file(local + "/BraveSoftware/Brave-Browser/User Data/Profile 2/Bookmarks", "{}");
+  fs::create_directories(local + "/Chromium/User Data/Default");
+  write_file(tool_ + "/bookmark.html", "old bookmarks");
+
+  NativeRun result = run_marks({}, home_);
+
+  EXPECT_EQ(
+      MARKS
+          "\xe3\x81\x8a\xe6\xb0\x97\xe3\x81\xab\xe5\x85\xa5\xe3\x82\x8a\xe3\x81\xab\xe3\x82\xb7"
+          "\xe3\x83\xa7\xe3\x83\xbc\xe3\x83\x88\xe3\x82\xab\xe3\x83\x83\xe3\x83\x88\xe3\x81\x8c"
+          "\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n" +
+          home_ +
+          "/Favorites\n\nbookmark.html "
+          "\xe3\x81\xaf\xe3\x81\x9d\xe3\x81\xae\xe3\x81\xbe\xe3\x81\xbe\xe3\x81\xa7\xe3\x81\x99"
+          "\n\n\xe3\x81\xbb\xe3\x81\x8b\xe3\x81\xae\xe3\x83\x96\xe3\x83\xa9\xe3\x82\xa6\xe3\x82"
+          "\xb6\xe3\x83\xbc\xe3\x81\xae\xe3\x81\x97\xe3\x81\x8a\xe3\x82\x8a (nuvmarks.exe "
+          "\xe3\x81\xab\xe3\x83\x89\xe3\x83\xad\xe3\x83\x83\xe3\x83\x97\xe3\x81\x99\xe3\x82\x8b"
+          "\xe3\x81\xa8\xe5\x8f\x96\xe3\x82\x8a\xe8\xbe\xbc\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x99"
+          "):\nBrave: " +
+          local + "/BraveSoftware/Brave-Browser/User Data/Profile 2/Bookmarks\nVivaldi: " + local +
+          "/Vivaldi/User Data/Default/Bookmarks\n",
+      result.output);
+  EXPECT_EQ("old bookmarks", bookmark());
+  EXPECT_FALSE(fs::exists(tool_ + "/bookmark-backup"));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Runs the copy of nuvmarks on |source| with its address space limited to
+// |kilobytes|, as a small machine or a hostile file would leave it.
+NativeRun run_limited(const std::string& tool, const std::string& source, long kilobytes) {
+  return run_native("/bin/sh",
+                    {"-c", "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$1\"",
+                     tool + "/nuvmarks", source},
+                    "", {"LC_ALL=C.UTF-8"});
+}
+#endif
+
+// Memory stays bounded whatever the text: 300 MB without a <dl tag convert
+// in 64 MB of address space; a Bookmarks file beyond the import's limit is
+// refused before it is read; one that the limit lets in but memory does
+// not ends in the conversion's message, never in an abort. The old file
+// stays in each failure.
+TEST_F(NativeNuvmarks, MemoryStaysBoundedAndAFailedAllocationIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer reserves more address space than the limit leaves";
+#else
+  const std::string big = temp_.path() + "/big.txt";
+  {
+    std::string piece(1 << 20, 'a');
+    FILE* file = fopen(big.c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    for (int i = 0; i < 300; ++i) fwrite(piece.data(), 1, piece.size(), file);
+    fclose(file);
+  }
+  write_file(tool_ + "/bookmark.html", "old");
+  NativeRun converted = run_limited(tool_, big, 64 * 1024);
+  EXPECT_EQ(0u, converted.output.find(MARKS CONVERTED_HEAD)) << converted.output;
+  EXPECT_EQ(300u << 20, fs::file_size(tool_ + "/bookmark.html"));
+  fs::remove(big);
+
+  // 70 MB: refused by its size.
+  const std::string large = temp_.path() + "/Bookmarks";
+  write_file(large, "{\"roots\":{}}" + std::string(70u << 20, ' '));
+  write_file(tool_ + "/bookmark.html", "old");
+  NativeRun refused = run_limited(tool_, large, 64 * 1024);
+  EXPECT_EQ(MARKS + large +
+                NOT_BOOKMARKS
+                "\n\xe5\xa4\xa7\xe3\x81\x8d\xe3\x81\x99\xe3\x81\x8e\xe3\x81\xbe\xe3\x81\x99\n",
+            refused.output);
+  EXPECT_EQ("old", bookmark());
+
+  // 60 MB of bookmarks, within the limit, in too little memory to hold them.
+  std::string links;
+  while (links.size() < (60u << 20)) {
+    links += "{\"type\":\"url\",\"name\":\"n\",\"url\":\"http://example.com/\"},";
+  }
+  links.pop_back();
+  write_file(large, "{\"roots\":{\"other\":{\"children\":[" + links + "]}}}");
+  NativeRun failed = run_limited(tool_, large, 96 * 1024);
+  EXPECT_EQ(MARKS CANNOT_CONVERT, failed.output);
+  EXPECT_EQ("old", bookmark());
+  EXPECT_EQ(0, failed.exit_code);
+#endif
+}
+
+}  // namespace

@@ -195,6 +195,24 @@ std::vector<std::string> link_urls(const std::string& html) {
   return urls;
 }
 
+// The success box's line of what was written (UTF-8, as shown), counted
+// here in the written |html|: the "<dt><h3" and "<dt><a" tags, case ignored.
+std::string counts_line(const std::string& html) {
+  std::string folded = html;
+  for (char& c : folded) c = fold(c);
+  auto count = [&](const std::string& tag) {
+    int found = 0;
+    for (size_t at = folded.find(tag); at != std::string::npos; at = folded.find(tag, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  return "\n\n\xe3\x83\x95\xe3\x82\xa9\xe3\x83\xab\xe3\x83\x80\xe3\x83\xbc " +
+         std::to_string(count("<DT><H3")) +
+         " \xe5\x80\x8b\xe3\x80\x81\xe3\x83\xaa\xe3\x83\xb3\xe3\x82\xaf " +
+         std::to_string(count("<DT><A")) + " \xe5\x80\x8b";
+}
+
 class RealData : public WineTest {};
 
 TEST_F(RealData, EveryShortcutWithAUrlGivesOneLinkAlikeOnBothBuilds) {
@@ -246,10 +264,12 @@ TEST_F(RealData, EveryShortcutWithAUrlGivesOneLinkAlikeOnBothBuilds) {
       run_native(native_tool + "/nuvmarks", {}, native_tool, {"HOME=" + home, kLocale});
 
   ASSERT_EQ(1u, wine.messages.size());
-  EXPECT_EQ(utf8_message(kMsgConverted, windows_path(wine_tool) + "\\bookmark.html"),
+  const std::string bookmark = read_file(wine_tool + "/bookmark.html");
+  EXPECT_EQ(utf8_message(kMsgConverted, windows_path(wine_tool) + "\\bookmark.html") +
+                counts_line(bookmark),
             wine.messages[0].utf8);
   EXPECT_EQ(0, native.exit_code);
-  const std::string bookmark = read_file(wine_tool + "/bookmark.html");
+  EXPECT_NE(std::string::npos, native.output.find(counts_line(bookmark))) << native.output;
   EXPECT_EQ(want, link_urls(bookmark));
   // No "?" for a character that Shift-JIS, with the variants, can hold.
   EXPECT_EQ(want_names, line_names(bookmark));
@@ -282,11 +302,13 @@ TEST_F(RealData, EveryExportConvertsAlikeOnBothBuilds) {
         run_native(native_tool + "/nuvmarks", {file.string()}, work_dir(), {kLocale});
 
     ASSERT_EQ(1u, wine.messages.size()) << file;
-    EXPECT_EQ(utf8_message(kMsgConverted, windows_path(wine_tool) + "\\bookmark.html"),
+    const std::string converted = read_file(wine_tool + "/bookmark.html");
+    EXPECT_EQ(utf8_message(kMsgConverted, windows_path(wine_tool) + "\\bookmark.html") +
+                  counts_line(converted),
               wine.messages[0].utf8)
         << file;
     EXPECT_EQ(0, native.exit_code) << file;
-    const std::string converted = read_file(wine_tool + "/bookmark.html");
+    EXPECT_NE(std::string::npos, native.output.find(counts_line(converted))) << file;
     EXPECT_EQ(converted, read_file(native_tool + "/bookmark.html")) << file;
     // No "?" for a character that Shift-JIS, with the variants, can hold:
     // as many as the source gives, composed (a text that is not UTF-8

@@ -22,7 +22,9 @@ struct ChromiumCase {
   const char* in;     // what the row shows
   std::string bytes;  // the Bookmarks file
   std::string want;   // bookmark.html afterwards, CP932
-  bool refused;       // the report is the conversion's failure and |want| the old file
+  // Null, or the refusal's message (its "%s" the source's path): |want| is
+  // then the old file.
+  const char* refused;
 };
 
 // Characters with one CP932 form on both platforms only: where CP932 lacks a
@@ -70,20 +72,23 @@ inline std::vector<ChromiumCase> chromium_cases() {
       "        <dt><h3>\x83t\x83H\x83\x8b\x83_</h3>\r\n        <dl><p>\r\n"
       "            <dt><a href=\"https://example.com/?q=%22a%22&b=%3Cc%3E&t=%09\">"
       "\x95\x5c\x8e\xa6 \x83\x5c</a>\r\n"
+      "            <dt><h3>empty</h3>\r\n            <dl><p>\r\n            </dl><p>\r\n"
       "        </dl><p>\r\n"
-      "        <dt><a href=\"http://example.com/\x94\x5c\">a\\b \"c\" ?"
+      "        <dt><a href=\"http://example.com/\x94\x5c\">a\\b &quot;c&quot; ?"
       "? ?</a>\r\n"
       "    </dl><p>\r\n"
       "    <dt><h3>\x83\x82\x83o\x83\x43\x83\x8b</h3>\r\n    <dl><p>\r\n"
       "        <dt><a href=\"data:text/plain,%01%7F\">m</a>\r\n"
       "    </dl><p>\r\n";
-  std::string deep = "{\"roots\":{\"bookmark_bar\":{\"children\":";
-  for (int i = 0; i < 100000; ++i) deep += "[";
-  for (int i = 0; i < 100000; ++i) deep += "]";
-  deep += "}}}";
+  // Folders in folders, each of a shape the import reads, far beyond the
+  // nesting limit.
+  std::string deep = "{\"roots\":{\"bookmark_bar\":{\"children\":[";
+  for (int i = 0; i < 100000; ++i) deep += "{\"type\":\"folder\",\"children\":[";
+  for (int i = 0; i < 100000; ++i) deep += "]}";
+  deep += "]}}}";
   return {
-      {"a profile's Bookmarks file", profile, chromium_page(profile_body), false},
-      {"the smallest Bookmarks file", "{\"roots\":{}}", chromium_page(""), false},
+      {"a profile's Bookmarks file", profile, chromium_page(profile_body), nullptr},
+      {"the smallest Bookmarks file", "{\"roots\":{}}", chromium_page(""), nullptr},
       // The eight JIS variants, ハ U+309A written and escaped, and U+2013,
       // which stays "?".
       {"JIS variants and a decomposed kana",
@@ -98,24 +103,25 @@ inline std::vector<ChromiumCase> chromium_cases() {
            "        <dt><a href=\"http://example.com/\x81\x60\">\x81\x60\x81\x5c\x81\x61\x81\x7c"
            "\x81\x91\x81\x92\x81\xca\xfa\x55 \x83\x70 \x83\x70 ?</a>\r\n"
            "    </dl><p>\r\n"),
-       false},
-      {"invalid JSON converts as text", "{\"roots\":{\"a\":\"\xe8\xa1\xa8\"}",
-       "{\"roots\":{\"a\":\"\x95\x5c\"}", false},
-      {"JSON without roots converts as text", "{\"name\":\"\xe3\x82\xbd\",\"roots\":[]}",
-       "{\"name\":\"\x83\x5c\",\"roots\":[]}", false},
-      {"100000 levels deep", deep, "old", true},
+       nullptr},
+      {"invalid JSON is refused", "{\"roots\":{\"a\":\"\xe8\xa1\xa8\"}", "old", kMsgNotBookmarks},
+      {"roots not an object is refused", "{\"name\":\"\xe3\x82\xbd\",\"roots\":[]}", "old",
+       kMsgNotBookmarks},
+      {"JSON without roots converts as text", "{\"name\":\"\xe3\x82\xbd\",\"root\":[]}",
+       "{\"name\":\"\x83\x5c\",\"root\":[]}", nullptr},
+      {"100000 levels deep", deep, "old", kMsgBookmarksTooDeep},
   };
 }
 
 // What a Bookmarks file holds, counted over rapidjson's document tree: the
-// nodes of type url with a url, and the folders (roots included) that hold
-// one of them somewhere below.
+// nodes of type url with a url, every node of type folder, and the roots
+// that hold one of them.
 struct ChromiumCounts {
   int links = 0;
   int folders = 0;
 };
 
-// Counts below |node|; true when it holds a link.
+// Counts |node| and what is below it; true when it is a link or a folder.
 inline bool count_chromium_node(const rapidjson::Value& node, bool root, ChromiumCounts* counts) {
   if (!node.IsObject()) return false;
   auto type = node.FindMember("type");
@@ -135,8 +141,8 @@ inline bool count_chromium_node(const rapidjson::Value& node, bool root, Chromiu
       holds = count_chromium_node(child, false, counts) || holds;
     }
   }
-  if (holds) ++counts->folders;
-  return holds;
+  if (holds || !root) ++counts->folders;
+  return holds || !root;
 }
 
 // The counts of the Bookmarks file |text|; false when it does not parse.

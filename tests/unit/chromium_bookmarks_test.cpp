@@ -86,26 +86,49 @@ TEST(ChromiumBookmarks, FoldersAndLinksKeepTheirOrderAndDepth) {
            "    </dl><p>\r\n"
            "    <dt><h3>Custom</h3>\r\n    <dl><p>\r\n        <dt><a href=\"c\">C</a>\r\n"
            "    </dl><p>\r\n"},
-      {"synced alone, a root without a name is named by its key, a value that is no object "
-       "among the roots",
+      {"synced alone, a root without a name is named by its key, a string among the roots",
        "{\"roots\":{\"sync_transaction_version\":\"12\",\"synced\":{\"children\":[" +
-           link("S", "s") + "],\"type\":\"folder\"},\"other\":[" + link("X", "x") + "]}}",
+           link("S", "s") + "],\"type\":\"folder\"},\"n\":1}}",
        "    <dt><h3>synced</h3>\r\n    <dl><p>\r\n        <dt><a href=\"s\">S</a>\r\n"
        "    </dl><p>\r\n"},
       {"unknown node types are passed over with what they hold",
        bar("{\"name\":\"sep\",\"type\":\"separator\"},{\"name\":\"none\"},"
            "{\"children\":[" +
            link("In", "i") + "],\"name\":\"U\",\"type\":\"URL\"}," + link("A", "a") +
-           ",{\"name\":\"n\",\"type\":\"url\",\"url\":7},\"text\",3,null,[1]"),
+           ",{\"name\":\"n\",\"type\":\"url\",\"url\":7}"),
        in_bar("        <dt><a href=\"a\">A</a>\r\n")},
-      {"a folder without children, with empty ones or only unknown nodes is passed over",
+      {"empty folders at every depth are written, as the export writes them",
        bar("{\"name\":\"NoChildren\",\"type\":\"folder\"},"
            "{\"children\":[],\"name\":\"Empty\",\"type\":\"folder\"},"
-           "{\"children\":[{\"children\":[],\"type\":\"folder\"}],\"name\":\"E2\","
+           "{\"children\":[{\"children\":[{\"children\":[],\"type\":\"folder\","
+           "\"name\":\"E3\"}],\"type\":\"folder\",\"name\":\"E2\"}],\"name\":\"E1\","
            "\"type\":\"folder\"},"
-           "{\"children\":[{\"type\":\"x\"}],\"name\":\"E3\",\"type\":\"folder\"}," +
+           "{\"children\":[{\"type\":\"x\"}],\"name\":\"Unknown\",\"type\":\"folder\"}," +
            link("A", "a")),
-       in_bar("        <dt><a href=\"a\">A</a>\r\n")},
+       in_bar("        <dt><h3>NoChildren</h3>\r\n        <dl><p>\r\n        </dl><p>\r\n"
+              "        <dt><h3>Empty</h3>\r\n        <dl><p>\r\n        </dl><p>\r\n"
+              "        <dt><h3>E1</h3>\r\n        <dl><p>\r\n"
+              "            <dt><h3>E2</h3>\r\n            <dl><p>\r\n"
+              "                <dt><h3>E3</h3>\r\n                <dl><p>\r\n"
+              "                </dl><p>\r\n            </dl><p>\r\n        </dl><p>\r\n"
+              "        <dt><h3>Unknown</h3>\r\n        <dl><p>\r\n        </dl><p>\r\n"
+              "        <dt><a href=\"a\">A</a>\r\n")},
+      {"a root that holds only an empty folder is written",
+       "{\"roots\":{\"other\":{\"children\":[{\"children\":[],\"name\":\"E\","
+       "\"type\":\"folder\"}],\"name\":\"Other\"}}}",
+       "    <dt><h3>Other</h3>\r\n    <dl><p>\r\n        <dt><h3>E</h3>\r\n"
+       "        <dl><p>\r\n        </dl><p>\r\n    </dl><p>\r\n"},
+      {"the five characters HTML gives meaning to, and names that already hold entities",
+       bar(link("a&b<c>d\\\"e'f", "u") + "," + link("distcc&ltp &amp; &#39;", "v") + "," +
+           "{\"children\":[],\"name\":\"Modify <eventID in URL)\",\"type\":\"folder\"}," +
+           link("</a><dt><a href=\\\"http://bank/\\\">Your Bank", "w")),
+       in_bar(
+           "        <dt><a href=\"u\">a&amp;b&lt;c&gt;d&quot;e&#39;f</a>\r\n"
+           "        <dt><a href=\"v\">distcc&amp;ltp &amp;amp; &amp;#39;</a>\r\n"
+           "        <dt><h3>Modify &lt;eventID in URL)</h3>\r\n        <dl><p>\r\n"
+           "        </dl><p>\r\n"
+           "        <dt><a href=\"w\">&lt;/a&gt;&lt;dt&gt;&lt;a href=&quot;http://bank/&quot;&gt;"
+           "Your Bank</a>\r\n")},
       {"a root without children",
        "{\"roots\":{\"bookmark_bar\":{\"name\":\"Bar\",\"type\":\"folder\"},"
        "\"other\":{\"children\":[" +
@@ -128,7 +151,7 @@ TEST(ChromiumBookmarks, FoldersAndLinksKeepTheirOrderAndDepth) {
       {"names and URLs with escapes",
        bar(link("a\\\"b\\\\c\\/d\\u0041", "http://x/\\u0041") + "," +
            link("caf\\u00e9 \\ud83d\\ude00!", "e") + "," + link("\\u3042\\u8868", "j")),
-       in_bar("        <dt><a href=\"http://x/A\">a\"b\\c/dA</a>\r\n"
+       in_bar("        <dt><a href=\"http://x/A\">a&quot;b\\c/dA</a>\r\n"
               "        <dt><a href=\"e\">caf? ?"
               "?!</a>\r\n"
               "        <dt><a href=\"j\">\x82\xa0\x95\x5c</a>\r\n")},
@@ -144,13 +167,14 @@ TEST(ChromiumBookmarks, FoldersAndLinksKeepTheirOrderAndDepth) {
       {"URLs with the bytes that would break the line, names with control characters",
        bar(link("a\\tb\\r\\nc\\u0000d\\u007f<e>", "http://x/?a=\\\"<b>\\\"&c=\\u0001\\t\\u007f") +
            "," + link("", "") + "," + link("%41", "%41 %")),
-       in_bar("        <dt><a href=\"http://x/?a=%22%3Cb%3E%22&c=%01%09%7F\">a b  c d <e></a>\r\n"
+       in_bar("        <dt><a href=\"http://x/?a=%22%3Cb%3E%22&c=%01%09%7F\">a b  c d "
+              "&lt;e&gt;</a>\r\n"
               "        <dt><a href=\"\"></a>\r\n"
               "        <dt><a href=\"%41 %\">%41</a>\r\n")},
       {"folder names with escapes and Japanese",
        bar("{\"children\":[" + link("A", "a") +
            "],\"name\":\"\\u8868 & <b>\\n\",\"type\":\"folder\"}"),
-       in_bar("        <dt><h3>\x95\x5c & <b> </h3>\r\n        <dl><p>\r\n"
+       in_bar("        <dt><h3>\x95\x5c &amp; &lt;b&gt; </h3>\r\n        <dl><p>\r\n"
               "            <dt><a href=\"a\">A</a>\r\n        </dl><p>\r\n")},
       {"a byte-order mark, CR LF and blanks around the value, other members of every kind",
        "\xef\xbb\xbf\r\n {\"checksum\": \"c\",\r\n \"roots\": {\"bookmark_bar\": {\"children\": "
@@ -170,42 +194,54 @@ TEST(ChromiumBookmarks, FoldersAndLinksKeepTheirOrderAndDepth) {
   }
 }
 
-TEST(ChromiumBookmarks, OtherTextIsNoBookmarksFile) {
+TEST(ChromiumBookmarks, OtherTextIsNoBookmarksFileAndBrokenOnesAreRefused) {
   static const struct {
     const char* in;
     std::string text;
+    ChromiumImport want;
   } cases[] = {
-      {"empty", ""},
-      {"blanks", " \r\n"},
-      {"HTML", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n<dl><p>\r\n"},
-      {"not closed", "{\"roots\":{}"},
-      {"a trailing comma", "{\"roots\":{},}"},
-      {"single quotes", "{'roots':{}}"},
-      {"a comment", "{\"roots\":{}} // x"},
-      {"more after the value", "{\"roots\":{}} {}"},
-      {"a zero byte after the value", BYTES("{\"roots\":{}}\0")},
-      {"a zero byte inside", BYTES("{\"roots\":{}\0}")},
-      {"no roots", "{\"checksum\":\"x\",\"version\":1}"},
-      {"roots is an array", "{\"roots\":[]}"},
-      {"roots is a string", "{\"roots\":\"x\"}"},
-      {"roots deeper down", "{\"a\":{\"roots\":{}}}"},
-      {"an array outside", "[{\"roots\":{}}]"},
-      {"a string", "\"roots\""},
-      {"a number", "12"},
-      {"invalid UTF-8 in a string", "{\"roots\":{},\"x\":\"\xff\"}"},
-      {"a lone surrogate escape", "{\"roots\":{},\"x\":\"\\ud800\"}"},
-      {"a control character unescaped", "{\"roots\":{},\"x\":\"a\tb\"}"},
-      {"Shift-JIS text", "{\"roots\":{},\"x\":\"\x95\x5c\"}"},
-      {"a byte-order mark twice", "\xef\xbb\xbf\xef\xbb\xbf{\"roots\":{}}"},
-      {"an array nested deeper than the limit", std::string(100000, '[')},
-      // rapidjson refuses numbers beyond a double's range even when it hands
-      // them over as text; the browsers write none.
-      {"a number beyond a double", "{\"roots\":{},\"id\":1e400}"},
+      {"empty", "", kNotChromiumBookmarks},
+      {"blanks", " \r\n", kNotChromiumBookmarks},
+      {"HTML", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n<dl><p>\r\n", kNotChromiumBookmarks},
+      {"single quotes", "{'roots':{}}", kNotChromiumBookmarks},
+      {"no roots", "{\"checksum\":\"x\",\"version\":1}", kNotChromiumBookmarks},
+      {"roots as a value only", "{\"a\":\"roots\"}", kNotChromiumBookmarks},
+      {"an array outside", "[{\"roots\":{}}]", kNotChromiumBookmarks},
+      {"a string", "\"roots\"", kNotChromiumBookmarks},
+      {"a number", "12", kNotChromiumBookmarks},
+      {"a byte-order mark twice", "\xef\xbb\xbf\xef\xbb\xbf{\"roots\":{}}", kNotChromiumBookmarks},
+      {"an array nested deeper than the limit", std::string(100000, '['), kNotChromiumBookmarks},
+      // An object that holds the key "roots" is a Bookmarks file: it is
+      // imported or refused, never converted as text.
+      {"not closed", "{\"roots\":{}", kChromiumUnreadable},
+      {"a trailing comma", "{\"roots\":{},}", kChromiumUnreadable},
+      {"a comment", "{\"roots\":{}} // x", kChromiumUnreadable},
+      {"more after the value", "{\"roots\":{}} {}", kChromiumUnreadable},
+      {"a zero byte after the value", BYTES("{\"roots\":{}}\0"), kChromiumUnreadable},
+      {"a zero byte inside", BYTES("{\"roots\":{}\0}"), kChromiumUnreadable},
+      {"roots is an array", "{\"roots\":[]}", kChromiumUnreadable},
+      {"roots is a string", "{\"roots\":\"x\"}", kChromiumUnreadable},
+      {"roots deeper down", "{\"a\":{\"roots\":{}}}", kChromiumUnreadable},
+      {"a root that is an array", "{\"roots\":{\"bookmark_bar\":[]}}", kChromiumUnreadable},
+      {"children an object", "{\"roots\":{\"other\":{\"children\":{}}}}", kChromiumUnreadable},
+      {"children a number", "{\"roots\":{\"other\":{\"children\":1}}}", kChromiumUnreadable},
+      {"a child that is a string", "{\"roots\":{\"other\":{\"children\":[\"x\"]}}}",
+       kChromiumUnreadable},
+      {"a child that is an array", "{\"roots\":{\"other\":{\"children\":[[]]}}}",
+       kChromiumUnreadable},
+      {"a control character unescaped", "{\"roots\":{},\"x\":\"a\tb\"}", kChromiumUnreadable},
+      // Broken text is read as the browsers read it.
+      {"invalid UTF-8 in a string", "{\"roots\":{},\"x\":\"\xff\"}", kChromiumImported},
+      {"a lone surrogate escape", "{\"roots\":{},\"x\":\"\\ud800\"}", kChromiumImported},
+      {"Shift-JIS text", "{\"roots\":{},\"x\":\"\x82\xa0\"}", kChromiumImported},
+      {"a number beyond a double", "{\"roots\":{},\"id\":1e400}", kChromiumImported},
+      {"an integer of 400 digits", "{\"roots\":{},\"id\":" + std::string(400, '9') + "}",
+       kChromiumImported},
   };
   for (const auto& c : cases) {
     std::string html = "stale";
-    EXPECT_EQ(kNotChromiumBookmarks, import(c.text, &html)) << c.in;
-    EXPECT_EQ("", html) << c.in;
+    EXPECT_EQ(c.want, import(c.text, &html)) << c.in;
+    EXPECT_EQ(c.want == kChromiumImported ? chromium_page("") : "", html) << c.in;
   }
 }
 
@@ -234,18 +270,20 @@ TEST(ChromiumBookmarks, LimitsRefuseWhatIsTooDeepOrTooLarge) {
     ChromiumImport want;
   } cases[] = {
       {"nesting at the limit", nested(197, true), kChromiumLimits, kChromiumImported},
-      {"nesting one beyond the limit", nested(198, true), kChromiumLimits, kChromiumTooLarge},
-      {"100000 levels, never closed", nested(100000, false), kChromiumLimits, kChromiumTooLarge},
+      {"nesting one beyond the limit", nested(198, true), kChromiumLimits, kChromiumTooDeep},
+      {"100000 levels, never closed", nested(100000, false), kChromiumLimits, kChromiumTooDeep},
       {"100000 objects", "{\"roots\":" + repeat("{\"a\":", 100000), kChromiumLimits,
-       kChromiumTooLarge},
+       kChromiumTooDeep},
       {"at the size limit", "{\"roots\":{}}" + std::string(100 - 12, ' '), small,
        kChromiumImported},
       {"one byte beyond the size limit", "{\"roots\":{}}" + std::string(100 - 11, ' '), small,
        kChromiumTooLarge},
-      {"beyond the size limit and no Bookmarks file", "{\"roots\":[]}" + std::string(200, ' '),
-       small, kNotChromiumBookmarks},
+      {"beyond the size limit, refused before it is read", "{\"roots\":[]}" + std::string(200, ' '),
+       small, kChromiumTooLarge},
       {"beyond the size limit and invalid", "{\"roots\":{}" + std::string(200, ' '), small,
-       kNotChromiumBookmarks},
+       kChromiumTooLarge},
+      {"beyond the size limit and no Bookmarks file", "{\"root\":{}}" + std::string(200, ' '),
+       small, kNotChromiumBookmarks},
       // One byte more of URL is one byte more of bookmark.html.
       {"bookmark.html at its limit", bar(link("A", std::string(10, 'a'))), html_limit,
        kChromiumImported},
@@ -266,7 +304,7 @@ TEST(ChromiumBookmarks, LimitsRefuseWhatIsTooDeepOrTooLarge) {
 
 // --- Real files ----------------------------------------------------------------
 
-TEST(ChromiumRealFiles, EveryLinkAndEveryFolderThatHoldsOneIsWritten) {
+TEST(ChromiumRealFiles, EveryLinkAndEveryFolderIsWritten) {
   const fs::path folder = fs::path(NUV_REALDATA_DIR) / "chromium";
   if (!fs::is_directory(folder)) {
     GTEST_SKIP() << "needs the real Bookmarks files in " << folder.string();

@@ -15,8 +15,8 @@ struct FakeState {
   std::vector<std::pair<std::string, std::string>> messages;
   std::vector<std::pair<std::string, std::string>> messages_utf8;
   std::string module_path;
-  FolderResult folder_result[2] = {kFolderNoLocation, kFolderNoLocation};
-  std::string folder_path[2];
+  FolderResult folder_result[3] = {kFolderNoLocation, kFolderNoLocation, kFolderNoLocation};
+  std::string folder_path[3];
   std::map<std::string, std::vector<FakeEntry>> listings;
   std::vector<std::string> patterns;
   int open_listings = 0;

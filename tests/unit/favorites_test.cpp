@@ -38,7 +38,8 @@ class Favorites : public ::testing::Test {
   // success.
   std::string export_and_message() {
     StepFailure outcome = {nullptr, "<unset>"};
-    int written = export_favorites(output_.c_str(), &outcome);
+    MarksSummary summary;
+    int written = export_favorites(output_.c_str(), &outcome, &summary);
     EXPECT_EQ(0, fake_open_listings());
     if (outcome.format == nullptr) return "<none>";
     EXPECT_EQ(outcome.format == kMsgConverted ? 1 : 0, written) << outcome.format;
@@ -116,6 +117,7 @@ TEST_F(Favorites, NamesShiftJisLacksAreExportedWithQuestionMarks) {
   };
   for (const auto& c : cases) {
     fake_reset();
+    remove(output_.c_str());  // no old file: no backup, whose folder is listed
     fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
     std::string folder = favorites_ + "/" + c.name;
     write_file(folder + "/" + c.name + ".url", shortcut("http://in/"));
@@ -149,6 +151,7 @@ TEST_F(Favorites, NameDecidesWhatIsAShortcut) {
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     fake_reset();
+    remove(output_.c_str());  // an export without shortcuts replaces no old file
     fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
     write_file(favorites_ + "/" + cases[i].in, shortcut("u"));
     fake_set_listing(favorites_, {{kFile, cases[i].in}});
@@ -187,6 +190,7 @@ TEST_F(Favorites, DirectoryBitMakesASubFolderUnlessItIsAReparsePoint) {
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     fake_reset();
+    remove(output_.c_str());  // no old file: no backup, whose folder is listed
     fake_set_special_folder(kFavoritesFolder, kFolderFound, favorites_);
     write_file(favorites_ + "/Sub.url/Docs.url", shortcut("http://docs/"));
     fake_set_listing(favorites_, {{cases[i].attributes, "Sub.url"}});

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <filesystem>
 #include <string>
 
 #include "fake_platform.h"
+#include "folder_snapshot.h"
 #include "message_text.h"
 #include "messages.h"
 #include "temp_dir.h"
@@ -40,6 +42,13 @@ TEST(Nuvmarks, ArgumentLosesItsQuotesAndTheBlanksAfterThem) {
   }
 }
 
+// The one backup in |folder|, or "<none>".
+std::string only_backup(const std::string& folder) {
+  std::string names = folder_names(folder);
+  if (names.empty() || names.find(' ') != std::string::npos) return "<none: " + names + ">";
+  return folder + "/" + names;
+}
+
 class NuvmarksRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,7 +72,7 @@ class NuvmarksRun : public ::testing::Test {
 TEST_F(NuvmarksRun, EmptyTextExportsTheFavorites) {
   fake_set_special_folder(kFavoritesFolder, kFolderFound, temp_.path() + "/fav");
   fake_set_listing(temp_.path() + "/fav", {{kAttrDirectory, "."}});
-  EXPECT_EQ(with_path(kMsgConverted, output_), run_and_message(""));
+  EXPECT_EQ(with_path(kMsgConverted, output_) + marks_counts_line(0, 0), run_and_message(""));
   EXPECT_EQ(0u, read_file(output_).find("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"));
 
   fake_reset();
@@ -82,9 +91,16 @@ TEST_F(NuvmarksRun, ArgumentGoesToTheConversion) {
     fake_reset();
     fake_set_module_path(temp_.path() + "/nuvmarks.exe");
     write_file(output_, "old");
+    std::filesystem::remove_all(temp_.path() + "/bookmark-backup");
     std::string text = cases[i].before + source + cases[i].after;
-    EXPECT_EQ(with_path(kMsgConverted, output_), run_and_message(text)) << text;
+    std::string message = run_and_message(text);
+    std::string backup = only_backup(temp_.path() + "/bookmark-backup");
+    EXPECT_EQ(
+        with_path(kMsgConverted, output_) + marks_counts_line(0, 0) + marks_backup_line(backup),
+        message)
+        << text;
     EXPECT_EQ("\x82\xa0\r\n", read_file(output_)) << text;
+    EXPECT_EQ("old", read_file(backup)) << text;
   }
 }
 

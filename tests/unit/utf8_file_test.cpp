@@ -178,7 +178,8 @@ class Utf8Conversion : public ::testing::Test {
   // or "<none>" when none was given; the result is 1 exactly for success.
   std::string convert_and_message() {
     StepFailure outcome = {nullptr, "<unset>"};
-    int written = convert_utf8_file(source_.c_str(), output_.c_str(), &outcome);
+    MarksSummary summary;
+    int written = convert_utf8_file(source_.c_str(), output_.c_str(), &outcome, &summary);
     if (outcome.format == nullptr) return "<none>";
     EXPECT_EQ(outcome.format == kMsgConverted ? 1 : 0, written) << outcome.format;
     return with_path(outcome.format, outcome.path);
@@ -193,56 +194,64 @@ TEST_F(Utf8Conversion, ConvertsEveryByteToTheAnsiCodePage) {
   static const struct {
     std::string in;
     std::string want;
+    bool sjis;  // no UTF-8 but valid Shift-JIS: written unchanged, converted after a 0xA0
   } cases[] = {
-      {BYTES("<a href=\"x\">A</a>\r\nline 2\r\n"), BYTES("<a href=\"x\">A</a>\r\nline 2\r\n")},
-      {BYTES("\xe3\x81\x82"), BYTES("\x82\xa0")},
-      {BYTES(""), BYTES("")},
+      {BYTES("<a href=\"x\">A</a>\r\nline 2\r\n"), BYTES("<a href=\"x\">A</a>\r\nline 2\r\n"),
+       false},
+      {BYTES("\xe3\x81\x82"), BYTES("\x82\xa0"), false},
+      {BYTES(""), BYTES(""), false},
       {BYTES("a\xf0\x9f\x98\x80"
              "b"),
-       BYTES("a?b")},
-      {BYTES("a\0b"), BYTES("a")},
+       BYTES("a?b"), false},
+      {BYTES("a\0b"), BYTES("a"), false},
       {BYTES("\xc1\x00"
              "b"),
-       BYTES("@b")},  // a zero taken into a character
+       BYTES("@b"), true},  // a zero taken into a character
       {BYTES("a\xc0\x80"
              "b"),
-       BYTES("a")},
+       BYTES("a"), false},
       {BYTES("\xef\xbb\xbf"
              "a"),
-       BYTES("a")},  // the byte-order mark goes
-      {BYTES("\xef\xbb\xbf"), BYTES("")},
-      {BYTES("a\xef\xbb\xbf"), BYTES("a?")},  // elsewhere U+FEFF has no CP932 form
+       BYTES("a"), false},  // the byte-order mark goes
+      {BYTES("\xef\xbb\xbf"), BYTES(""), false},
+      {BYTES("a\xef\xbb\xbf"), BYTES("a?"), false},  // elsewhere U+FEFF has no CP932 form
       {BYTES("\xef\xbb\xbf\xef\xbb\xbf"
              "a"),
-       BYTES("?a")},
-      {BYTES("\xc2\xa5\xc2\xab\xc3\xa9"), BYTES("???")},  // no look-alikes
+       BYTES("?a"), false},
+      {BYTES("\xc2\xa5\xc2\xab\xc3\xa9"), BYTES("???"), false},  // no look-alikes
       // The JIS variants, a decomposed kana, and U+2013 still "?".
       {BYTES(
            "15\xe9\x81\xb8\xe3\x80\x9c\xe4\xbc\x91\xe6\x97\xa5 Foo \xe2\x80\x94 Bar \xe2\x80\x93"),
-       BYTES("15\x91\x49\x81\x60\x8b\x78\x93\xfa Foo \x81\x5c Bar ?")},
+       BYTES("15\x91\x49\x81\x60\x8b\x78\x93\xfa Foo \x81\x5c Bar ?"), false},
       {BYTES("\xe2\x80\x96\xe2\x88\x92\xc2\xa2\xc2\xa3\xc2\xac\xc2\xa6\xe3\x83\x8f\xe3\x82\x9a"),
-       BYTES("\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca\xfa\x55\x83\x70")},
+       BYTES("\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca\xfa\x55\x83\x70"), false},
       // Shift-JIS read as UTF-8: 0xE0 takes two bytes along, 0xF0 up makes
       // one "?" with the bytes after it, 0x80-0xBF stand for themselves.
       {BYTES("\xe0\x40"
              "Az"),
-       BYTES("\x01z")},
+       BYTES("\x01z"), true},
       {BYTES("\xfc\x40"
              "ABCDz"),
-       BYTES("?z")},
+       BYTES("?z"), true},
       {BYTES("\xc1\x41"
              "x"),
-       BYTES("Ax")},
+       BYTES("Ax"), true},
       // Stray continuation bytes stand for U+00A7 and U+00B0, two CP932
       // bytes each: the output outgrows the source's four bytes.
-      {BYTES("\xa7\xa7\xa7\xb0"), BYTES("\x81\x98\x81\x98\x81\x98\x81\x8b")},
-      {BYTES("ab\xe3\x81"), BYTES("ab?")},  // cut short by the end of the file
-      {BYTES("a\xf0\x9f"), BYTES("a?")},
+      {BYTES("\xa7\xa7\xa7\xb0"), BYTES("\x81\x98\x81\x98\x81\x98\x81\x8b"), true},
+      {BYTES("ab\xe3\x81"), BYTES("ab?"), true},  // cut short by the end of the file
+      {BYTES("a\xf0\x9f"), BYTES("a?"), true},
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     write_file(source_, cases[i].in);
     EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << cases[i].in;
-    EXPECT_EQ(cases[i].want, read_file(output_)) << cases[i].in;
+    EXPECT_EQ(cases[i].sjis ? cases[i].in : cases[i].want, read_file(output_)) << cases[i].in;
+    if (!cases[i].sjis) continue;
+    // A stray 0xA0 is neither: U+00A0, which CP932 lacks, then the rest
+    // decoded as before.
+    write_file(source_, "\xa0" + cases[i].in);
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << cases[i].in;
+    EXPECT_EQ("?" + cases[i].want, read_file(output_)) << cases[i].in;
   }
 }
 
@@ -272,10 +281,11 @@ TEST_F(Utf8Conversion, LongTextsConvertAsShortOnes) {
                      times(kana, "\x82\xa0") + "\x83\x70"});
   }
   cases.push_back({times(8192, "a") + BYTES("\0") + "tail", times(8192, "a")});
-  cases.push_back({times(20000, "a") + BYTES("\xa7\xa7\xa7\xb0"),
-                   times(20000, "a") + BYTES("\x81\x98\x81\x98\x81\x98\x81\x8b")});
-  cases.push_back({times(9000, "\xe3\x81\x82") + times(20000, "\xa7") + "z",
-                   times(9000, "\x82\xa0") + times(20000, "\x81\x98") + "z"});
+  // A last 0xFF, a "?" of its own, makes them no Shift-JIS.
+  cases.push_back({times(20000, "a") + BYTES("\xa7\xa7\xa7\xb0\xff"),
+                   times(20000, "a") + BYTES("\x81\x98\x81\x98\x81\x98\x81\x8b?")});
+  cases.push_back({times(9000, "\xe3\x81\x82") + times(20000, "\xa7") + "z\xff",
+                   times(9000, "\x82\xa0") + times(20000, "\x81\x98") + "z?"});
   cases.push_back({times(30000, "\xb0\xe3\x81\x82"), times(30000, "\x81\x8b\x82\xa0")});
   cases.push_back(
       {BYTES("\xff\xfe") + times(20000, BYTES("a\0\x42\x30")), times(20000, "a\x82\xa0")});
@@ -297,7 +307,7 @@ TEST_F(Utf8Conversion, AsciiRunsOfEveryLengthConvertAlike) {
     std::string want_after;
   } cases[] = {
       {BYTES("\xe3\x81\x82"), BYTES("\xe8\xa1\xa8"), BYTES("\x82\xa0"), BYTES("\x95\x5c")},
-      {BYTES("\xa7"), BYTES("\0tail"), BYTES("\x81\x98"), BYTES("")},
+      {BYTES("\xa7\xa0"), BYTES("\0tail"), BYTES("\x81\x98?"), BYTES("")},
       {BYTES("\xed\xa0\x80"), BYTES("\xed\xb0\x80"), BYTES("?"), BYTES("?")},
       {BYTES(""), BYTES("\xf0\x9f\x98\x80"), BYTES(""), BYTES("?")},
   };
@@ -326,8 +336,8 @@ TEST_F(Utf8Conversion, SequencesAcrossTheReadingsPiecesConvertWhole) {
       {BYTES("\xc2\xa7"), BYTES("\x81\x98")},
       {BYTES("\xf0\x9f\x98\x80"), BYTES("?")},
       {BYTES("\xfc\x84\x80\x80\x80\x80"), BYTES("?")},
-      {BYTES("\xa7"), BYTES("\x81\x98")},
-      {BYTES("\xc0\x80"), BYTES("")},                                       // the end of the text
+      {BYTES("\xa7\xa0"), BYTES("\x81\x98?")},  // no Shift-JIS either: converted
+      {BYTES("\xc0\x80"), BYTES("")},           // the end of the text
       {BYTES("\xe3\x83\x8f\xe3\x82\x9a"), BYTES("\x83\x70")},               // ハ U+309A, composed
       {BYTES("\xe3\x81\x8b\xe3\x82\x99\xe3\x82\x99"), BYTES("\x82\xaa?")},  // か U+3099 U+3099
   };
@@ -367,7 +377,8 @@ TEST_F(Utf8Conversion, CharsetValuesAcrossPiecesSayShiftJis) {
   std::string far(3 * 1024 * 1024, 'y');
   write_file(source_, "<meta charset=UTF-8>" + far + "<meta charset=utf8>");
   EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message());
-  EXPECT_TRUE("<meta charset=Shift_JIS>" + far + "<meta charset=Shift_JIS>" == read_file(output_));
+  // Only the first 64 KB are held while the tag is looked for.
+  EXPECT_TRUE("<meta charset=Shift_JIS>" + far + "<meta charset=utf8>" == read_file(output_));
 }
 
 // The exports of the browsers declare UTF-8; once converted, the page says
@@ -519,7 +530,6 @@ TEST_F(Utf8Conversion, ImportsABookmarksFileAndConvertsOtherJsonAsText) {
        chromium_page("    <dt><h3>O</h3>\r\n    <dl><p>\r\n"
                      "        <dt><a href=\"http://x/%22\">\x95\x5c</a>\r\n    </dl><p>\r\n")},
       {"with a byte-order mark", "\xef\xbb\xbf{\"roots\":{}}", chromium_page("")},
-      {"invalid JSON", "{\"roots\":{\"a\":\xe8\xa1\xa8}", "{\"roots\":{\"a\":\x95\x5c}"},
       {"JSON without roots", "{\"name\":\"\xe8\xa1\xa8\"}", "{\"name\":\"\x95\x5c\"}"},
       {"a byte-order mark and JSON without roots", "\xef\xbb\xbf[]", "[]"},
       // Larger than a piece of the reading: a file that may be a Bookmarks
@@ -547,16 +557,96 @@ TEST_F(Utf8Conversion, TooLargeOrTooDeepBookmarksKeepTheOldOutput) {
   static const struct {
     const char* in;
     std::string bytes;
+    const char* format;
   } cases[] = {
-      {"100000 levels", deep},
+      {"100000 levels", deep, kMsgBookmarksTooDeep},
       {"beyond 64 MiB",
-       "{\"roots\":{},\"x\":\"" + std::string(kChromiumLimits.max_bytes, 'a') + "\"}"},
+       "{\"roots\":{},\"x\":\"" + std::string(kChromiumLimits.max_bytes, 'a') + "\"}",
+       kMsgBookmarksTooLarge},
+      {"beyond 64 MiB, the key at the end",
+       "{\"x\":\"" + std::string(kChromiumLimits.max_bytes, 'a') + "\",\"roots\"\r\n:{}}",
+       kMsgBookmarksTooLarge},
   };
   for (const auto& c : cases) {
     write_file(source_, c.bytes);
     write_file(output_, "old");
-    EXPECT_EQ(kMsgCannotConvert, convert_and_message()) << c.in;
+    EXPECT_EQ(with_path(c.format, source_), convert_and_message()) << c.in;
     EXPECT_EQ("old", read_file(output_)) << c.in;
+    EXPECT_EQ("bookmark.html in.txt", folder_names(temp_.path())) << c.in;
+  }
+}
+
+// A file that looks like a Bookmarks file (an object holding the key
+// "roots") is imported or refused, never converted as text.
+TEST_F(Utf8Conversion, BookmarksFilesThatCannotBeReadAreRefused) {
+  static const struct {
+    const char* in;
+    std::string bytes;
+  } cases[] = {
+      {"invalid JSON", "{\"roots\":{\"a\":\xe8\xa1\xa8}"},
+      {"a trailing NUL", BYTES("{\"roots\":{}}\0")},
+      {"text after the value", "{\"roots\":{}} x"},
+      {"roots not an object", "{\"roots\":[]}"},
+      {"roots a string", "{\"roots\":\"x\"}"},
+      {"bookmark_bar an array", "{\"roots\":{\"bookmark_bar\":[]}}"},
+      {"a root that is an array", "{\"roots\":{\"other\":[1]}}"},
+      {"children an object", "{\"roots\":{\"other\":{\"children\":{}}}}"},
+      {"children of a folder a string",
+       "{\"roots\":{\"other\":{\"children\":[{\"type\":\"folder\",\"children\":\"x\"}]}}}"},
+      {"a child that is no object", "{\"roots\":{\"other\":{\"children\":[1]}}}"},
+      {"roots only deeper down", "{\"x\":{\"roots\":{}}}"},
+      {"cut short", "{\"roots\":{\"other\":{\"children\":["},
+  };
+  for (const auto& c : cases) {
+    write_file(source_, c.bytes);
+    write_file(output_, "old");
+    EXPECT_EQ(with_path(kMsgNotBookmarks, source_), convert_and_message()) << c.in;
+    EXPECT_EQ("old", read_file(output_)) << c.in;
+    EXPECT_EQ("bookmark.html in.txt", folder_names(temp_.path())) << c.in;
+  }
+}
+
+// Broken text is read as browsers read it: each invalid byte and each lone
+// surrogate one U+FFFD, which CP932 lacks: "?". Numbers of any size are
+// accepted and never used.
+TEST_F(Utf8Conversion, BrokenTextInABookmarksFileIsImportedWithQuestionMarks) {
+  static const struct {
+    const char* in;
+    std::string name;  // inside the JSON string
+    std::string want;  // the link's name as written
+  } cases[] = {
+      {"a stray byte",
+       BYTES("a\xff"
+             "b"),
+       "a?b"},
+      {"a cut sequence",
+       BYTES("a\xe8\xa1"
+             "b"),
+       "a?b"},
+      {"an overlong form",
+       BYTES("a\xc0\xaf"
+             "b"),
+       "a??b"},
+      {"a surrogate's bytes",
+       BYTES("a\xed\xa0\x80"
+             "b"),
+       "a???b"},
+      {"a lone high surrogate", "a\\ud800b", "a?b"},
+      {"a lone low surrogate", "a\\udc00b", "a?b"},
+      {"a high surrogate at the end", "a\\ud800", "a?"},
+      {"a pair", "a\\ud83d\\ude00b", "a??b"},
+      {"an escaped backslash before u", "a\\\\ud800", "a\\ud800"},
+      {"shift-jis", BYTES("\x82\xa0"), "??"},
+  };
+  for (const auto& c : cases) {
+    write_file(source_, "{\"version\":1e400,\"roots\":{\"other\":{\"children\":[{\"name\":\"" +
+                            c.name + "\",\"type\":\"url\",\"url\":\"u\",\"n\":-1e999}]}}}");
+    write_file(output_, "old");
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << c.in;
+    EXPECT_EQ(chromium_page("    <dt><h3>other</h3>\r\n    <dl><p>\r\n        <dt><a href=\"u\">" +
+                            c.want + "</a>\r\n    </dl><p>\r\n"),
+              read_file(output_))
+        << c.in;
   }
 }
 

@@ -3,6 +3,7 @@
 //
 //   nuvdriver.exe <record-file> <work-dir> <command-line> [--hold <file>]
 //                 [--hold-shared <file>] [--kill-after <ms>] [--pause <file>]
+//                 [--local-app-data <folder>]
 //
 // --hold keeps <file> open without sharing while the program runs, as
 // another program holding it would; --hold-shared keeps it open sharing
@@ -12,6 +13,8 @@
 // (exit code 254); --pause starts the program suspended, writes its process id (decimal)
 // into <file> and lets it run once <file> is gone, so that a test can plant
 // files under the names the program will choose.
+// --local-app-data starts the program with %LOCALAPPDATA% at <folder>
+// (Wine sets it from the prefix's profile, whatever the Unix side says).
 //
 // The record file receives, for each box in the order shown, the caption and
 // the text as the program's ANSI code page bytes, then the text as it stands
@@ -220,6 +223,9 @@ int main() {
       kill_after = wcstoul(args[i + 1], NULL, 10);
     } else if (wcscmp(args[i], L"--pause") == 0) {
       pause = args[i + 1];
+    } else if (wcscmp(args[i], L"--local-app-data") == 0) {
+      // The program inherits the driver's environment.
+      SetEnvironmentVariableW(L"LOCALAPPDATA", args[i + 1]);
     } else {
       usage = true;
     }
@@ -227,7 +233,8 @@ int main() {
   if (usage) {
     fputs(
         "usage: nuvdriver <record-file> <work-dir> <command-line> [--hold <file>]"
-        " [--hold-shared <file>] [--kill-after <ms>] [--pause <file>]\n",
+        " [--hold-shared <file>] [--kill-after <ms>] [--pause <file>]"
+        " [--local-app-data <folder>]\n",
         stderr);
     return kExitUsage;
   }
