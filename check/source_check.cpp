@@ -424,93 +424,127 @@ static void check_bytes(SourceCheck* check, const char* piece, size_t length, in
   }
 }
 
-// nuvprep's reading ends at a 0x1A byte, as a text stream of the Windows
-// runtime does; one with bytes after it hides them from nuvprep.
-static void check_end_of_text(SourceCheck* check, const char* path) {
-  FILE* file = open_file(path, "rb");
-  if (file == NULL) return;
-  unsigned long line = 1;
-  int c;
-  while ((c = getc(file)) != EOF) {
-    if (c == '\n') ++line;
-    if (c == 0x1A) {
-      if (getc(file) != EOF) add_finding(check, line, kFindEndOfText, "", 0);
-      break;
+// Where the checks of one source stand between two lines.
+struct SourceChecks {
+  SourceCheck check;
+  size_t first;  // the source's first finding
+  std::unique_ptr<LineChecker> checker;
+  std::unique_ptr<char[]> work;  // the line for the classifiers, which cut it
+  std::unique_ptr<char[]> raw;   // the line without its line end, for the findings
+  int pieces;
+  int continued;         // the piece at hand goes on a line begun by the one before
+  int split_character;   // the piece before ended in the lead byte of a character
+  int flagged_long;      // the line at hand has its long-line finding
+  size_t line_findings;  // where the line at hand's findings begin
+};
+
+int source_kind_named(const char* name, SourceKind* source) {
+  for (int kind = 0; kind < kSourceCount; ++kind) {
+    if (strcmp(name, source_name((SourceKind)kind)) == 0) {
+      *source = (SourceKind)kind;
+      return 1;
     }
   }
-  close_file(file);
+  return 0;
+}
+
+SourceChecks* start_source_checks(SourceKind source, std::vector<Finding>* findings) {
+  SourceChecks* checks = new SourceChecks;
+  checks->check = SourceCheck{source, findings, 1};
+  checks->first = findings->size();
+  if (source == kAccelSource) {
+    checks->checker.reset(new AccelChecker);
+  } else if (source == kMenuSource) {
+    checks->checker.reset(new MenuChecker);
+  } else {
+    checks->checker.reset(new BarChecker);
+  }
+  checks->work.reset(new char[kLineBufferSize]);
+  checks->raw.reset(new char[kLineBufferSize]);
+  checks->pieces = 0;
+  checks->continued = 0;
+  checks->split_character = 0;
+  checks->flagged_long = 0;
+  checks->line_findings = findings->size();
+  return checks;
+}
+
+void check_source_line(SourceChecks* checks, const char* read, size_t length,
+                       size_t text_length_as_string) {
+  SourceCheck& check = checks->check;
+  std::vector<Finding>* findings = check.findings;
+  // The classifiers cut the line in place; the reading that gave it goes on
+  // with its own bytes.
+  char* line = checks->work.get();
+  memcpy(line, read, length + 1);
+  int ends_line = line[length - 1] == '\n';
+  size_t text_length = ends_line ? length - 1 : length;
+  // The limit cut the line here: the next piece is the same line.
+  int full = !ends_line && length == kLineLimit - 1;
+  if (checks->continued && !checks->flagged_long && !(length == 1 && ends_line)) {
+    // The cause of what the line's pieces gave comes first.
+    Finding long_line = {check.source, check.line, kFindLongLine,
+                         finding_text(checks->raw.get(), strlen(checks->raw.get())), NULL};
+    findings->insert(findings->begin() + (long)checks->line_findings, long_line);
+    checks->flagged_long = 1;
+  }
+  // A character cut by the limit is the long line's finding, not a byte
+  // that is no Shift-JIS; a lead byte without its trail byte is one.
+  size_t skip = 0;
+  if (checks->continued && checks->split_character) {
+    if (text_length > 0 && is_sjis_trail((unsigned char)line[0])) {
+      skip = 1;
+    } else {
+      add_finding(&check, check.line, kFindNotSjis, checks->raw.get(), strlen(checks->raw.get()));
+    }
+  }
+  check_bytes(&check, line + skip, text_length - skip, full, checks->pieces == 0);
+  checks->split_character = full && sjis_byte_class(line, line + length - 1) == 1;
+  memcpy(checks->raw.get(), line, length + 1);
+  strip_line_end(checks->raw.get());
+  checks->checker->check_line(&check, line, text_length_as_string, checks->raw.get());
+  ++checks->pieces;
+  checks->continued = full;
+  if (ends_line) {
+    ++check.line;
+    checks->flagged_long = 0;
+    checks->line_findings = findings->size();
+  }
+}
+
+void end_source_checks(SourceChecks* checks, int text_after_end) {
+  SourceCheck& check = checks->check;
+  checks->checker->check_end(&check);
+  if (checks->pieces == 0) add_finding(&check, 0, kFindEmpty, "", 0);
+  // nuvprep's reading ends at a 0x1A byte, as a text stream of the Windows
+  // runtime does; one with bytes after it hides them from nuvprep. Its line
+  // is the one the reading had come to.
+  if (text_after_end) add_finding(&check, check.line, kFindEndOfText, "", 0);
+  // Findings about blocks come when the blocks end: put every one in its
+  // line's place.
+  std::stable_sort(check.findings->begin() + (long)checks->first, check.findings->end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  delete checks;
 }
 
 void check_source(SourceKind source, const char* path, std::vector<Finding>* findings) {
-  SourceCheck check = {source, findings, 1};
-  const size_t first = findings->size();
   FILE* file = open_file(path, "rb");
   if (file == NULL) {
+    SourceCheck check = {source, findings, 1};
     add_finding(&check, 0, kFindMissing, "", 0);
     return;
   }
-  std::unique_ptr<LineChecker> checker;
-  if (source == kAccelSource) {
-    checker.reset(new AccelChecker);
-  } else if (source == kMenuSource) {
-    checker.reset(new MenuChecker);
-  } else {
-    checker.reset(new BarChecker);
-  }
+  SourceChecks* checks = start_source_checks(source, findings);
   std::unique_ptr<LineReader> reader(new LineReader);
   reader_start(reader.get(), file);
   char* line;
-  std::unique_ptr<char[]> raw(new char[kLineBufferSize]);
-  int pieces = 0;
-  int continued = 0;        // the piece at hand goes on a line begun by the one before
-  int split_character = 0;  // the piece before ended in the lead byte of a character
-  int flagged_long = 0;     // the line at hand has its long-line finding
-  size_t line_findings = findings->size();  // where the line at hand's findings begin
   size_t length;
   size_t text_length_as_string;
   while ((length = reader_line(reader.get(), &line, &text_length_as_string)) > 0) {
-    int ends_line = line[length - 1] == '\n';
-    size_t text_length = ends_line ? length - 1 : length;
-    // The limit cut the line here: the next piece is the same line.
-    int full = !ends_line && length == kLineLimit - 1;
-    if (continued && !flagged_long && !(length == 1 && ends_line)) {
-      // The cause of what the line's pieces gave comes first.
-      Finding long_line = {source, check.line, kFindLongLine,
-                           finding_text(raw.get(), strlen(raw.get())), NULL};
-      findings->insert(findings->begin() + (long)line_findings, long_line);
-      flagged_long = 1;
-    }
-    // A character cut by the limit is the long line's finding, not a byte
-    // that is no Shift-JIS; a lead byte without its trail byte is one.
-    size_t skip = 0;
-    if (continued && split_character) {
-      if (text_length > 0 && is_sjis_trail((unsigned char)line[0])) {
-        skip = 1;
-      } else {
-        add_finding(&check, check.line, kFindNotSjis, raw.get(), strlen(raw.get()));
-      }
-    }
-    check_bytes(&check, line + skip, text_length - skip, full, pieces == 0);
-    split_character = full && sjis_byte_class(line, line + length - 1) == 1;
-    memcpy(raw.get(), line, length + 1);
-    strip_line_end(raw.get());
-    checker->check_line(&check, line, text_length_as_string, raw.get());
-    ++pieces;
-    continued = full;
-    if (ends_line) {
-      ++check.line;
-      flagged_long = 0;
-      line_findings = findings->size();
-    }
+    check_source_line(checks, line, length, text_length_as_string);
   }
   close_file(file);
-  checker->check_end(&check);
-  if (pieces == 0) add_finding(&check, 0, kFindEmpty, "", 0);
-  check_end_of_text(&check, path);
-  // Findings about blocks come when the blocks end: put every one in its
-  // line's place.
-  std::stable_sort(findings->begin() + first, findings->end(),
-                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  end_source_checks(checks, reader->text_after_end);
 }
 
 std::vector<Finding> check_all_sources() {

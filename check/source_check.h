@@ -66,10 +66,31 @@ const char* finding_message(FindingKind kind);
 int finding_is_note(FindingKind kind);
 
 // Checks the source |source| at |path| (read through the line reader of
-// nuvprep's steps, as nuvprep reads it, and once more for the 0x1A byte) and
+// nuvprep's steps, as nuvprep reads it) and
 // appends its findings to |findings| in the order of their lines. Needs
 // CommandIdMap filled (fill_command_id_map).
 void check_source(SourceKind source, const char* path, std::vector<Finding>* findings);
+
+// The checks of one source, fed the lines of the reading that compiles it
+// (nuvprep) or of nuvcheck's own, so that both see the same findings.
+struct SourceChecks;
+
+// Starts checking the source |source|: its findings go to |findings|.
+// Needs CommandIdMap filled (fill_command_id_map).
+SourceChecks* start_source_checks(SourceKind source, std::vector<Finding>* findings);
+
+// Checks the line that reader_line gave (|length| bytes at |line|, a NUL
+// after them, |text_length| before its first NUL); |line| is left as it is.
+void check_source_line(SourceChecks* checks, const char* line, size_t length, size_t text_length);
+
+// Ends the checks after the last line, |text_after_end| when the reading
+// stopped at a 0x1A byte with more bytes after it; puts the findings in the
+// order of their lines and frees |checks|.
+void end_source_checks(SourceChecks* checks, int text_after_end);
+
+// The kind of the source named |name| ("accel", ...) in |*source|: 1, or 0
+// when no source has that name.
+int source_kind_named(const char* name, SourceKind* source);
 
 // Checks the four sources in nuvconfs below the current directory, in
 // nuvprep's order, filling CommandIdMap first; the findings in that order.

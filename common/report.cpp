@@ -8,7 +8,8 @@
 #include "platform.h"
 #include "unicode.h"
 
-void report(const char* caption, const char* message, const char* path) {
+void report(ReportKind kind, const char* caption, const char* message, const char* path,
+            int system_error) {
   // "%" lies below the Shift-JIS trail bytes, so the "%s" found is the
   // message's own.
   const char* slot = path != nullptr ? strstr(message, "%s") : nullptr;
@@ -20,5 +21,20 @@ void report(const char* caption, const char* message, const char* path) {
     text += path;
     text += utf8_from_sjis(slot + 2, strlen(slot + 2));
   }
-  show_message(caption, text.c_str());
+  if (system_error != 0) {
+    std::string cause = system_error_text(system_error);
+    if (!cause.empty()) text += "\n" + cause;
+  }
+  show_message(caption, text.c_str(), kind == kReportFailure ? kIconWarning : kIconInformation);
+}
+
+void report_failure(const char* caption, const StepFailure& failure) {
+  report(kReportFailure, caption, failure.format, failure.path.c_str(), failure.system_error);
+}
+
+std::string with_count(const char* message, long count) {
+  std::string text = message;
+  size_t slot = text.find("%d");
+  if (slot != std::string::npos) text.replace(slot, 2, std::to_string(count));
+  return text;
 }

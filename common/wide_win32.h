@@ -22,4 +22,8 @@ std::string utf8_from_wide(const wchar_t* wide, size_t length);
 // share), in which Windows takes it as it stands and beyond MAX_PATH.
 std::wstring wide_path(const char* path);
 
+// Keeps |error| (a Win32 error code, 0 for a refusal of the tools' own) for
+// last_system_error (stream_win32.cpp).
+void note_system_error(unsigned long error);
+
 #endif  // NUV_COMMON_WIDE_WIN32_H

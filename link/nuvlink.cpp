@@ -67,6 +67,11 @@ const char* create_startup_shortcut() {
 }  // namespace
 
 int run_nuvlink() {
-  report(kCaption, create_startup_shortcut());
+  const char* message = create_startup_shortcut();
+  if (message != kMsgLinkCreated) {
+    report(kReportFailure, kCaption, message);
+    return 1;
+  }
+  report(kReportSuccess, kCaption, message);
   return 0;
 }

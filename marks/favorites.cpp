@@ -89,7 +89,7 @@ int export_favorites(const char* output_path, StepFailure* outcome) {
     return fail_step(outcome, kMsgNoFavoritesLocation, "");
   }
   Output* output = open_output(output_path, "wb");
-  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
+  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
   FILE* out = output_stream(output);
   write_bookmark_header(out);
   // A failed walk keeps the bookmarks of the last export that worked.
@@ -98,7 +98,9 @@ int export_favorites(const char* output_path, StepFailure* outcome) {
     return fail_step(outcome, kMsgFavoritesFailed, "");
   }
   write_line(out, "</dl><p>");
-  if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
+  if (!commit_output(output)) {
+    return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
+  }
   outcome->format = kMsgConverted;
   outcome->path = output_path;
   return 1;

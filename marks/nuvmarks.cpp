@@ -32,8 +32,8 @@ int run_nuvmarks(const char* command_text) {
   std::string output_path;
   // Without the directory the file would land somewhere else.
   if (!tool_directory(&output_path)) {
-    report(kMarksCaption, kMsgCannotWrite, "bookmark.html");
-    return 0;
+    report(kReportFailure, kMarksCaption, kMsgCannotWrite, "bookmark.html");
+    return 1;
   }
   output_path += kPathSeparator;
   output_path += "bookmark.html";
@@ -45,6 +45,11 @@ int run_nuvmarks(const char* command_text) {
     const char* start = argument_bounds(command_text, &length);
     convert_utf8_file(std::string(start, length).c_str(), output_path.c_str(), &outcome);
   }
-  report(kMarksCaption, outcome.format, outcome.path.c_str());
+  // Only a job done ends in kMsgConverted.
+  if (outcome.format != kMsgConverted) {
+    report_failure(kMarksCaption, outcome);
+    return 1;
+  }
+  report(kReportSuccess, kMarksCaption, outcome.format, outcome.path.c_str());
   return 0;
 }

@@ -457,8 +457,10 @@ static bool may_be_bookmarks(const unsigned char* bytes, size_t length) {
 }
 
 // The outcome of a conversion that read or converted no further.
-static int fail_reading(ReadResult result, StepFailure* outcome) {
-  return fail_step(outcome, result == kReadCannotOpen ? kMsgNoFileSize : kMsgCannotConvert, "");
+// |open_error| is the system's code for a source that could not be opened.
+static int fail_reading(ReadResult result, StepFailure* outcome, int open_error) {
+  if (result == kReadCannotOpen) return fail_step(outcome, kMsgNoFileSize, "", open_error);
+  return fail_step(outcome, kMsgCannotConvert, "");
 }
 
 int convert_utf8_file(const char* source_path, const char* output_path, StepFailure* outcome) {
@@ -471,6 +473,7 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
   source.bytes = (unsigned char*)malloc(kReadPiece);
   if (source.bytes == NULL) return fail_step(outcome, kMsgCannotConvert, "");
   source.file = open_file(source_path, "rb");
+  int open_error = source.file == NULL ? last_system_error() : 0;
   ReadResult result = source.file == NULL ? kReadCannotOpen : read_more(&source, false);
   // A browser's Bookmarks file is imported instead of converted as text:
   // whatever else the file may be is read whole first.
@@ -480,7 +483,7 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
   if (result != kReadOn) {
     if (source.file != NULL) close_file(source.file);
     free(source.bytes);
-    return fail_reading(result, outcome);
+    return fail_reading(result, outcome, open_error);
   }
   if (source.file == NULL) {
     std::string html;
@@ -489,9 +492,13 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
       free(source.bytes);
       if (import != kChromiumImported) return fail_step(outcome, kMsgCannotConvert, "");
       Output* output = open_output(output_path, "wb");
-      if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
+      if (output == NULL) {
+        return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
+      }
       write_bytes(output_stream(output), html.data(), html.size());
-      if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
+      if (!commit_output(output)) {
+        return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
+      }
       outcome->format = kMsgConverted;
       outcome->path = output_path;
       return 1;
@@ -511,11 +518,12 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
     source.start = 2, utf16 = 2;
   }
   Output* output = open_output(output_path, "wb");
+  int output_error = output == NULL ? last_system_error() : 0;
   char* buffer = output == NULL ? NULL : (char*)malloc(kWritePiece);
   if (buffer == NULL) {
     if (source.file != NULL) close_file(source.file);
     free(source.bytes);
-    if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
+    if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path, output_error);
     discard_output(output);
     return fail_step(outcome, kMsgCannotConvert, "");
   }
@@ -527,11 +535,13 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
   if (result != kReadOn) {
     free(buffer);
     discard_output(output);
-    return fail_reading(result, outcome);
+    return fail_reading(result, outcome, open_error);
   }
   page_finish(&writer);
   free(buffer);
-  if (!commit_output(output)) return fail_step(outcome, kMsgCannotWrite, output_path);
+  if (!commit_output(output)) {
+    return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
+  }
   outcome->format = kMsgConverted;
   outcome->path = output_path;
   return 1;

@@ -96,6 +96,6 @@ static int compile_bindings(LineReader* reader, RecordWriter* writer) {
   return 1;
 }
 
-int compile_accel(StepFailure* failure) {
-  return run_compile_step("accel", compile_bindings, failure);
+int compile_accel(StepFailure* failure, unsigned long* problems) {
+  return run_compile_step("accel", compile_bindings, failure, problems);
 }

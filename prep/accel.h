@@ -14,7 +14,9 @@
 // accel.conf could not be opened or written (kMsgCannotWrite, its path) or
 // accel.user could not be opened (kMsgCannotAccess, its path; accel.conf is
 // then kept as it was).
-int compile_accel(StepFailure* failure);
+// With |problems|, adds what nuvcheck would find in accel.user to it
+// (run_compile_step).
+int compile_accel(StepFailure* failure, unsigned long* problems = nullptr);
 
 // When |word| is CTRL, SHIFT or ALT, in any case of A to Z, writes its symbol
 // "^", "+" or "%" into |symbol| (2 bytes) and returns 1; otherwise returns 0
@@ -35,16 +37,16 @@ enum AccelLineKind {
 // The parts of a line that classify_accel_line found; each is set from the
 // kind named beside it on.
 struct AccelLine {
-  char* key;                    // kAccelEmptyPart: the command name, in the line
-  char* value;                  // kAccelEmptyPart: the combination, in the line, later
-                                //   cut into words
-  size_t value_length;          // kAccelEmptyPart
-  int id;                       // kAccelNotModifier: the command's ID by the lookup
-  char label[kKeyTextSize];     // kAccelNotModifier: the combination as written
-  const char* bad_word;         // kAccelNotModifier only: the word, in |value|
-  int words_dropped;            // kAccelBinding: 1 when words after the fourth were ignored
-  char symbols[kKeyTextSize];   // kAccelBinding: the symbol form
-  size_t symbols_length;        // kAccelBinding
+  char* key;                   // kAccelEmptyPart: the command name, in the line
+  char* value;                 // kAccelEmptyPart: the combination, in the line, later
+                               //   cut into words
+  size_t value_length;         // kAccelEmptyPart
+  int id;                      // kAccelNotModifier: the command's ID by the lookup
+  char label[kKeyTextSize];    // kAccelNotModifier: the combination as written
+  const char* bad_word;        // kAccelNotModifier only: the word, in |value|
+  int words_dropped;           // kAccelBinding: 1 when words after the fourth were ignored
+  char symbols[kKeyTextSize];  // kAccelBinding: the symbol form
+  size_t symbols_length;       // kAccelBinding
 };
 
 // Classifies the |length| bytes at |line| (a line as read, which a NUL

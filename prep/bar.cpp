@@ -70,6 +70,6 @@ static int compile_bar_file(LineReader* reader, RecordWriter* writer) {
   return 1;
 }
 
-int compile_bar(const char* bar_name, StepFailure* failure) {
-  return run_compile_step(bar_name, compile_bar_file, failure);
+int compile_bar(const char* bar_name, StepFailure* failure, unsigned long* problems) {
+  return run_compile_step(bar_name, compile_bar_file, failure, problems);
 }

@@ -97,6 +97,6 @@ int compile_menu_block(LineReader* reader, RecordWriter* writer) {
   return 1;
 }
 
-int compile_menu(StepFailure* failure) {
-  return run_compile_step("menu", compile_menu_block, failure);
+int compile_menu(StepFailure* failure, unsigned long* problems) {
+  return run_compile_step("menu", compile_menu_block, failure, problems);
 }

@@ -14,6 +14,7 @@ namespace {
 struct FakeState {
   std::vector<std::pair<std::string, std::string>> messages;
   std::vector<std::pair<std::string, std::string>> messages_utf8;
+  std::vector<MessageIcon> icons;
   std::string module_path;
   FolderResult folder_result[2] = {kFolderNoLocation, kFolderNoLocation};
   std::string folder_path[2];
@@ -65,10 +66,13 @@ const std::vector<std::string>& fake_patterns() { return state().patterns; }
 
 int fake_open_listings() { return state().open_listings; }
 
-void show_message(const char* caption, const char* text) {
+void show_message(const char* caption, const char* text, MessageIcon icon) {
   state().messages.emplace_back(caption, sjis_from_utf8(text, strlen(text)));
   state().messages_utf8.emplace_back(caption, text);
+  state().icons.push_back(icon);
 }
+
+const std::vector<MessageIcon>& fake_icons() { return state().icons; }
 
 int get_module_path(std::string* path) {
   *path = state().module_path;

@@ -48,8 +48,12 @@ class NuvmarksRun : public ::testing::Test {
     output_ = temp_.path() + "/bookmark.html";
   }
 
-  std::string run_and_message(const std::string& text) {
-    EXPECT_EQ(0, run_nuvmarks(text.c_str()));
+  // Runs nuvmarks on |text|; a run that worked (|worked|) ends with status
+  // 0 and the information icon, any other with 1 and the warning icon.
+  std::string run_and_message(const std::string& text, bool worked) {
+    EXPECT_EQ(worked ? 0 : 1, run_nuvmarks(text.c_str())) << text;
+    EXPECT_EQ(std::vector<MessageIcon>{worked ? kIconInformation : kIconWarning}, fake_icons())
+        << text;
     const auto& messages = fake_messages();
     if (messages.size() != 1) return messages.empty() ? "<none>" : "<several>";
     EXPECT_EQ("nuvmarks", messages[0].first);
@@ -63,12 +67,12 @@ class NuvmarksRun : public ::testing::Test {
 TEST_F(NuvmarksRun, EmptyTextExportsTheFavorites) {
   fake_set_special_folder(kFavoritesFolder, kFolderFound, temp_.path() + "/fav");
   fake_set_listing(temp_.path() + "/fav", {{kAttrDirectory, "."}});
-  EXPECT_EQ(with_path(kMsgConverted, output_), run_and_message(""));
+  EXPECT_EQ(with_path(kMsgConverted, output_), run_and_message("", true));
   EXPECT_EQ(0u, read_file(output_).find("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"));
 
   fake_reset();
   fake_set_module_path(temp_.path() + "/nuvmarks.exe");
-  EXPECT_EQ(kMsgNoFavoritesLocation, run_and_message(""));
+  EXPECT_EQ(kMsgNoFavoritesLocation, run_and_message("", false));
 }
 
 TEST_F(NuvmarksRun, ArgumentGoesToTheConversion) {
@@ -83,20 +87,20 @@ TEST_F(NuvmarksRun, ArgumentGoesToTheConversion) {
     fake_set_module_path(temp_.path() + "/nuvmarks.exe");
     write_file(output_, "old");
     std::string text = cases[i].before + source + cases[i].after;
-    EXPECT_EQ(with_path(kMsgConverted, output_), run_and_message(text)) << text;
+    EXPECT_EQ(with_path(kMsgConverted, output_), run_and_message(text, true)) << text;
     EXPECT_EQ("\x82\xa0\r\n", read_file(output_)) << text;
   }
 }
 
 TEST_F(NuvmarksRun, LoneQuoteConvertsTheEmptyPath) {
-  EXPECT_EQ(with_path(kMsgCannotOpen, ""), run_and_message("\""));
+  EXPECT_EQ(with_path(kMsgCannotOpen, ""), run_and_message("\"", false));
   EXPECT_EQ("<missing>", read_file(output_));
 }
 
 TEST_F(NuvmarksRun, UnquotedArgumentKeepsItsBlanks) {
   write_file(temp_.path() + "/in.txt", "x");
   const std::string text = temp_.path() + "/in.txt ";
-  EXPECT_EQ(with_path(kMsgCannotOpen, text), run_and_message(text));
+  EXPECT_EQ(with_path(kMsgCannotOpen, text), run_and_message(text, false));
 }
 
 TEST_F(NuvmarksRun, NoOutputPathWritesNothing) {
@@ -106,7 +110,7 @@ TEST_F(NuvmarksRun, NoOutputPathWritesNothing) {
     fake_set_module_path("");
     fake_set_special_folder(kFavoritesFolder, kFolderFound, temp_.path());
     fake_set_listing(temp_.path(), {{kAttrDirectory, "."}});
-    EXPECT_EQ(with_path(kMsgCannotWrite, "bookmark.html"), run_and_message(text)) << text;
+    EXPECT_EQ(with_path(kMsgCannotWrite, "bookmark.html"), run_and_message(text, false)) << text;
     EXPECT_TRUE(fake_patterns().empty()) << text;
   }
   EXPECT_EQ("<missing>", read_file(output_));
