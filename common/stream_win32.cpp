@@ -172,8 +172,18 @@ int commit_output(Output* output) {
   // A write that failed before, while the stream was written, left its
   // system code with the runtime.
   int ok = fflush(stream) == 0 && !ferror(stream);
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   unsigned long error = ok ? 0 : (unsigned long)_doserrno;
-  if (ok && !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))))) {
+  if (!ok && error == 0) {
+    // The runtime takes a short write for a failure without asking the
+    // system why (Wine's: EINVAL and no code, on a disk that filled up
+    // within the write); one more byte written, into the file removed
+    // below, has the system name it.
+    char byte = 0;
+    DWORD written = 0;
+    if (!WriteFile(handle, &byte, 1, &written, NULL)) error = GetLastError();
+  }
+  if (ok && !FlushFileBuffers(handle)) {
     ok = 0;
     error = GetLastError();
   }

@@ -29,8 +29,12 @@ const char kPrefixScript[] = NUV_WINE_PREFIX_SCRIPT;
 // prefix, code page 932 (LC_ALL=ja_JP.UTF-8 makes GetACP() answer 932), no
 // debug output, no Mono or Gecko installer, and no display.
 std::vector<std::string> wine_environment() {
-  return {std::string("WINEPREFIX=") + kWinePrefix, "LC_ALL=ja_JP.UTF-8", "WINEDEBUG=-all",
-          "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY", "WAYLAND_DISPLAY"};
+  return {std::string("WINEPREFIX=") + kWinePrefix,
+          "LC_ALL=ja_JP.UTF-8",
+          "WINEDEBUG=-all",
+          "WINEDLLOVERRIDES=mscoree,mshtml=",
+          "DISPLAY",
+          "WAYLAND_DISPLAY"};
 }
 
 // Starts |args| (args[0] looked up in PATH) in the Wine environment. Its
@@ -95,21 +99,37 @@ int parse_field(const std::string& record, size_t* pos, std::string* field) {
 
 }  // namespace
 
+const char kWineFileNotFound[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82"
+    "\xf1"
+    "\x81\x42";
+const char kWineAccessDenied[] =
+    "\x83\x41\x83\x4e\x83\x5a\x83\x58\x82\xaa\x8b\x91\x94\xdb\x82\xb3\x82\xea\x82\xdc\x82\xb5\x82"
+    "\xbd"
+    "\x81\x42";
+const char kWineSharingViolation[] = "\x8b\xa4\x97\x4c\x88\xe1\x94\xbd\x82\xc5\x82\xb7\x81\x42";
+const char kWineDiskFull[] =
+    "\x83\x66\x83\x42\x83\x58\x83\x4e\x82\xaa\x82\xa2\x82\xc1\x82\xcf\x82\xa2\x82\xc5\x82\xb7\x81"
+    "\x42";
+
+const char kInformation[] = "information";
+const char kWarning[] = "warning";
+
 bool operator==(const Message& a, const Message& b) {
-  return a.caption == b.caption && a.text == b.text;
+  return a.caption == b.caption && a.text == b.text && a.icon == b.icon;
 }
 
 void PrintTo(const Message& message, std::ostream* out) {
   *out << "{caption " << ::testing::PrintToString(message.caption) << ", text "
-       << ::testing::PrintToString(message.text) << "}";
+       << ::testing::PrintToString(message.text) << ", icon "
+       << ::testing::PrintToString(message.icon) << "}";
 }
 
 std::string utf8_message(const char* format, const std::string& path) {
   std::string text = format;
   size_t slot = text.find("%s");
   if (slot == std::string::npos) return utf8_from_cp932(text);
-  return utf8_from_cp932(text.substr(0, slot)) + path +
-         utf8_from_cp932(text.substr(slot + 2));
+  return utf8_from_cp932(text.substr(0, slot)) + path + utf8_from_cp932(text.substr(slot + 2));
 }
 
 std::string windows_bin() { return kWindowsBin; }
@@ -136,6 +156,7 @@ int parse_record(const std::string& record, std::vector<Message>* messages) {
     if (!parse_field(record, &pos, &message.caption)) return 0;
     if (!parse_field(record, &pos, &message.text)) return 0;
     if (!parse_field(record, &pos, &message.utf8)) return 0;
+    if (!parse_field(record, &pos, &message.icon)) return 0;
     if (pos >= record.size() || record[pos] != '\n') return 0;
     ++pos;
     messages->push_back(message);

@@ -36,9 +36,10 @@ const char kSourceDir[] = NUV_SOURCE_DIR;
 #define PREP "nuvprep " NUV_VERSION ": "
 #define FINISHED_LINE "\xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f"
 #define FINISHED FINISHED_LINE "\n"
-#define CANNOT_WRITE                                                                               \
+#define CANNOT_WRITE_LINE                                                                          \
   "\n\xe3\x81\xab\xe6\x9b\xb8\xe3\x81\x8d\xe8\xbe\xbc\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b\xe3\x82" \
-  "\x93\n"
+  "\x93"
+#define CANNOT_WRITE CANNOT_WRITE_LINE "\n"
 #define CANNOT_ACCESS_LINE                                                                         \
   "\n\xe3\x82\x92\xe5\x8f\x82\xe7\x85\xa7\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x9b\xe3\x82" \
   "\x93"
@@ -178,6 +179,40 @@ TEST(NativeNuvprep, CompilesWhatItCanAndReportsTheRest) {
     EXPECT_EQ(c.status, result.exit_code) << c.in;
     EXPECT_EQ(c.messages, result.output) << c.in;
     EXPECT_EQ(want, folder_contents(temp.path())) << c.in;
+  }
+}
+
+// A read-only nuvconfs folder and a full one: every box of a refused
+// output ends with the system's reason.
+TEST(NativeNuvprep, ReportsRefusedOutputsWithTheSystemsReason) {
+  for (bool read_only : {true, false}) {
+    ScopedTempDir temp;
+    ScopedSmallDisk disk(temp.path() + "/nuvconfs");
+    if (!disk.mounted()) GTEST_SKIP() << "no small disk (mounting needs root)";
+    std::string bindings;
+    for (int i = 0; i < 4000; ++i) bindings += "CMD_NEW_TAB = CTRL+T\r\n";
+    write_file(temp.path() + "/nuvconfs/accel.user", bindings);
+    write_file(temp.path() + "/nuvconfs/menu.user", MENU_USER);
+    write_file(temp.path() + "/nuvconfs/toolbar.user", TOOLBAR_USER);
+    write_file(temp.path() + "/nuvconfs/addressbar.user", ADDRESSBAR_USER);
+    std::string want;
+    if (read_only) {
+      ASSERT_TRUE(disk.make_read_only());
+      for (const char* step : kSteps) {
+        want += PREP "nuvconfs/" + std::string(step) +
+                ".conf" CANNOT_WRITE_LINE "\nRead-only file system\n";
+      }
+    } else {
+      // Room for the small files, not for accel.conf.
+      disk.fill(4 * 4096);
+      want = PREP "nuvconfs/accel.conf" CANNOT_WRITE_LINE "\nNo space left on device\n";
+    }
+    want += PREP FINISHED;
+
+    NativeRun result = run_prep(temp.path());
+
+    EXPECT_EQ(1, result.exit_code) << read_only;
+    EXPECT_EQ(want, result.output) << read_only;
   }
 }
 

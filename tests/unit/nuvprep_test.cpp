@@ -100,7 +100,9 @@ TEST(NuvPrep, ReportsEachStepThatCannotOpenItsFilesThenFinishes) {
       EXPECT_EQ(compiled ? "" : "<missing>", read_file(std::string("nuvconfs/") + name + ".conf"))
           << c.in << " " << name;
     }
-    if (in == "none") EXPECT_TRUE(folder_contents(temp.path()).empty()) << c.in;
+    if (in == "none") {
+      EXPECT_TRUE(folder_contents(temp.path()).empty()) << c.in;
+    }
   }
 }
 

@@ -10,15 +10,21 @@
 //
 // The record file receives, for each box in the order shown, the caption and
 // the text as the program's ANSI code page bytes, then the text as it stands
-// in the box (UTF-16) in UTF-8, each written as "<decimal length>:<bytes>",
-// and a LF after the three. The ANSI form maps what the code page lacks to
-// look-alikes; the UTF-8 form is what the user reads.
+// in the box (UTF-16) in UTF-8, then the box's icon ("information",
+// "warning", "error", "question", "other", "none", or "unread" when
+// nuvboxhook.dll did not see the box), each written as
+// "<decimal length>:<bytes>", and a LF after the four. The ANSI form maps
+// what the code page lacks to look-alikes; the UTF-8 form is what the user
+// reads. The icon is read inside the program by nuvboxhook.dll, from the
+// driver's own folder, hooked on the program's thread before it runs.
 // windows.h first: shellapi.h needs its types.
 #include <windows.h>
 
 #include <shellapi.h>
 #include <stdio.h>
 #include <string.h>
+
+#include "box_hook_win32.h"
 
 namespace {
 
@@ -67,6 +73,40 @@ void write_field(FILE* record, const char* bytes) {
   fwrite(bytes, 1, length, record);
 }
 
+// The name of the icon that nuvboxhook.dll left on |box|.
+const char* icon_name(HWND box) {
+  switch (reinterpret_cast<INT_PTR>(GetPropW(box, kBoxIconProperty))) {
+    case kBoxIconNone:
+      return "none";
+    case kBoxIconInformation:
+      return "information";
+    case kBoxIconWarning:
+      return "warning";
+    case kBoxIconError:
+      return "error";
+    case kBoxIconQuestion:
+      return "question";
+    case kBoxIconOther:
+      return "other";
+  }
+  return "unread";
+}
+
+// Hooks nuvboxhook.dll, beside the driver, on |thread|: the hook, or null.
+HHOOK hook_boxes(DWORD thread) {
+  wchar_t path[MAX_PATH];
+  DWORD length = GetModuleFileNameW(NULL, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return NULL;
+  wchar_t* slash = wcsrchr(path, L'\\');
+  if (slash == NULL || (size_t)(slash + 1 - path) + 15 > MAX_PATH) return NULL;
+  wcscpy(slash + 1, L"nuvboxhook.dll");
+  HMODULE library = LoadLibraryW(path);
+  if (library == NULL) return NULL;
+  HOOKPROC hook =
+      reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, "nuv_box_hook")));
+  return hook == NULL ? NULL : SetWindowsHookExW(WH_CALLWNDPROCRET, hook, library, thread);
+}
+
 // Milliseconds left before |deadline| (a GetTickCount value), 0 when past.
 DWORD time_left(DWORD deadline) {
   DWORD now = GetTickCount();
@@ -89,8 +129,9 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
   memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process;
-  BOOL started =
-      CreateProcessW(NULL, line, NULL, NULL, FALSE, 0, NULL, work_dir, &startup, &process);
+  // Suspended until the hook is on its thread, so that no box is missed.
+  BOOL started = CreateProcessW(NULL, line, NULL, NULL, FALSE, CREATE_SUSPENDED, NULL, work_dir,
+                                &startup, &process);
   delete[] line;
   if (!started) {
     fwprintf(stderr, L"nuvdriver: cannot start %ls (error %lu)\n", command_line,
@@ -98,6 +139,12 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
     fclose(record);
     return kExitStart;
   }
+  HHOOK hook = hook_boxes(process.dwThreadId);
+  if (hook == NULL) {
+    fwprintf(stderr, L"nuvdriver: cannot hook nuvboxhook.dll (error %lu); icons are unread\n",
+             static_cast<unsigned long>(GetLastError()));
+  }
+  ResumeThread(process.hThread);
   CloseHandle(process.hThread);
 
   DWORD started_at = GetTickCount();
@@ -125,6 +172,7 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
         write_field(record, caption);
         write_field(record, text);
         write_field(record, utf8);
+        write_field(record, icon_name(found));
         fputc('\n', record);
         fflush(record);
         PostMessageA(found, WM_COMMAND, IDOK, 0);
@@ -160,6 +208,7 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
     GetExitCodeProcess(process.hProcess, &exit_code);
   }
   CloseHandle(process.hProcess);
+  if (hook != NULL) UnhookWindowsHookEx(hook);
   fclose(record);
   return static_cast<int>(exit_code);
 }

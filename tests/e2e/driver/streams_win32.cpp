@@ -49,8 +49,8 @@ std::string outcome(const std::string& got, const std::string& want) {
   if (got == want) return "ok";
   size_t at = 0;
   while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-  return "differs at byte " + std::to_string(at) + ": " + std::to_string(got.size()) +
-         " bytes " + hex_from(got, at) + ", want " + std::to_string(want.size()) + " bytes " +
+  return "differs at byte " + std::to_string(at) + ": " + std::to_string(got.size()) + " bytes " +
+         hex_from(got, at) + ", want " + std::to_string(want.size()) + " bytes " +
          hex_from(want, at);
 }
 
