@@ -127,13 +127,13 @@ TEST(DocsReadme, NamesEveryTextOfNuvcheck) {
   const size_t section = readme.find("nuvcheck.exe (");
   ASSERT_NE(std::string::npos, section);
   static const char* const kTexts[] = {
-      kMsgCheckNoProblems,     kMsgCheckFound,        kMsgCheckMoreBefore,  kMsgCheckListIn,
-      kMsgCheckListFailed,     kMsgCheckNoEquals,     kMsgCheckEmptyPart,   kMsgCheckNotModifier,
-      kMsgCheckTooManyWords,   kMsgCheckKeyTooLong,   kMsgCheckUnknownCommand,
-      kMsgCheckKeyTaken,       kMsgCheckBoundAgain,   kMsgCheckNotMenuLine, kMsgCheckMenuEnds,
-      kMsgCheckUnclosed,       kMsgCheckEmptySubmenu, kMsgCheckBraceByte,   kMsgCheckFieldCount,
-      kMsgCheckLongLine,       kMsgCheckNotSjis,      kMsgCheckUtf8,        kMsgCheckNulByte,
-      kMsgCheckEndOfText,      kMsgCheckMissing,      kMsgCheckEmpty};
+      kMsgCheckNoProblems,   kMsgCheckFound,       kMsgCheckMoreBefore,     kMsgCheckListIn,
+      kMsgCheckListFailed,   kMsgCheckNoEquals,    kMsgCheckEmptyPart,      kMsgCheckNotModifier,
+      kMsgCheckTooManyWords, kMsgCheckKeyTooLong,  kMsgCheckUnknownCommand, kMsgCheckKeyTaken,
+      kMsgCheckBoundAgain,   kMsgCheckNotMenuLine, kMsgCheckMenuEnds,       kMsgCheckUnclosed,
+      kMsgCheckEmptySubmenu, kMsgCheckBraceByte,   kMsgCheckFieldCount,     kMsgCheckLongLine,
+      kMsgCheckNotSjis,      kMsgCheckUtf8,        kMsgCheckNulByte,        kMsgCheckEndOfText,
+      kMsgCheckMissing,      kMsgCheckEmpty};
   for (const char* message : kTexts) {
     std::string text = utf8_from_cp932(message);
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -253,7 +253,8 @@ TEST(DocsSources, ExamplesUseKnownCommandsAndCompile) {
   NativeRun run = run_native(kNuvprep, {}, temp.path(), {"LC_ALL=C.UTF-8"});
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.output,
-            "nuvprep " NUV_VERSION ": \xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97"
+            "nuvprep " NUV_VERSION
+            ": \xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97"
             "\xe3\x81\x9f\n");  // 終了しました, and nothing before it
 
   auto conf = [&](const char* name) {
