@@ -288,6 +288,47 @@ TEST_F(NuvprepE2e, ReportsAnOutputThatCannotBeWritten) {
   EXPECT_EQ(want, folder_contents(dir));
 }
 
+// A batch file tells a failed run from a good one by the exit status:
+// "start /wait" then "if errorlevel 1".
+TEST_F(NuvprepE2e, ABatchFileTellsAFailedRunFromAGoodOne) {
+  static const struct {
+    const char* in;
+    bool sources;  // the bundled example in nuvconfs; otherwise no nuvconfs
+    const char* want;
+  } cases[] = {
+      {"the bundled example", true, "good\r\n"},
+      {"no nuvconfs folder", false, "failed\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string dir = work_dir() + "/" + std::to_string(&c - cases);
+    std::filesystem::create_directories(dir);
+    if (c.sources) {
+      for (const auto& file : folder_contents(std::string(NUV_SOURCE_DIR) + "/examples/nuvconfs")) {
+        write_file(dir + "/nuvconfs/" + file.first, file.second);
+      }
+    }
+    write_file(dir + "/run.bat", "@echo off\r\nstart /wait \"\" \"" +
+                                     windows_path(tool_path("nuvprep.exe")) +
+                                     "\"\r\n"
+                                     "if errorlevel 1 goto failed\r\n"
+                                     "echo good> result.txt\r\n"
+                                     "goto end\r\n"
+                                     ":failed\r\n"
+                                     "echo failed> result.txt\r\n"
+                                     ":end\r\n");
+
+    ToolRun result = run(dir, "cmd /c \"" + windows_path(dir + "/run.bat") + "\"");
+
+    EXPECT_EQ(c.want, read_file(dir + "/result.txt")) << c.in;
+    // nuvprep's own boxes, dismissed by the driver.
+    ASSERT_EQ(1u, result.messages.size()) << c.in;
+    EXPECT_EQ(c.sources ? std::string(kMsgFinished)
+                        : with_path(kMsgNoConfigFolder, windows_path(dir) + "\\nuvconfs"),
+              result.messages[0].text)
+        << c.in;
+  }
+}
+
 // A read-only nuvconfs folder (Wine tells a read-only file system as access
 // denied): each compiled file is refused with the system's reason, and
 // nothing changes.

@@ -104,14 +104,18 @@ TEST(DocsReadme, NamesEveryMessageBoxText) {
       kMsgFinished,      kMsgCannotWrite,         kMsgCannotAccess,
       kMsgNoContent,     kMsgNoFavoritesLocation, kMsgFavoritesFailed,
       kMsgConverted,     kMsgCannotOpen,          kMsgNoFileSize,
-      kMsgCannotConvert, kMsgLinkCreated};
+      kMsgCannotConvert, kMsgLinkCreated,         kMsgLinesToCheck,
+      kMsgNoConfigFolder};
   for (const char* failed : kMsgLinkFailed) messages.push_back(failed);
   for (const char* message : messages) {
     std::string text = utf8_from_cp932(message);
     std::istringstream lines(text);
     int pieces = 0;
     for (std::string line; std::getline(lines, line);) {
-      if (line == "%s") continue;
+      if (line.empty() || line == "%s") continue;
+      // The readme's example of a count is 3.
+      size_t count = line.find("%d");
+      if (count != std::string::npos) line.replace(count, 2, "3");
       ++pieces;
       EXPECT_NE(readme.find("  " + line + "\n"), std::string::npos)
           << "the readme lacks the line \"" << line << "\" of \"" << text << "\"";

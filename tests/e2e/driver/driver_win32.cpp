@@ -4,6 +4,9 @@
 //   nuvdriver.exe <record-file> <work-dir> <command-line> [--hold <file>]
 //                 [--kill-after <ms>]
 //
+// The boxes of programs that the program starts are recorded and dismissed
+// too (their icons are "unread": the hook is on the program's thread only).
+//
 // --hold keeps <file> open without sharing while the program runs, as
 // another program holding it would; --kill-after ends the program with
 // TerminateProcess after <ms> milliseconds, wherever it is (exit code 254).
@@ -23,6 +26,7 @@
 #include <shellapi.h>
 #include <stdio.h>
 #include <string.h>
+#include <tlhelp32.h>
 
 #include "box_hook_win32.h"
 
@@ -46,17 +50,42 @@ struct BoxSearch {
   HWND found;
 };
 
+// Whether the process |pid| was started by |root|, directly or through
+// others (a batch file's cmd.exe starting a tool with "start /wait").
+bool started_by(DWORD pid, DWORD root) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  // A few generations at most; the walk also ends on a loop of reused ids.
+  for (int depth = 0; depth < 8 && !found && pid != 0; ++depth) {
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof entry;
+    DWORD parent = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+      if (entry.th32ProcessID == pid) {
+        parent = entry.th32ParentProcessID;
+        break;
+      }
+    }
+    found = parent == root;
+    pid = parent;
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
 BOOL CALLBACK find_message_box(HWND hwnd, LPARAM param) {
   BoxSearch* search = reinterpret_cast<BoxSearch*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != search->pid) return TRUE;
   char class_name[16];
   if (GetClassNameA(hwnd, class_name, sizeof class_name) == 0) return TRUE;
   if (strcmp(class_name, "#32770") != 0) return TRUE;
   // The dialog exists before its controls get their texts; it is shown only
   // after WM_INITDIALOG, so a visible box has its caption and message.
   if (!IsWindowVisible(hwnd)) return TRUE;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != search->pid && !started_by(pid, search->pid)) return TRUE;
   search->found = hwnd;
   return FALSE;
 }
