@@ -2,6 +2,7 @@
 // and what nuvcheck tells about what they decide.
 #include "source_check.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -184,6 +185,21 @@ static int is_utf8_beyond_ascii(const unsigned char* text, size_t length) {
   return beyond;
 }
 
+// 1 when none of the |length| bytes at |text| is above 0x7F, looked at
+// eight at a time.
+static int is_ascii(const unsigned char* text, size_t length) {
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    memcpy(&word, text + i, 8);
+    if (word & 0x8080808080808080ull) return 0;
+  }
+  for (; i < length; ++i) {
+    if (text[i] & 0x80) return 0;
+  }
+  return 1;
+}
+
 static int is_blank_text(const char* text) {
   for (; *text != '\0'; ++text) {
     if (*text != ' ' && *text != '\t') return 0;
@@ -196,8 +212,9 @@ static int is_blank_text(const char* text) {
 // One source being checked: where its findings go and the line at hand.
 struct SourceCheck {
   SourceKind source;
-  std::vector<Finding>* findings;
-  unsigned long line;  // the number of the line at hand
+  std::vector<Finding>* findings;  // null when the findings are only counted
+  unsigned long line;              // the number of the line at hand
+  unsigned long* problems;         // counts the problems instead, or null
 };
 
 // |text| cut to kFindingTextLimit bytes, never inside a double-byte character.
@@ -211,6 +228,10 @@ static std::string finding_text(const char* text, size_t length) {
 
 static void add_finding(SourceCheck* check, unsigned long line, FindingKind kind, const char* text,
                         size_t length, const char* suggestion = NULL) {
+  if (check->problems != NULL) {
+    if (!finding_is_note(kind)) ++*check->problems;
+    return;
+  }
   check->findings->push_back(
       Finding{check->source, line, kind, finding_text(text, length), suggestion});
 }
@@ -221,7 +242,9 @@ static void add_line_finding(SourceCheck* check, FindingKind kind, const char* t
 }
 
 static void add_unknown_command(SourceCheck* check, const char* name) {
-  add_line_finding(check, kFindUnknownCommand, name, nearest_command(name));
+  // A count needs no suggestion.
+  add_line_finding(check, kFindUnknownCommand, name,
+                   check->problems != NULL ? NULL : nearest_command(name));
 }
 
 // A line that split_key_value could not split: nothing when it is blank,
@@ -415,6 +438,10 @@ static void check_bytes(SourceCheck* check, const char* piece, size_t length, in
     open_end = 0;
   }
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece);
+  // Most lines are ASCII, which is Shift-JIS and no UTF-8 beyond ASCII: one
+  // quick look instead of two byte by byte (bench: prep, where nuvprep runs
+  // these checks on every line it compiles).
+  if (is_ascii(bytes, length)) return;
   int bom = first_piece_of_file && length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB &&
             bytes[2] == 0xBF;
   if (bom || is_utf8_beyond_ascii(bytes, length)) {
@@ -448,10 +475,11 @@ int source_kind_named(const char* name, SourceKind* source) {
   return 0;
 }
 
-SourceChecks* start_source_checks(SourceKind source, std::vector<Finding>* findings) {
+SourceChecks* start_source_checks(SourceKind source, std::vector<Finding>* findings,
+                                  unsigned long* problems) {
   SourceChecks* checks = new SourceChecks;
-  checks->check = SourceCheck{source, findings, 1};
-  checks->first = findings->size();
+  checks->check = SourceCheck{source, problems != NULL ? NULL : findings, 1, problems};
+  checks->first = checks->check.findings != NULL ? findings->size() : 0;
   if (source == kAccelSource) {
     checks->checker.reset(new AccelChecker);
   } else if (source == kMenuSource) {
@@ -465,7 +493,7 @@ SourceChecks* start_source_checks(SourceKind source, std::vector<Finding>* findi
   checks->continued = 0;
   checks->split_character = 0;
   checks->flagged_long = 0;
-  checks->line_findings = findings->size();
+  checks->line_findings = checks->first;
   return checks;
 }
 
@@ -482,10 +510,14 @@ void check_source_line(SourceChecks* checks, const char* read, size_t length,
   // The limit cut the line here: the next piece is the same line.
   int full = !ends_line && length == kLineLimit - 1;
   if (checks->continued && !checks->flagged_long && !(length == 1 && ends_line)) {
-    // The cause of what the line's pieces gave comes first.
-    Finding long_line = {check.source, check.line, kFindLongLine,
-                         finding_text(checks->raw.get(), strlen(checks->raw.get())), NULL};
-    findings->insert(findings->begin() + (long)checks->line_findings, long_line);
+    if (findings == NULL) {
+      add_finding(&check, check.line, kFindLongLine, "", 0);
+    } else {
+      // The cause of what the line's pieces gave comes first.
+      Finding long_line = {check.source, check.line, kFindLongLine,
+                           finding_text(checks->raw.get(), strlen(checks->raw.get())), NULL};
+      findings->insert(findings->begin() + (long)checks->line_findings, long_line);
+    }
     checks->flagged_long = 1;
   }
   // A character cut by the limit is the long line's finding, not a byte
@@ -508,7 +540,7 @@ void check_source_line(SourceChecks* checks, const char* read, size_t length,
   if (ends_line) {
     ++check.line;
     checks->flagged_long = 0;
-    checks->line_findings = findings->size();
+    if (findings != NULL) checks->line_findings = findings->size();
   }
 }
 
@@ -522,15 +554,17 @@ void end_source_checks(SourceChecks* checks, int text_after_end) {
   if (text_after_end) add_finding(&check, check.line, kFindEndOfText, "", 0);
   // Findings about blocks come when the blocks end: put every one in its
   // line's place.
-  std::stable_sort(check.findings->begin() + (long)checks->first, check.findings->end(),
-                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  if (check.findings != NULL) {
+    std::stable_sort(check.findings->begin() + (long)checks->first, check.findings->end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  }
   delete checks;
 }
 
 void check_source(SourceKind source, const char* path, std::vector<Finding>* findings) {
   FILE* file = open_file(path, "rb");
   if (file == NULL) {
-    SourceCheck check = {source, findings, 1};
+    SourceCheck check = {source, findings, 1, NULL};
     add_finding(&check, 0, kFindMissing, "", 0);
     return;
   }

@@ -75,9 +75,12 @@ void check_source(SourceKind source, const char* path, std::vector<Finding>* fin
 // (nuvprep) or of nuvcheck's own, so that both see the same findings.
 struct SourceChecks;
 
-// Starts checking the source |source|: its findings go to |findings|.
-// Needs CommandIdMap filled (fill_command_id_map).
-SourceChecks* start_source_checks(SourceKind source, std::vector<Finding>* findings);
+// Starts checking the source |source|: its findings go to |findings|; with
+// |problems| they are only counted there instead, notes left out, and none
+// is kept (nuvprep's count: no memory grows with the source). Needs
+// CommandIdMap filled (fill_command_id_map).
+SourceChecks* start_source_checks(SourceKind source, std::vector<Finding>* findings,
+                                  unsigned long* problems = nullptr);
 
 // Checks the line that reader_line gave (|length| bytes at |line|, a NUL
 // after them, |text_length| before its first NUL); |line| is left as it is.

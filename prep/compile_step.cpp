@@ -1,7 +1,6 @@
 // The frame of every compile step: files, reader and writer.
 #include "compile_step.h"
 
-#include "finding_list.h"
 #include "messages.h"
 #include "platform.h"
 #include "source_check.h"
@@ -38,10 +37,9 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
   LineReader reader;
   RecordWriter writer;
   reader_start(&reader, source);
-  std::vector<Finding> findings;
   SourceKind kind;
   if (problems != nullptr && source_kind_named(name, &kind)) {
-    reader.checks = start_source_checks(kind, &findings);
+    reader.checks = start_source_checks(kind, nullptr, problems);
   }
   writer_start(&writer, output_stream(output));
   int had_lines = body(&reader, &writer);
@@ -54,7 +52,6 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
     while (reader_line(&reader, &line, &text_length) > 0) {
     }
     end_source_checks(reader.checks, reader.text_after_end);
-    *problems += (unsigned long)problem_count(findings);
   }
   close_file(source);
   // One message a step: an empty source says more than a failed write. A
