@@ -73,8 +73,8 @@ static int find_key_value(const char* line, size_t length, char separator, size_
   return 1;
 }
 
-int split_key_value(const char* line, size_t length, char separator, char* key,
-                    size_t* key_length, char* value, size_t* value_length) {
+int split_key_value(const char* line, size_t length, char separator, char* key, size_t* key_length,
+                    char* value, size_t* value_length) {
   size_t key_end, value_start, value_end;
   if (!find_key_value(line, length, separator, &key_end, &value_start, &value_end)) return 0;
   // memmove and this order: an output that is the line itself still works.
@@ -129,6 +129,4 @@ int split_fields(char* text, char** fields, int limit, const char* separator) {
   return split_fields(text, strlen(text), fields, NULL, limit, separator[0]);
 }
 
-int read_line(char* line, FILE* file) {
-  return fgets(line, kLineLimit, file) != NULL;
-}
+int read_line(char* line, FILE* file) { return fgets(line, kLineLimit, file) != NULL; }

@@ -13,7 +13,7 @@ std::wstring temporary_beside(const char* path);
 
 // Flushes the file at |temporary| to the disk and puts it in place of |path|
 // in one step: true. False when either failed, |temporary| then removed and
-// the file at |path| as it was.
+// the file at |path| as it was; last_system_error tells why.
 bool replace_with(const std::wstring& temporary, const std::wstring& path);
 
 #endif  // NUV_COMMON_OUTPUT_WIN32_H

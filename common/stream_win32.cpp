@@ -212,9 +212,14 @@ bool replace_with(const std::wstring& temporary, const std::wstring& path) {
   HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
   bool ok = handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+  unsigned long error = ok ? 0 : GetLastError();
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  ok = ok && MoveFileExW(temporary.c_str(), path.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (ok && !MoveFileExW(temporary.c_str(), path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ok = false;
+    error = GetLastError();
+  }
+  note_system_error(error);
   if (!ok) DeleteFileW(temporary.c_str());
   return ok;
 }

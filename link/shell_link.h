@@ -21,7 +21,8 @@ int link_set_working_directory(ShellLink* link, const char* directory);
 // Asks the link for its persist interface into |*persist|: 1, or 0.
 int link_query_persist(ShellLink* link, PersistFile** persist);
 // Saves the link beside |path| and puts it in place of the file there in one
-// step; on failure no new file is left and the old one stays.
+// step; on failure no new file is left, the old one stays, and
+// last_system_error tells why.
 int persist_save(PersistFile* persist, const char* path);
 void persist_release(PersistFile* persist);
 void link_release(ShellLink* link);

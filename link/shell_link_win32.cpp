@@ -69,7 +69,13 @@ int link_query_persist(ShellLink* link, PersistFile** persist) {
 int persist_save(PersistFile* persist, const char* path) {
   std::wstring wide = wide_path(path);
   std::wstring temporary = temporary_beside(path);
-  if (persist_file(persist)->Save(temporary.c_str(), TRUE) != S_OK) {
+  HRESULT saved = persist_file(persist)->Save(temporary.c_str(), TRUE);
+  if (saved != S_OK) {
+    // A Win32 error wrapped as an HRESULT is the system's code; any other
+    // failure is given as it is, which the system's texts also name.
+    note_system_error(HRESULT_FACILITY(saved) == FACILITY_WIN32 ? HRESULT_CODE(saved)
+                      : FAILED(saved)                           ? (unsigned long)saved
+                                                                : 0);
     DeleteFileW(temporary.c_str());
     return 0;
   }

@@ -100,4 +100,21 @@ TEST_F(NuvlinkE2e, ReportsMessage3AndSavesNothingWithoutNuv) {
             folder_contents(startup_dir()));
 }
 
+// A Startup folder that cannot be written (read-only; Wine tells it as
+// access denied): failure 6 with the system's reason, and nothing saved.
+TEST_F(NuvlinkE2e, ReportsAStartupFolderThatCannotBeWrittenWithTheSystemsReason) {
+  std::string folder = tool_folder("nuv", true);
+  ScopedSmallDisk disk(startup_dir());
+  if (!disk.mounted()) GTEST_SKIP() << "no file system to make read-only (mounting needs root)";
+  ASSERT_TRUE(disk.make_read_only());
+
+  ToolRun result = run_nuvlink(folder);
+
+  EXPECT_EQ(1, result.exit_code);
+  const std::vector<Message> want = {
+      {"nuvlink", std::string(kMsgLinkFailed[6]) + "\n" + kWineAccessDenied, "", kWarning}};
+  EXPECT_EQ(want, result.messages);
+  EXPECT_TRUE(folder_contents(startup_dir()).empty());
+}
+
 }  // namespace

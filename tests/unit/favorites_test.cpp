@@ -243,7 +243,8 @@ TEST_F(Favorites, LongPathsAreWalkedWhole) {
   fake_set_listing(folder + "/" + name, {{kFolder, name}});
   fake_set_listing(folder + "/" + name + "/" + name, {{kFile, "x.txt"}});
   EXPECT_EQ(success(), export_and_message());
-  EXPECT_EQ(bookmark_header() + "    <dt><h3>" + name + "</h3>\r\n    <dl><p>\r\n        <dt><h3>" + name +
+  EXPECT_EQ(bookmark_header() + "    <dt><h3>" + name + "</h3>\r\n    <dl><p>\r\n        <dt><h3>" +
+                name +
                 "</h3>\r\n        <dl><p>\r\n        </dl><p>\r\n    </dl><p>\r\n</dl><p>\r\n",
             read_file(output_));
   ASSERT_EQ(3u, fake_patterns().size());

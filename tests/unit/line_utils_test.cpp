@@ -38,7 +38,8 @@ TEST(LineUtils, CleanersRemoveOnlyTheirEnd) {
       {trim_leading_blanks, trim_leading_blanks, "leading", " \t x", "x", 1},
       {trim_leading_blanks, trim_leading_blanks, "leading", " \t ", "", 1},
       {trim_leading_blanks, trim_leading_blanks, "leading", "x ", "x ", 0},
-      {trim_leading_blanks, trim_leading_blanks, "leading", "\x81\x40x", "\x81\x40x", 0},  // no double-byte space
+      {trim_leading_blanks, trim_leading_blanks, "leading", "\x81\x40x", "\x81\x40x",
+       0},  // no double-byte space
       {trim_leading_blanks, trim_leading_blanks, "leading", "", "", 0},
   };
   for (const auto& c : cases) {
@@ -86,7 +87,7 @@ TEST(LineUtils, LeadingBlanksCountsWhatTheTrimRemoves) {
     size_t length;
     size_t want;
   } cases[] = {
-      {" \t x", 4, 3},      {"   ", 3, 3}, {"   x", 2, 2}, {"x ", 2, 0},
+      {" \t x", 4, 3},     {"   ", 3, 3}, {"   x", 2, 2},  {"x ", 2, 0},
       {"\x81\x40x", 3, 0}, {"", 0, 0},    {" \r\n", 3, 1},
   };
   for (const auto& c : cases) {
@@ -116,8 +117,7 @@ TEST(LineUtils, SplitKeyValueAcceptsFirstSeparator) {
     EXPECT_STREQ(c.value, value) << c.in;
     char key2[64] = "untouched", value2[64] = "untouched";
     size_t key_length = 99, value_length = 99;
-    ASSERT_EQ(1, split_key_value(c.in, strlen(c.in), '=', key2, &key_length, value2,
-                                 &value_length))
+    ASSERT_EQ(1, split_key_value(c.in, strlen(c.in), '=', key2, &key_length, value2, &value_length))
         << c.in;
     EXPECT_EQ(std::string(c.key), std::string(key2, key_length)) << c.in;
     EXPECT_EQ(std::string(c.value), std::string(value2, value_length)) << c.in;
@@ -128,8 +128,8 @@ TEST(LineUtils, SplitKeyValueAcceptsFirstSeparator) {
     strcpy(line, c.in);
     char* value3 = nullptr;
     key_length = value_length = 99;
-    ASSERT_EQ(1, split_key_value_in_place(line, strlen(c.in), '=', &key_length, &value3,
-                                          &value_length))
+    ASSERT_EQ(
+        1, split_key_value_in_place(line, strlen(c.in), '=', &key_length, &value3, &value_length))
         << c.in;
     EXPECT_STREQ(c.key, line) << c.in;
     EXPECT_EQ(strlen(c.key), key_length) << c.in;
@@ -153,8 +153,8 @@ TEST(LineUtils, SplitKeyValueOfALengthTakesNulBytesAsBytes) {
   for (const auto& c : cases) {
     char key[64], value[64];
     size_t key_length = 99, value_length = 99;
-    ASSERT_EQ(1, split_key_value(c.in.data(), c.length, '=', key, &key_length, value,
-                                 &value_length))
+    ASSERT_EQ(1,
+              split_key_value(c.in.data(), c.length, '=', key, &key_length, value, &value_length))
         << c.in;
     EXPECT_EQ(c.key, std::string(key, key_length)) << c.in;
     EXPECT_EQ('\0', key[key_length]) << c.in;
@@ -188,8 +188,8 @@ TEST(LineUtils, SplitKeyValueRejectsWithoutTouchingOutputs) {
     char line[64];
     strcpy(line, in);
     char* value2 = value;
-    EXPECT_EQ(0, split_key_value_in_place(line, strlen(in), '=', &key_length, &value2,
-                                          &value_length))
+    EXPECT_EQ(0,
+              split_key_value_in_place(line, strlen(in), '=', &key_length, &value2, &value_length))
         << in;
     EXPECT_STREQ(in, line) << in;
     EXPECT_EQ(value, value2) << in;
@@ -246,8 +246,7 @@ TEST(LineUtils, SplitFieldsCountsAndCutsAtLimit) {
     strcpy(text2, c.in);
     char* fields2[8] = {};
     size_t lengths[8] = {};
-    ASSERT_EQ(c.count,
-              split_fields(text2, strlen(c.in), fields2, lengths, c.limit, c.separator[0]))
+    ASSERT_EQ(c.count, split_fields(text2, strlen(c.in), fields2, lengths, c.limit, c.separator[0]))
         << c.in;
     std::string joined2;
     for (int i = 0; i < c.count; ++i) {
@@ -276,8 +275,7 @@ TEST(LineUtils, SplitFieldsOfALengthStaysWithinIt) {
     std::string text = c.in;
     char* fields[8] = {};
     size_t lengths[8] = {};
-    ASSERT_EQ(c.count, split_fields(&text[0], c.length, fields, lengths, c.limit, ','))
-        << c.in;
+    ASSERT_EQ(c.count, split_fields(&text[0], c.length, fields, lengths, c.limit, ',')) << c.in;
     std::string joined;
     for (int i = 0; i < c.count; ++i) joined += (i ? "|" : "") + std::string(fields[i], lengths[i]);
     EXPECT_EQ(c.fields, joined) << c.in;

@@ -76,7 +76,9 @@ TEST(NuvLink, ShowsStepMessageAndReleasesWhenStepFails) {
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     set_up(cases[i].startup, kStartup, kModule, cases[i].failing);
-    const char* want = cases[i].message < 0 ? kMsgLinkCreated : kMsgLinkFailed[cases[i].message];
+    std::string want = cases[i].message < 0 ? kMsgLinkCreated : kMsgLinkFailed[cases[i].message];
+    // A failed save ends with the system's text (the fake's access denied).
+    if (cases[i].failing == kFakeLinkSave) want += "\nPermission denied";
     EXPECT_EQ(want, run_and_get_message(cases[i].message < 0)) << cases[i].name;
     EXPECT_EQ(cases[i].calls, joined_calls()) << cases[i].name;
   }

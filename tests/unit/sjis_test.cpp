@@ -12,10 +12,9 @@ TEST(Sjis, LeadAndTrailBytesAreTheCodePageRanges) {
     bool trail;
   } cases[] = {
       {0x3F, false, false}, {0x40, false, true},  {0x5C, false, true},  // '\\' trails 表
-      {0x7E, false, true},  {0x7F, false, false}, {0x80, false, true},
-      {0x81, true, true},   {0x9F, true, true},   {0xA0, false, true},
-      {0xA1, false, true},  {0xDF, false, true},  {0xE0, true, true},
-      {0xFC, true, true},   {0xFD, false, false}, {0xFF, false, false},
+      {0x7E, false, true},  {0x7F, false, false}, {0x80, false, true},  {0x81, true, true},
+      {0x9F, true, true},   {0xA0, false, true},  {0xA1, false, true},  {0xDF, false, true},
+      {0xE0, true, true},   {0xFC, true, true},   {0xFD, false, false}, {0xFF, false, false},
       {0x00, false, false},
   };
   for (const auto& c : cases) {
@@ -29,9 +28,9 @@ TEST(Sjis, FoldLowersOnlyAToZ) {
     char in;
     char want;
   } cases[] = {
-      {'A', 'a'}, {'Z', 'z'}, {'M', 'm'}, {'a', 'a'}, {'z', 'z'}, {'@', '@'}, {'[', '['},
-      {'`', '`'}, {'{', '{'}, {'0', '0'}, {'\x82', '\x82'},  // a lead byte stays
-      {'\xc1', '\xc1'},                                       // \xc1, Á in Latin-1, stays
+      {'A', 'a'},       {'Z', 'z'}, {'M', 'm'}, {'a', 'a'}, {'z', 'z'},       {'@', '@'},
+      {'[', '['},       {'`', '`'}, {'{', '{'}, {'0', '0'}, {'\x82', '\x82'},  // a lead byte stays
+      {'\xc1', '\xc1'},  // \xc1, Á in Latin-1, stays
   };
   for (const auto& c : cases) EXPECT_EQ(c.want, fold_ascii_case(c.in)) << c.in;
 }
@@ -65,4 +64,3 @@ TEST(Sjis, ByteClassIsZeroAtTheTerminator) {
   EXPECT_EQ(1, sjis_byte_class(text, text));
   EXPECT_EQ(0, sjis_byte_class(text, text + 1));
 }
-
