@@ -297,6 +297,7 @@ static int fill_entry(Listing* listing, const char* name, unsigned char type, Li
 }
 
 Listing* find_first(const char* pattern, ListingDetail detail, ListingEntry* entry) {
+  note_system_error(0);
   size_t length = strlen(pattern);
   if (length < 2 || strcmp(pattern + length - 2, "/*") != 0) return nullptr;
   std::string folder_path(pattern, length - 2);

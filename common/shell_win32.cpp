@@ -72,6 +72,7 @@ static void fill_entry(const WIN32_FIND_DATAW& data, ListingEntry* entry) {
 
 // Windows gives every attribute with the name, whatever |detail| asks for.
 Listing* find_first(const char* pattern, ListingDetail, ListingEntry* entry) {
+  note_system_error(0);
   WIN32_FIND_DATAW data;
   HANDLE handle = FindFirstFileW(wide_path(pattern).c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) {

@@ -43,10 +43,13 @@ Listing* open_listing(const char* folder, ListingEntry* first) {
   return find_first(pattern.c_str(), kListKindOnly, first);
 }
 
-int walk_folder(const char* folder, int depth, FILE* out) {
+int walk_folder(const char* folder, int depth, FILE* out, int* system_error) {
   ListingEntry entry;
   Listing* listing = open_listing(folder, &entry);
-  if (listing == NULL) return 0;
+  if (listing == NULL) {
+    if (*system_error == 0) *system_error = last_system_error();
+    return 0;
+  }
   int result = 1;
   // Each entry is opened through its real name; only what the browser reads
   // is Shift-JIS.
@@ -65,7 +68,7 @@ int walk_folder(const char* folder, int depth, FILE* out) {
                  sjis_from_utf8(entry.name, strlen(entry.name)).c_str());
       write_indent(out, depth);
       write_line(out, "<dl><p>");
-      if (!walk_folder(path.c_str(), depth + 1, out)) result = 0;
+      if (!walk_folder(path.c_str(), depth + 1, out, system_error)) result = 0;
       write_indent(out, depth);
       write_line(out, "</dl><p>");
     } else if (is_shortcut_name(entry.name, &stem)) {
@@ -93,9 +96,10 @@ int export_favorites(const char* output_path, StepFailure* outcome) {
   FILE* out = output_stream(output);
   write_bookmark_header(out);
   // A failed walk keeps the bookmarks of the last export that worked.
-  if (!walk_folder(favorites.c_str(), 1, out)) {
+  int listing_error = 0;
+  if (!walk_folder(favorites.c_str(), 1, out, &listing_error)) {
     discard_output(output);
-    return fail_step(outcome, kMsgFavoritesFailed, "");
+    return fail_step(outcome, kMsgFavoritesFailed, "", listing_error);
   }
   write_line(out, "</dl><p>");
   if (!commit_output(output)) {

@@ -358,8 +358,11 @@ TEST_F(NuvmarksE2e, FolderThatCannotBeListedFailsTheExport) {
 
     ToolRun result = run_marks(folder);
 
+    // Wine lists no folder whose name Windows refuses, and says why.
     EXPECT_EQ(1, result.exit_code) << c.in;
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgFavoritesFailed)}, result.messages) << c.in;
+    EXPECT_EQ(std::vector<Message>{marks_message(kMsgFavoritesFailed, "", kWineInvalidName)},
+              result.messages)
+        << c.in;
     EXPECT_EQ((std::map<std::string, std::string>{{"bookmark.html", "old bookmarks"}}),
               written_files(folder))
         << c.in;

@@ -19,6 +19,7 @@ extern const char kWarning[];      // "warning": a failure
 extern const char kWineFileNotFound[];      // ファイルが見つかりません。 (2)
 extern const char kWineAccessDenied[];      // アクセスが拒否されました。 (5)
 extern const char kWineSharingViolation[];  // 共有違反です。 (32)
+extern const char kWineInvalidName[];       // 名前は正しくありません。 (123)
 extern const char kWineInvalidParameter[];  // パラメーターは正しくありません。 (87)
 extern const char kWineDiskFull[];          // ディスクがいっぱいです。 (39, 112)
 

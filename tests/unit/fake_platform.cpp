@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "stream_posix.h"
 #include "unicode.h"
 
 const char kPathSeparator = '/';
@@ -88,6 +89,8 @@ FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
 
 Listing* find_first(const char* pattern, ListingDetail, ListingEntry* entry) {
   state().patterns.push_back(pattern);
+  // A fake listing that fails has no system cause.
+  note_system_error(0);
   std::string folder = pattern;
   const std::string tail = std::string(1, kPathSeparator) + "*";
   if (folder.size() < tail.size() ||
