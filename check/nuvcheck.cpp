@@ -10,6 +10,7 @@
 
 #include "compile_step.h"
 #include "finding_list.h"
+#include "messages.h"
 #include "platform.h"
 #include "report.h"
 #include "source_check.h"
@@ -37,7 +38,7 @@ class ReportSink : public FindingSink {
     keep_for_box(&box_, finding);
     if (console_) {
       std::string line = finding_line(finding, kFindingTextLimit) + "\n";
-      write_console(line.data(), line.size());
+      printed_ = write_console(line.data(), line.size()) && printed_;
     } else if (list_ != NULL) {
       std::string line = list_line(finding);
       fwrite(line.data(), 1, line.size(), list_);
@@ -45,23 +46,34 @@ class ReportSink : public FindingSink {
   }
 
   const BoxFindings& box() const { return box_; }
+  // Every line meant for the console reached it.
+  bool printed() const { return printed_; }
 
  private:
   int console_;
   FILE* list_;
   BoxFindings box_;
+  bool printed_ = true;
 };
 
 int run_nuvcheck(const char* command_text) {
+  std::string folder;
+  if (!find_config_folder(&folder)) {
+    report(kReportFailure, kCheckCaption, kMsgNoConfigFolder, folder.c_str());
+    return kCheckNotDone;
+  }
   if (attach_parent_console(asked_for_stdout(command_text))) {
     ReportSink sink(1, NULL);
     check_all_sources(&sink);
-    return sink.box().problem_count > 0 ? 1 : 0;
+    if (!sink.printed()) return kCheckNotDone;
+    return sink.box().problem_count > 0 ? kCheckProblems : kCheckNoProblems;
   }
   char list_path[kPathBufferSize] = "";
   Output* output = NULL;
+  int error = 0;
   if (compose_path(list_path, "%s%cnuvcheck.txt", kConfigFolder, kPathSeparator)) {
     output = open_output(list_path, "wb");
+    if (output == NULL) error = last_system_error();
   }
   // UTF-8 with a byte-order mark and CR LF: Notepad reads it as UTF-8
   // whatever its version.
@@ -70,6 +82,13 @@ int run_nuvcheck(const char* command_text) {
   check_all_sources(&sink);
   // The old list stays when the new one could not be written in full.
   int written = output != NULL && commit_output(output);
-  report(kCheckCaption, box_text(sink.box(), list_path, written).c_str());
-  return sink.box().problem_count > 0 ? 1 : 0;
+  if (output != NULL && !written) error = last_system_error();
+  int status = !written                       ? kCheckNotDone
+               : sink.box().problem_count > 0 ? kCheckProblems
+                                              : kCheckNoProblems;
+  // The box's text is Shift-JIS; with no path given, nothing of it is
+  // formatted.
+  report(status == kCheckNoProblems ? kReportSuccess : kReportFailure, kCheckCaption,
+         box_text(sink.box(), list_path, written).c_str(), nullptr, error);
+  return status;
 }

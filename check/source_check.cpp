@@ -2,6 +2,7 @@
 // and what nuvcheck tells about what they decide.
 #include "source_check.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -229,6 +230,20 @@ static int is_utf8_beyond_ascii(const unsigned char* text, size_t length) {
   return beyond;
 }
 
+// 1 when the |length| bytes at |text| are all ASCII, tested eight at a time.
+static int is_ascii(const unsigned char* text, size_t length) {
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    memcpy(&word, text + i, 8);
+    if (word & 0x8080808080808080ull) return 0;
+  }
+  for (; i < length; ++i) {
+    if (text[i] & 0x80) return 0;
+  }
+  return 1;
+}
+
 static int is_blank_text(const char* text) {
   for (; *text != '\0'; ++text) {
     if (*text != ' ' && *text != '\t') return 0;
@@ -287,13 +302,18 @@ std::string finding_text(const char* text, size_t length, size_t limit) {
 // One source being checked: where its findings go and the line at hand.
 struct SourceCheck {
   SourceKind source;
-  FindingSink* sink;
+  FindingSink* sink;             // null when the problems are only counted
+  unsigned long* problems;       // counts the problems instead, or null
   unsigned long line;            // the number of the line at hand
   std::vector<Finding> at_line;  // the findings of the line at hand, given when it ends
 };
 
 static void add_made_finding(SourceCheck* check, unsigned long line, FindingKind kind,
                              const std::string& text, const std::string& suggestion = "") {
+  if (check->problems != NULL) {
+    if (!finding_is_note(kind)) ++*check->problems;
+    return;
+  }
   Finding finding = {check->source, line, kind, text, suggestion};
   if (line == check->line) {
     check->at_line.push_back(finding);
@@ -304,6 +324,8 @@ static void add_made_finding(SourceCheck* check, unsigned long line, FindingKind
 
 static void add_finding(SourceCheck* check, unsigned long line, FindingKind kind, const char* text,
                         size_t length, const char* suggestion = NULL) {
+  // A count needs no text.
+  if (check->problems != NULL) return add_made_finding(check, line, kind, "");
   add_made_finding(check, line, kind, finding_text(text, length, kFindingTextLimit),
                    suggestion != NULL ? suggestion : "");
 }
@@ -380,8 +402,10 @@ static void add_name_finding(SourceCheck* check, const char* name, bool begins_l
   Blanks blanks = find_blanks(name, &cleaned);
   const char* nearest = NULL;
   FindingKind kind = kFindUnknownCommand;
+  // nuvprep's count needs no suggestion, the costly part.
+  bool suggest = check->problems == NULL;
   if (blanks.full_width_space || blanks.tab || blanks.space) {
-    nearest = nearest_command(cleaned.c_str());
+    if (suggest) nearest = nearest_command(cleaned.c_str());
     if (blanks.leading && begins_line) {
       kind = kFindLeadingBlank;
     } else if (blanks.full_width_space) {
@@ -391,7 +415,7 @@ static void add_name_finding(SourceCheck* check, const char* name, bool begins_l
     } else {
       kind = kFindBlankInName;
     }
-  } else {
+  } else if (suggest) {
     nearest = nearest_command(name);
   }
   if (nearest != NULL && strcmp(nearest, name) == 0) nearest = NULL;
@@ -681,33 +705,14 @@ static void check_bytes(SourceCheck* check, const char* piece, size_t length, in
     open_end = 0;
   }
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece);
+  // Almost every line is ASCII, which both tests below pass (bench: prep).
+  if (is_ascii(bytes, length)) return;
   if (!*utf8_told && is_utf8_beyond_ascii(bytes, length)) {
     add_finding(check, check->line, kFindUtf8, piece, length);
     *utf8_told = true;
   } else if (!is_sjis(bytes, length, open_end)) {
     add_finding(check, check->line, kFindNotSjis, piece, length);
   }
-}
-
-// nuvprep's reading ends at a 0x1A byte, as a text stream of the Windows
-// runtime does; one with bytes after it hides them from nuvprep. |text| is
-// the source's Shift-JIS form, or null for the file at |path| itself.
-static void check_end_of_text(SourceCheck* check, const char* path, const std::string* text) {
-  FILE* file = text == NULL ? open_file(path, "rb") : NULL;
-  if (text == NULL && file == NULL) return;
-  unsigned long line = 1;
-  size_t at = 0;
-  for (;;) {
-    int c = file != NULL ? getc(file) : at < text->size() ? (unsigned char)(*text)[at++] : EOF;
-    if (c == EOF) break;
-    if (c == '\n') ++line;
-    if (c == 0x1A) {
-      bool more = file != NULL ? getc(file) != EOF : at < text->size();
-      if (more) add_finding(check, line, kFindEndOfText, "", 0);
-      break;
-    }
-  }
-  if (file != NULL) close_file(file);
 }
 
 // The finding about a source's encoding, once for the file.
@@ -731,8 +736,119 @@ static void check_encoding(SourceCheck* check, SourceEncoding encoding,
   add_made_finding(check, 0, utf8 ? kFindLostUtf8 : kFindLostUtf16, lines);
 }
 
+// The checks of one source between its lines: the state that
+// check_source_line carries from one piece of a line to the next.
+struct SourceChecks {
+  SourceCheck check;
+  std::unique_ptr<LineChecker> checker;
+  std::unique_ptr<char[]> work;  // the line for the classifiers, which cut it
+  std::unique_ptr<char[]> raw;   // the line before it without its line end, for the findings
+  int pieces;
+  int continued;         // the piece at hand goes on a line begun by the one before
+  int split_character;   // the piece before ended in the lead byte of a character
+  int flagged_long;      // the line at hand has its long-line finding
+  bool utf8_told;        // a line was found to read as UTF-8
+};
+
+int source_kind_named(const char* name, SourceKind* source) {
+  for (int kind = 0; kind < kSourceCount; ++kind) {
+    if (strcmp(name, source_name((SourceKind)kind)) == 0) {
+      *source = (SourceKind)kind;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+SourceChecks* start_source_checks(SourceKind source, FindingSink* sink, unsigned long* problems,
+                                  SourceEncoding encoding, const ConvertedSource* converted) {
+  SourceChecks* checks = new SourceChecks;
+  checks->check.source = source;
+  checks->check.sink = problems != NULL ? NULL : sink;
+  checks->check.problems = problems;
+  checks->check.line = 1;
+  if (source == kAccelSource) {
+    checks->checker.reset(new AccelChecker);
+  } else if (source == kMenuSource) {
+    checks->checker.reset(new MenuChecker);
+  } else {
+    checks->checker.reset(new BarChecker);
+  }
+  checks->work.reset(new char[kLineBufferSize]);
+  checks->raw.reset(new char[kLineBufferSize]);
+  checks->raw[0] = '\0';
+  checks->pieces = 0;
+  checks->continued = 0;
+  checks->split_character = 0;
+  checks->flagged_long = 0;
+  // A converted text is Shift-JIS by its making, whatever UTF-8 it may look like.
+  checks->utf8_told = encoding != kSourceSjis;
+  if (encoding != kSourceSjis) check_encoding(&checks->check, encoding, *converted);
+  return checks;
+}
+
+void check_source_line(SourceChecks* checks, const char* read, size_t length,
+                       size_t text_length_as_string) {
+  SourceCheck& check = checks->check;
+  char* line = checks->work.get();
+  memcpy(line, read, length + 1);
+  int ends_line = line[length - 1] == '\n';
+  size_t text_length = ends_line ? length - 1 : length;
+  // The limit cut the line here: the next piece is the same line.
+  int full = !ends_line && length == kLineLimit - 1;
+  if (checks->continued && !checks->flagged_long && !(length == 1 && ends_line)) {
+    // The cause of what the line's pieces gave comes first.
+    if (check.problems != NULL) {
+      add_finding(&check, check.line, kFindLongLine, "", 0);
+    } else {
+      Finding long_line = {check.source, check.line, kFindLongLine,
+                           finding_text(checks->raw.get(), strlen(checks->raw.get()),
+                                        kFindingTextLimit),
+                           ""};
+      check.at_line.insert(check.at_line.begin(), long_line);
+    }
+    checks->flagged_long = 1;
+  }
+  // A character cut by the limit is the long line's finding, not a byte
+  // that is no Shift-JIS; a lead byte without its trail byte is one.
+  size_t skip = 0;
+  if (checks->continued && checks->split_character) {
+    if (text_length > 0 && is_sjis_trail((unsigned char)line[0])) {
+      skip = 1;
+    } else {
+      add_finding(&check, check.line, kFindNotSjis, checks->raw.get(), strlen(checks->raw.get()));
+    }
+  }
+  check_bytes(&check, line + skip, text_length - skip, full, &checks->utf8_told);
+  checks->split_character = full && sjis_byte_class(line, line + length - 1) == 1;
+  memcpy(checks->raw.get(), line, length + 1);
+  strip_line_end(checks->raw.get());
+  checks->checker->check_line(&check, line, text_length_as_string, checks->raw.get());
+  ++checks->pieces;
+  checks->continued = full;
+  if (ends_line) {
+    end_line(&check);
+    ++check.line;
+    checks->flagged_long = 0;
+  }
+}
+
+void end_source_checks(SourceChecks* checks, int text_after_end) {
+  SourceCheck& check = checks->check;
+  end_line(&check);
+  // nuvprep's reading ends at a 0x1A byte, as a text stream of the Windows
+  // runtime does; one with bytes after it hides them from nuvprep. It
+  // stands on the line at hand.
+  const unsigned long end_line_number = check.line;
+  ++check.line;  // past every line: what comes now is about lines before
+  checks->checker->check_end(&check);
+  if (checks->pieces == 0) add_finding(&check, 0, kFindEmpty, "", 0);
+  if (text_after_end) add_finding(&check, end_line_number, kFindEndOfText, "", 0);
+  delete checks;
+}
+
 void check_source(SourceKind source, const char* path, FindingSink* sink) {
-  SourceCheck check = {source, sink, 1, {}};
+  SourceCheck check = {source, sink, NULL, 1, {}};
   FILE* file = open_file(path, "rb");
   if (file == NULL) {
     add_finding(&check, 0, kFindMissing, "", 0);
@@ -753,66 +869,14 @@ void check_source(SourceKind source, const char* path, FindingSink* sink) {
     }
     return;
   }
-  if (encoding != kSourceSjis) check_encoding(&check, encoding, *converted);
-  std::unique_ptr<LineChecker> checker;
-  if (source == kAccelSource) {
-    checker.reset(new AccelChecker);
-  } else if (source == kMenuSource) {
-    checker.reset(new MenuChecker);
-  } else {
-    checker.reset(new BarChecker);
-  }
+  // The same checks that nuvprep's steps count, fed by the same reading.
+  reader->checks = start_source_checks(source, sink, NULL, encoding, converted.get());
   char* line;
-  std::unique_ptr<char[]> raw(new char[kLineBufferSize]);
-  int pieces = 0;
-  int continued = 0;        // the piece at hand goes on a line begun by the one before
-  int split_character = 0;  // the piece before ended in the lead byte of a character
-  int flagged_long = 0;     // the line at hand has its long-line finding
-  // A converted text is Shift-JIS by its making, whatever UTF-8 it may look like.
-  bool utf8_told = encoding != kSourceSjis;
-  size_t length;
-  size_t text_length_as_string;
-  while ((length = reader_line(reader.get(), &line, &text_length_as_string)) > 0) {
-    int ends_line = line[length - 1] == '\n';
-    size_t text_length = ends_line ? length - 1 : length;
-    // The limit cut the line here: the next piece is the same line.
-    int full = !ends_line && length == kLineLimit - 1;
-    if (continued && !flagged_long && !(length == 1 && ends_line)) {
-      // The cause of what the line's pieces gave comes first.
-      Finding long_line = {source, check.line, kFindLongLine,
-                           finding_text(raw.get(), strlen(raw.get()), kFindingTextLimit), ""};
-      check.at_line.insert(check.at_line.begin(), long_line);
-      flagged_long = 1;
-    }
-    // A character cut by the limit is the long line's finding, not a byte
-    // that is no Shift-JIS; a lead byte without its trail byte is one.
-    size_t skip = 0;
-    if (continued && split_character) {
-      if (text_length > 0 && is_sjis_trail((unsigned char)line[0])) {
-        skip = 1;
-      } else {
-        add_finding(&check, check.line, kFindNotSjis, raw.get(), strlen(raw.get()));
-      }
-    }
-    check_bytes(&check, line + skip, text_length - skip, full, &utf8_told);
-    split_character = full && sjis_byte_class(line, line + length - 1) == 1;
-    memcpy(raw.get(), line, length + 1);
-    strip_line_end(raw.get());
-    checker->check_line(&check, line, text_length_as_string, raw.get());
-    ++pieces;
-    continued = full;
-    if (ends_line) {
-      end_line(&check);
-      ++check.line;
-      flagged_long = 0;
-    }
+  size_t text_length;
+  while (reader_line(reader.get(), &line, &text_length) > 0) {
   }
+  end_source_checks(reader->checks, reader->text_after_end);
   close_file(file);
-  end_line(&check);
-  ++check.line;  // past every line: what comes now is about lines before
-  checker->check_end(&check);
-  if (pieces == 0) add_finding(&check, 0, kFindEmpty, "", 0);
-  check_end_of_text(&check, path, encoding != kSourceSjis ? &converted->text : NULL);
 }
 
 void check_source(SourceKind source, const char* path, std::vector<Finding>* findings) {

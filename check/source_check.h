@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "source_text.h"
+
 // The four sources, in the order nuvprep compiles them.
 enum SourceKind { kAccelSource, kMenuSource, kToolbarSource, kAddressbarSource };
 enum { kSourceCount = 4 };
@@ -117,6 +119,32 @@ int finding_is_note(FindingKind kind);
 void check_source(SourceKind source, const char* path, FindingSink* sink);
 // The same, appending to |findings|.
 void check_source(SourceKind source, const char* path, std::vector<Finding>* findings);
+
+// The checks of one source, fed the lines of the reading that compiles it
+// (nuvprep, through LineReader::checks) or of check_source's own, so that
+// both see the same findings.
+struct SourceChecks;
+
+// Starts checking the source |source| in |encoding| (|converted| its
+// Shift-JIS form when it is not Shift-JIS): its findings go to |sink| as
+// they are found, the one about the encoding first; with |problems| they are
+// only counted there instead, notes left out, and none is made (nuvprep's
+// count: no memory grows with the source, no suggestion is looked for).
+// Needs CommandIdMap filled (fill_command_id_map).
+SourceChecks* start_source_checks(SourceKind source, FindingSink* sink, unsigned long* problems,
+                                  SourceEncoding encoding, const ConvertedSource* converted);
+
+// Checks the line that reader_line gave (|length| bytes at |line|, a NUL
+// after them, |text_length| before its first NUL); |line| is left as it is.
+void check_source_line(SourceChecks* checks, const char* line, size_t length, size_t text_length);
+
+// Ends the checks after the last line, |text_after_end| when the reading
+// stopped at a 0x1A byte with more bytes after it, and frees |checks|.
+void end_source_checks(SourceChecks* checks, int text_after_end);
+
+// The kind of the source named |name| ("accel", ...) in |*source|: 1, or 0
+// when no source has that name.
+int source_kind_named(const char* name, SourceKind* source);
 
 // Checks the four sources in nuvconfs below the current directory, in
 // nuvprep's order, filling CommandIdMap first.

@@ -47,8 +47,8 @@ int split_key_value(const char* line, char separator, char* key, char* value);
 // split_key_value for the |length| bytes at |line|, a NUL among them a byte
 // like any other; on 1 the lengths of the key and the value go to
 // |key_length| and |value_length|.
-int split_key_value(const char* line, size_t length, char separator, char* key,
-                    size_t* key_length, char* value, size_t* value_length);
+int split_key_value(const char* line, size_t length, char separator, char* key, size_t* key_length,
+                    char* value, size_t* value_length);
 
 // split_key_value without copies, for a caller that may cut its line: the
 // |length| bytes at |line| (which a NUL follows) split in place. On 1 the key

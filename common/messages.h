@@ -9,6 +9,11 @@ extern const char kMsgFinished[];      // 終了しました
 extern const char kMsgCannotWrite[];   // %s\nに書き込めません
 extern const char kMsgCannotAccess[];  // %s\nを参照できません
 extern const char kMsgNoContent[];     // %s\n内容がない可能性が高いです
+// After kMsgFinished when nuvcheck would find problems in the sources:
+// \n\n確かめたい行が %d 行あります。\nnuvcheck.exe で場所がわかります
+extern const char kMsgLinesToCheck[];
+// nuvprep and nuvcheck, alone: nuvconfs フォルダーがありません\n%s (the full path)
+extern const char kMsgNoConfigFolder[];
 
 // nuvmarks
 extern const char kMsgNoFavoritesLocation[];  // お気に入りの場所を取得できません

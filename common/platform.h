@@ -24,9 +24,13 @@ extern const char kPathSeparator;
 
 // --- Shell side (shell_*.cpp) ------------------------------------------------
 
-// Shows |text| under |caption| with a single OK button, no owner window and no
-// icon, and returns when the user has dismissed it.
-void show_message(const char* caption, const char* text);
+// The icon of a message box: the information icon for a job done, the
+// warning icon for one that failed.
+enum MessageIcon { kIconInformation, kIconWarning };
+
+// Shows |text| under |caption| with a single OK button, no owner window and
+// |icon|, and returns when the user has dismissed it.
+void show_message(const char* caption, const char* text, MessageIcon icon);
 
 // Writes the full path of the running executable into |*path|: 1, or 0 when
 // it could not be had (|*path| then empty).
@@ -136,6 +140,13 @@ int close_file(FILE* file);
 // device or a socket, which have no status on Windows).
 int get_file_size(const char* path, long long* size);
 
+// Writes the full path of the current directory into |*path|: 1, or 0 when
+// it could not be had (|*path| then empty).
+int get_current_folder(std::string* path);
+
+// 1 when |path| names a folder, else 0.
+int is_folder(const char* path);
+
 // --- Code page 932, composition and IDNA (codepage_*.cpp) -------------------
 
 // Converts the zero-terminated UTF-16 |wide| to Shift-JIS, code page 932
@@ -216,8 +227,9 @@ int place_output(Output* output);
 // after the other in their order with nothing done between the renames, so
 // that a run killed in between leaves the shortest mix of old and new files;
 // what makes the renames last through a crash of the system follows them.
-// |placed[i]| gets 1 (also for a null one) or 0. Frees them all.
-void place_outputs(Output* const* outputs, int count, int* placed);
+// |placed[i]| gets 1 (also for a null one) or 0, and |errors[i]| the
+// system's code for a rename that failed (0 otherwise). Frees them all.
+void place_outputs(Output* const* outputs, int count, int* placed, int* errors);
 
 // Closes (unless finished) and removes the new file; the old one stays as it
 // was. Frees |output|.
@@ -247,5 +259,19 @@ int remove_file(const char* path);
 
 // Removes the empty folder at |path|: 1, or 0 when it could not be removed.
 int remove_folder(const char* path);
+
+// --- Why the system refused (stream_*.cpp) -------------------------------------
+
+// The system's code for the last failure of open_file, open_output,
+// commit_output or find_first that the system named (Windows: the Win32
+// error code; POSIX: errno), or 0 when the last such failure was the tools'
+// own refusal (a folder where a file goes, a FIFO or a device) or when none
+// failed. Read it right after the failed call.
+int last_system_error();
+
+// The system's own text for the code |error| in the user's language (UTF-8,
+// without a trailing line end; Windows: FormatMessageW from the system, the
+// user's default language; POSIX: strerror_r), or empty when it has none.
+std::string system_error_text(int error);
 
 #endif  // NUV_COMMON_PLATFORM_H

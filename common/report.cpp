@@ -23,10 +23,27 @@ std::string message_text(const char* message, const char* path) {
   return text;
 }
 
-void report_text(const char* caption, const std::string& text) {
-  show_message(caption, text.c_str());
+void report_text(ReportKind kind, const char* caption, const std::string& text, int system_error) {
+  std::string shown = text;
+  if (system_error != 0) {
+    std::string cause = system_error_text(system_error);
+    if (!cause.empty()) shown += "\n" + cause;
+  }
+  show_message(caption, shown.c_str(), kind == kReportFailure ? kIconWarning : kIconInformation);
 }
 
-void report(const char* caption, const char* message, const char* path) {
-  report_text(caption, message_text(message, path));
+void report(ReportKind kind, const char* caption, const char* message, const char* path,
+            int system_error) {
+  report_text(kind, caption, message_text(message, path), system_error);
+}
+
+void report_failure(const char* caption, const StepFailure& failure) {
+  report(kReportFailure, caption, failure.format, failure.path.c_str(), failure.system_error);
+}
+
+std::string with_count(const char* message, long count) {
+  std::string text = message;
+  size_t slot = text.find("%d");
+  if (slot != std::string::npos) text.replace(slot, 2, std::to_string(count));
+  return text;
 }

@@ -64,7 +64,8 @@ static void write_converted(iconv_t converter, const char* text) {
   }
 }
 
-void show_message(const char* caption, const char* text) {
+// The terminal has no icons: the text tells success from failure.
+void show_message(const char* caption, const char* text, MessageIcon) {
   iconv_t converter = iconv_open(terminal_codeset(), "UTF-8");
   if (converter == (iconv_t)-1) converter = iconv_open("ASCII", "UTF-8");
   if (converter == (iconv_t)-1) {
@@ -298,12 +299,16 @@ static int fill_entry(Listing* listing, const char* name, unsigned char type, Li
 }
 
 Listing* find_first(const char* pattern, ListingDetail detail, ListingEntry* entry) {
+  note_system_error(0);
   size_t length = strlen(pattern);
   if (length < 2 || strcmp(pattern + length - 2, "/*") != 0) return nullptr;
   std::string folder_path(pattern, length - 2);
   if (folder_path.empty()) folder_path = "/";
   DIR* folder = opendir(folder_path.c_str());
-  if (folder == nullptr) return nullptr;
+  if (folder == nullptr) {
+    note_system_error(errno);
+    return nullptr;
+  }
   Listing* listing = static_cast<Listing*>(calloc(1, sizeof(Listing)));
   if (listing == nullptr) {
     closedir(folder);

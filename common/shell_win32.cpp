@@ -16,8 +16,9 @@
 
 const char kPathSeparator = '\\';
 
-void show_message(const char* caption, const char* text) {
-  MessageBoxW(NULL, wide_from_utf8(text).c_str(), wide_from_utf8(caption).c_str(), MB_OK);
+void show_message(const char* caption, const char* text, MessageIcon icon) {
+  UINT style = MB_OK | (icon == kIconWarning ? MB_ICONWARNING : MB_ICONINFORMATION);
+  MessageBoxW(NULL, wide_from_utf8(text).c_str(), wide_from_utf8(caption).c_str(), style);
 }
 
 int get_module_path(std::string* path) {
@@ -84,10 +85,14 @@ static void fill_entry(const WIN32_FIND_DATAW& data, ListingEntry* entry) {
 
 // Windows gives every attribute with the name, whatever |detail| asks for.
 Listing* find_first(const char* pattern, ListingDetail, ListingEntry* entry) {
+  note_system_error(0);
   WIN32_FIND_DATAW data;
   // The folder is one the walk found, under its listed name.
   HANDLE handle = FindFirstFileW(verbatim_path(pattern).c_str(), &data);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (handle == INVALID_HANDLE_VALUE) {
+    note_system_error(GetLastError());
+    return nullptr;
+  }
   Listing* listing = new (std::nothrow) Listing;
   if (listing == nullptr) {
     FindClose(handle);

@@ -20,6 +20,23 @@
 #include "stream_posix.h"
 #include "temporary_name.h"
 
+// --- Why the system refused ------------------------------------------------------
+
+static int system_error = 0;
+
+void note_system_error(int error) { system_error = error; }
+
+int last_system_error() { return system_error; }
+
+std::string system_error_text(int error) {
+  char buffer[256];
+  // The GNU strerror_r returns its text, in |buffer| or a static one.
+  const char* text = strerror_r(error, buffer, sizeof buffer);
+  std::string result = text != nullptr ? text : "";
+  while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
+  return result;
+}
+
 // --- Text-mode streams -----------------------------------------------------------
 
 // A text-mode stream of the Windows C runtime: reading turns each CR LF into
@@ -179,6 +196,7 @@ static int open_regular_for_reading(int folder_fd, const char* path) {
   int fd = open_for_reading(folder_fd, path);
   if (fd >= 0 && !make_regular_blocking(fd)) {
     close(fd);
+    errno = 0;  // the tools' own refusal, not the system's
     return -1;
   }
   return fd;
@@ -262,14 +280,19 @@ FILE* open_file(const char* path, const char* mode) {
   bool reading = mode[0] == 'r';
   bool binary = strchr(mode, 'b') != nullptr;
   FILE* raw;
+  note_system_error(0);
   if (reading) {
     int fd = open_regular_for_reading(AT_FDCWD, path);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+      note_system_error(errno);
+      return nullptr;
+    }
     if (binary) return open_binary_for_reading(fd, true);
     raw = fdopen(fd, "rb");
     if (raw == nullptr) close(fd);
   } else {
     raw = fopen(path, "wb");
+    if (raw == nullptr) note_system_error(errno);
     struct stat status;
     // Linux opens a folder for reading; Windows does not.
     if (raw != nullptr && (fstat(fileno(raw), &status) != 0 || S_ISDIR(status.st_mode))) {
@@ -291,6 +314,24 @@ int close_file(FILE* file) {
   int ok = fflush(file) == 0 && !ferror(file);
   ok = (fclose(file) == 0) && ok;
   return ok;
+}
+
+int get_current_folder(std::string* path) {
+  path->clear();
+  std::string buffer(256, '\0');
+  for (;;) {
+    if (getcwd(&buffer[0], buffer.size()) != nullptr) {
+      *path = buffer.c_str();
+      return 1;
+    }
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return 0;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+int is_folder(const char* path) {
+  struct stat status;
+  return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 int get_file_size(const char* path, long long* size) {
@@ -322,7 +363,11 @@ static ssize_t write_behind(void* cookie, const char* buffer, size_t size) {
   while (done < size) {
     ssize_t count = write(file->fd, buffer + done, size - done);
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return (ssize_t)done;  // short: the stream keeps the error
+    if (count <= 0) {
+      // Short: the stream keeps the error, and the system's code stays here.
+      if (count < 0) note_system_error(errno);
+      return (ssize_t)done;
+    }
     done += (size_t)count;
   }
   file->written += (off_t)size;
@@ -407,11 +452,19 @@ static void remove_stale_temporaries(const std::string& path) {
 // nothing there yet, or a file that opens for writing. A folder, a file that
 // refuses writing and a FIFO without a reader cannot be.
 static bool can_replace(const char* path) {
+  note_system_error(0);
   struct stat status;
-  if (stat(path, &status) != 0) return errno == ENOENT;
+  if (stat(path, &status) != 0) {
+    if (errno == ENOENT) return true;
+    note_system_error(errno);
+    return false;
+  }
   if (S_ISDIR(status.st_mode)) return false;
   int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    note_system_error(errno);
+    return false;
+  }
   close(fd);
   return true;
 }
@@ -432,6 +485,7 @@ Output* open_output(const char* path, const char* mode) {
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
+    note_system_error(errno);
     delete output;
     return nullptr;
   }
@@ -464,9 +518,14 @@ static void sync_folder_of(const std::string& path) {
 }
 
 int finish_output(Output* output) {
+  // A write that failed before has left its code (write_behind); a later
+  // failure here names its own.
   int ok = close_file(output->stream);
   output->stream = nullptr;
-  ok = fsync(output->sync_fd) == 0 && ok;
+  if (fsync(output->sync_fd) != 0 && ok) {
+    ok = 0;
+    note_system_error(errno);
+  }
   close(output->sync_fd);
   output->sync_fd = -1;
   if (!ok) discard_output(output);
@@ -475,6 +534,7 @@ int finish_output(Output* output) {
 
 int place_output(Output* output) {
   int ok = rename(output->temporary.c_str(), output->path.c_str()) == 0;
+  if (!ok) note_system_error(errno);
   if (ok) {
     sync_folder_of(output->path);
   } else {
@@ -484,10 +544,11 @@ int place_output(Output* output) {
   return ok;
 }
 
-void place_outputs(Output* const* outputs, int count, int* placed) {
+void place_outputs(Output* const* outputs, int count, int* placed, int* errors) {
   for (int i = 0; i < count; ++i) {
     placed[i] = outputs[i] == nullptr ||
                 rename(outputs[i]->temporary.c_str(), outputs[i]->path.c_str()) == 0;
+    errors[i] = placed[i] ? 0 : errno;
   }
   // The folder flushes, which may wait for the disk, come after the renames.
   for (int i = 0; i < count; ++i) {

@@ -13,4 +13,8 @@
 // that gives fewer bytes than asked would be read (bench: export).
 FILE* open_file_in_folder(int folder_fd, const char* name, bool listed_as_file);
 
+// Keeps |error| (an errno value, 0 for a refusal of the tools' own) for
+// last_system_error.
+void note_system_error(int error);
+
 #endif  // NUV_COMMON_STREAM_POSIX_H

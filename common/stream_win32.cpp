@@ -22,15 +22,54 @@ static bool on_disk(FILE* file) {
   return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) == FILE_TYPE_DISK;
 }
 
+static unsigned long system_error = 0;
+
+void note_system_error(unsigned long error) { system_error = error; }
+
+int last_system_error() { return (int)system_error; }
+
+std::string system_error_text(int error) {
+  wchar_t* text = NULL;
+  DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      NULL, (DWORD)error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+      reinterpret_cast<wchar_t*>(&text), 0, NULL);
+  std::string result;
+  if (length > 0 && text != NULL) {
+    while (length > 0 && (text[length - 1] == L'\n' || text[length - 1] == L'\r')) --length;
+    result = utf8_from_wide(text, length);
+  }
+  if (text != NULL) LocalFree(text);
+  return result;
+}
+
 // The C runtime's text mode is the one the tools' files are written in; it
 // refuses to open a folder.
 FILE* open_file(const char* path, const char* mode) {
   FILE* file = _wfopen(wide_path(path).c_str(), wide_from_utf8(mode).c_str());
+  // The runtime keeps the system's code of the open that failed.
+  note_system_error(file == NULL ? _doserrno : 0);
   if (file != NULL && mode[0] == 'r' && !on_disk(file)) {
     fclose(file);
     return NULL;
   }
   return file;
+}
+
+int get_current_folder(std::string* path) {
+  path->clear();
+  DWORD size = GetCurrentDirectoryW(0, NULL);
+  if (size == 0) return 0;
+  std::wstring buffer(size, L'\0');
+  DWORD length = GetCurrentDirectoryW(size, &buffer[0]);
+  if (length == 0 || length >= size) return 0;
+  *path = utf8_from_wide(buffer.data(), length);
+  return 1;
+}
+
+int is_folder(const char* path) {
+  DWORD attributes = GetFileAttributesW(wide_path(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 int close_file(FILE* file) {
@@ -59,13 +98,22 @@ struct Output {
 // nothing there yet, or a file that opens for writing. A folder, a read-only
 // file and one that another program holds open without sharing cannot be.
 static bool can_replace(const std::wstring& path) {
+  note_system_error(0);
   DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return true;
+    note_system_error(error);
+    return false;
+  }
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (handle == INVALID_HANDLE_VALUE) {
+    note_system_error(GetLastError());
+    return false;
+  }
   CloseHandle(handle);
   return true;
 }
@@ -167,6 +215,7 @@ Output* open_output(const char* path, const char* mode) {
   remove_stale_temporaries(path);
   bool text = strchr(mode, 'b') == nullptr;
   HANDLE handle = INVALID_HANDLE_VALUE;
+  DWORD error = 0;
   std::wstring temporary;
   static unsigned runs = 0;
   for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
@@ -176,9 +225,14 @@ Output* open_output(const char* path, const char* mode) {
         wide_path(temporary_name(path, (unsigned long)GetCurrentProcessId(), ++runs).c_str());
     handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, NULL);
-    if (handle == INVALID_HANDLE_VALUE && !name_taken(temporary, GetLastError())) break;
+    // Taken before name_taken asks the system again.
+    error = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    if (handle == INVALID_HANDLE_VALUE && !name_taken(temporary, error)) break;
   }
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (handle == INVALID_HANDLE_VALUE) {
+    note_system_error(error);
+    return nullptr;
+  }
   int fd =
       _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | (text ? _O_TEXT : _O_BINARY));
   FILE* stream = fd < 0 ? NULL : _fdopen(fd, text ? "w" : "wb");
@@ -205,10 +259,30 @@ FILE* output_stream(Output* output) { return output->stream; }
 int finish_output(Output* output) {
   FILE* stream = output->stream;
   // Wine's fclose does not report a failed final flush: flush and test first.
+  // A write that failed before, while the stream was written, left its
+  // system code with the runtime.
   int ok = fflush(stream) == 0 && !ferror(stream);
-  ok = ok && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
-  if (fclose(stream) != 0) ok = 0;
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  unsigned long error = ok ? 0 : (unsigned long)_doserrno;
+  if (!ok && error == 0) {
+    // The runtime takes a short write for a failure without asking the
+    // system why (Wine's: EINVAL and no code, on a disk that filled up
+    // within the write); one more byte written, into the file removed
+    // below, has the system name it.
+    char byte = 0;
+    DWORD written = 0;
+    if (!WriteFile(handle, &byte, 1, &written, NULL)) error = GetLastError();
+  }
+  if (ok && !FlushFileBuffers(handle)) {
+    ok = 0;
+    error = GetLastError();
+  }
+  if (fclose(stream) != 0 && ok) {
+    ok = 0;
+    error = (unsigned long)_doserrno;
+  }
   output->stream = NULL;
+  note_system_error(error);
   if (!ok) discard_output(output);
   return ok;
 }
@@ -216,6 +290,7 @@ int finish_output(Output* output) {
 int place_output(Output* output) {
   int ok = MoveFileExW(output->temporary.c_str(), output->path.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  note_system_error(ok ? 0 : GetLastError());
   if (!ok) DeleteFileW(output->temporary.c_str());
   delete output;
   return ok;
@@ -223,8 +298,11 @@ int place_output(Output* output) {
 
 // Each rename waits for its own write-through: Windows has no flush of a
 // folder to do after them.
-void place_outputs(Output* const* outputs, int count, int* placed) {
-  for (int i = 0; i < count; ++i) placed[i] = outputs[i] == nullptr || place_output(outputs[i]);
+void place_outputs(Output* const* outputs, int count, int* placed, int* errors) {
+  for (int i = 0; i < count; ++i) {
+    placed[i] = outputs[i] == nullptr || place_output(outputs[i]);
+    errors[i] = placed[i] ? 0 : last_system_error();
+  }
 }
 
 int commit_output(Output* output) { return finish_output(output) && place_output(output); }

@@ -29,4 +29,8 @@ std::wstring wide_path(const char* path);
 // (a drive or share, "\\" only, no "." or ".." component) gets wide_path.
 std::wstring verbatim_path(const char* path);
 
+// Keeps |error| (a Win32 error code, 0 for a refusal of the tools' own) for
+// last_system_error (stream_win32.cpp).
+void note_system_error(unsigned long error);
+
 #endif  // NUV_COMMON_WIDE_WIN32_H

@@ -7,7 +7,8 @@
 // box captioned "nuvlink": kMsgLinkCreated, or kMsgLinkFailed[n] for the step
 // n that failed. Enters COM once before the link object is created and leaves
 // it once after every interface has been released; a run that fails before
-// then never touches COM. Returns 0 in every case.
+// then never touches COM. Returns 0 when the shortcut was saved (the
+// information icon), 1 after any failure (the warning icon).
 int run_nuvlink();
 
 #endif  // NUV_LINK_NUVLINK_H

@@ -74,8 +74,15 @@ int persist_save(PersistStream* persist, const char* path) {
   IStream* stream = NULL;
   if (CreateStreamOnHGlobal(NULL, TRUE, &stream) != S_OK) return 0;
   HGLOBAL memory = NULL;
-  int ok = persist_stream(persist)->Save(stream, TRUE) == S_OK &&
-           GetHGlobalFromStream(stream, &memory) == S_OK;
+  HRESULT saved = persist_stream(persist)->Save(stream, TRUE);
+  if (saved != S_OK) {
+    // A Win32 error wrapped as an HRESULT is the system's code; any other
+    // failure is given as it is, which the system's texts also name.
+    note_system_error(HRESULT_FACILITY(saved) == FACILITY_WIN32 ? HRESULT_CODE(saved)
+                      : FAILED(saved)                           ? (unsigned long)saved
+                                                                : 0);
+  }
+  int ok = saved == S_OK && GetHGlobalFromStream(stream, &memory) == S_OK;
   // The stream's size, not the memory block's: the block may be larger.
   STATSTG status;
   ok = ok && stream->Stat(&status, STATFLAG_NONAME) == S_OK;

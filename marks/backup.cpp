@@ -109,20 +109,16 @@ static int make_backup(const char* path, const std::string& folder, std::string*
 
 int commit_with_backup(Output* output, const char* path, std::string* backup_path) {
   backup_path->clear();
-  // What the stream still holds goes out first: a disk that is full is
-  // found before any backup is made.
-  FILE* stream = output_stream(output);
-  if (fflush(stream) != 0 || ferror(stream)) {
-    discard_output(output);
-    return 0;
-  }
+  // The new file goes to the disk whole first: a disk that is full is
+  // found, with the system's reason, before any backup is made.
+  if (!finish_output(output)) return 0;
   long long size;
   bool old_file = get_file_size(path, &size);
   std::string folder = backup_folder_of(path);
   bool had_folder = get_file_size(folder.c_str(), &size);
   // Without a backup the old file is not given up.
   bool kept = !old_file || make_backup(path, folder, backup_path);
-  bool replaced = kept && commit_output(output);
+  bool replaced = kept && place_output(output);
   if (!kept) discard_output(output);
   if (!replaced) {
     // A failed run leaves nothing of its own behind.

@@ -44,10 +44,14 @@ Listing* open_listing(const char* folder, ListingEntry* first) {
   return find_first(pattern.c_str(), kListKindOnly, first);
 }
 
-int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* summary) {
+int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* summary,
+                int* system_error) {
   ListingEntry entry;
   Listing* listing = open_listing(folder, &entry);
-  if (listing == NULL) return 0;
+  if (listing == NULL) {
+    if (*system_error == 0) *system_error = last_system_error();
+    return 0;
+  }
   int result = 1;
   // Each entry is opened through its real name; only what the browser reads
   // is Shift-JIS.
@@ -67,7 +71,7 @@ int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* summary)
       write_indent(out, depth);
       write_line(out, "<dl><p>");
       ++summary->folders;
-      if (!walk_folder(path.c_str(), depth + 1, out, summary)) result = 0;
+      if (!walk_folder(path.c_str(), depth + 1, out, summary, system_error)) result = 0;
       write_indent(out, depth);
       write_line(out, "</dl><p>");
     } else if (is_shortcut_name(entry.name, &stem)) {
@@ -99,13 +103,14 @@ int export_favorites(const char* output_path, StepFailure* outcome, MarksSummary
     return fail_step(outcome, kMsgNoFavoritesLocation, "");
   }
   Output* output = open_output(output_path, "wb");
-  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
+  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
   FILE* out = output_stream(output);
   write_bookmark_header(out);
   // A failed walk keeps the bookmarks of the last export that worked.
-  if (!walk_folder(favorites.c_str(), 1, out, summary)) {
+  int listing_error = 0;
+  if (!walk_folder(favorites.c_str(), 1, out, summary, &listing_error)) {
     discard_output(output);
-    return fail_step(outcome, kMsgFavoritesFailed, "");
+    return fail_step(outcome, kMsgFavoritesFailed, "", listing_error);
   }
   write_line(out, "</dl><p>");
   // Favorites without a shortcut are what today's systems mostly have: they
@@ -118,7 +123,7 @@ int export_favorites(const char* output_path, StepFailure* outcome, MarksSummary
     return 1;
   }
   if (!commit_with_backup(output, output_path, &summary->backup_path)) {
-    return fail_step(outcome, kMsgCannotWrite, output_path);
+    return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
   }
   outcome->format = kMsgConverted;
   outcome->path = output_path;

@@ -39,7 +39,9 @@ Listing* open_listing(const char* folder, ListingEntry* first);
 // opened through its real name; the names written are their Shift-JIS form,
 // "?" standing for each character that Shift-JIS lacks. 1 when this folder
 // and every folder below it could be listed; 0 otherwise, the rest still
-// being written.
-int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* summary);
+// being written, and the system's code for the first listing that failed
+// in |*system_error| (left as it was when that code is 0 or already set).
+int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* summary,
+                int* system_error);
 
 #endif  // NUV_MARKS_FAVORITES_H

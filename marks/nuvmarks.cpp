@@ -74,8 +74,8 @@ int run_nuvmarks(const char* command_text) {
   std::string output_path;
   // Without the directory the file would land somewhere else.
   if (!tool_directory(&output_path)) {
-    report(kMarksCaption, kMsgCannotWrite, "bookmark.html");
-    return 0;
+    report(kReportFailure, kMarksCaption, kMsgCannotWrite, "bookmark.html");
+    return 1;
   }
   output_path += kPathSeparator;
   output_path += "bookmark.html";
@@ -96,7 +96,13 @@ int run_nuvmarks(const char* command_text) {
     summary = MarksSummary();
     fail_step(&outcome, kMsgCannotConvert, "");
   }
-  report_text(kMarksCaption,
+  // Only a job done ends in kMsgConverted; Favorites without a shortcut,
+  // which leave bookmark.html as it was, are no failure either.
+  if (outcome.format != kMsgConverted && outcome.format != kMsgFavoritesEmpty) {
+    report_failure(kMarksCaption, outcome);
+    return 1;
+  }
+  report_text(kReportSuccess, kMarksCaption,
               message_text(outcome.format, outcome.path.c_str()) + added_lines(outcome, summary));
   return 0;
 }

@@ -9,7 +9,8 @@
 // report. Empty text exports the Favorites; any other text is the path of the
 // UTF-8 file to convert (see argument_bounds). Both write bookmark.html in
 // the program's directory; when that directory cannot be had, nothing is
-// written and the report names the bare file. Returns 0.
+// written and the report names the bare file. Returns 0 after a success
+// (the information icon), 1 after a failure (the warning icon).
 int run_nuvmarks(const char* command_text);
 
 // The argument in a non-empty |command_text|: |*length| bytes from the

@@ -481,8 +481,10 @@ static bool may_be_bookmarks(const unsigned char* bytes, size_t length) {
 }
 
 // The outcome of a conversion that read or converted no further.
-static int fail_reading(ReadResult result, StepFailure* outcome) {
-  return fail_step(outcome, result == kReadCannotOpen ? kMsgNoFileSize : kMsgCannotConvert, "");
+// |open_error| is the system's code for a source that could not be opened.
+static int fail_reading(ReadResult result, StepFailure* outcome, int open_error) {
+  if (result == kReadCannotOpen) return fail_step(outcome, kMsgNoFileSize, "", open_error);
+  return fail_step(outcome, kMsgCannotConvert, "");
 }
 
 // Puts the finished |output| in place of |output_path| with a backup of the
@@ -490,7 +492,7 @@ static int fail_reading(ReadResult result, StepFailure* outcome) {
 static int finish_output(Output* output, const char* output_path, StepFailure* outcome,
                          MarksSummary* summary) {
   if (!commit_with_backup(output, output_path, &summary->backup_path)) {
-    return fail_step(outcome, kMsgCannotWrite, output_path);
+    return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
   }
   outcome->format = kMsgConverted;
   outcome->path = output_path;
@@ -502,7 +504,7 @@ static int finish_output(Output* output, const char* output_path, StepFailure* o
 static int write_whole(const char* text, size_t length, const char* output_path,
                        StepFailure* outcome, MarksSummary* summary) {
   Output* output = open_output(output_path, "wb");
-  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
+  if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
   write_bytes(output_stream(output), text, length);
   TagCount tags;
   count_tags(&tags, text, length);
@@ -547,11 +549,11 @@ static int file_holds_roots_key(const char* path) {
 static int keep_whole(const char* source_path, const char* output_path, StepFailure* outcome,
                       MarksSummary* summary) {
   FILE* file = open_file(source_path, "rb");
-  if (file == NULL) return fail_step(outcome, kMsgNoFileSize, "");
+  if (file == NULL) return fail_step(outcome, kMsgNoFileSize, "", last_system_error());
   Output* output = open_output(output_path, "wb");
   if (output == NULL) {
     close_file(file);
-    return fail_step(outcome, kMsgCannotWrite, output_path);
+    return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
   }
   std::vector<char> piece(kReadPiece);
   TagCount tags;
@@ -592,6 +594,7 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
   source.bytes = (unsigned char*)malloc(kReadPiece);
   if (source.bytes == NULL) return fail_step(outcome, kMsgCannotConvert, "");
   source.file = open_file(source_path, "rb");
+  int open_error = source.file == NULL ? last_system_error() : 0;
   ReadResult result = source.file == NULL ? kReadCannotOpen : read_more(&source, false);
   if (result == kReadOn && source.file != NULL && may_be_bookmarks(source.bytes, source.end)) {
     if (source.expected > kChromiumLimits.max_bytes) {
@@ -613,7 +616,7 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
   if (result != kReadOn) {
     if (source.file != NULL) close_file(source.file);
     free(source.bytes);
-    return fail_reading(result, outcome);
+    return fail_reading(result, outcome, open_error);
   }
   if (source.file == NULL && is_chromium_bookmarks(source.bytes, source.end)) {
     std::string html;
@@ -636,11 +639,12 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
     source.start = 2, utf16 = 2;
   }
   Output* output = open_output(output_path, "wb");
+  int output_error = output == NULL ? last_system_error() : 0;
   char* buffer = output == NULL ? NULL : (char*)malloc(kWritePiece);
   if (buffer == NULL) {
     if (source.file != NULL) close_file(source.file);
     free(source.bytes);
-    if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path);
+    if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path, output_error);
     discard_output(output);
     return fail_step(outcome, kMsgCannotConvert, "");
   }
@@ -652,7 +656,7 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
   if (result != kReadOn) {
     free(buffer);
     discard_output(output);
-    return fail_reading(result, outcome);
+    return fail_reading(result, outcome, open_error);
   }
   page_finish(&writer);
   free(buffer);

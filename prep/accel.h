@@ -15,8 +15,10 @@
 // accel.user could not be opened (kMsgCannotAccess, its path; accel.conf is
 // then kept as it was).
 // With |staged|, the new file waits there to be put in place
-// (run_compile_step).
-int compile_accel(StepFailure* failure, StagedOutput* staged = nullptr);
+// (run_compile_step). With |problems|, adds what nuvcheck would find in
+// the source to it.
+int compile_accel(StepFailure* failure, StagedOutput* staged = nullptr,
+                  unsigned long* problems = nullptr);
 
 // When |word| is CTRL, SHIFT or ALT, in any case of A to Z, writes its symbol
 // "^", "+" or "%" into |symbol| (2 bytes) and returns 1; otherwise returns 0
@@ -37,16 +39,16 @@ enum AccelLineKind {
 // The parts of a line that classify_accel_line found; each is set from the
 // kind named beside it on.
 struct AccelLine {
-  char* key;                    // kAccelEmptyPart: the command name, in the line
-  char* value;                  // kAccelEmptyPart: the combination, in the line, later
-                                //   cut into words
-  size_t value_length;          // kAccelEmptyPart
-  int id;                       // kAccelNotModifier: the command's ID by the lookup
-  char label[kKeyTextSize];     // kAccelNotModifier: the combination as written
-  const char* bad_word;         // kAccelNotModifier only: the word, in |value|
-  int words_dropped;            // kAccelBinding: 1 when words after the fourth were ignored
-  char symbols[kKeyTextSize];   // kAccelBinding: the symbol form
-  size_t symbols_length;        // kAccelBinding
+  char* key;                   // kAccelEmptyPart: the command name, in the line
+  char* value;                 // kAccelEmptyPart: the combination, in the line, later
+                               //   cut into words
+  size_t value_length;         // kAccelEmptyPart
+  int id;                      // kAccelNotModifier: the command's ID by the lookup
+  char label[kKeyTextSize];    // kAccelNotModifier: the combination as written
+  const char* bad_word;        // kAccelNotModifier only: the word, in |value|
+  int words_dropped;           // kAccelBinding: 1 when words after the fourth were ignored
+  char symbols[kKeyTextSize];  // kAccelBinding: the symbol form
+  size_t symbols_length;       // kAccelBinding
 };
 
 // Classifies the |length| bytes at |line| (a line as read, which a NUL

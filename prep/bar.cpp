@@ -70,6 +70,7 @@ static int compile_bar_file(LineReader* reader, RecordWriter* writer) {
   return 1;
 }
 
-int compile_bar(const char* bar_name, StepFailure* failure, StagedOutput* staged) {
-  return run_compile_step(bar_name, compile_bar_file, failure, staged);
+int compile_bar(const char* bar_name, StepFailure* failure, StagedOutput* staged,
+                  unsigned long* problems) {
+  return run_compile_step(bar_name, compile_bar_file, failure, staged, problems);
 }

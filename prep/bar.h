@@ -16,8 +16,10 @@
 // could not be opened (kMsgCannotAccess) or holds no line (kMsgNoContent,
 // both with the source's path; the output is then kept as it was).
 // With |staged|, the new file waits there to be put in place
-// (run_compile_step).
-int compile_bar(const char* bar_name, StepFailure* failure, StagedOutput* staged = nullptr);
+// (run_compile_step). With |problems|, adds what nuvcheck would find in
+// the source to it.
+int compile_bar(const char* bar_name, StepFailure* failure, StagedOutput* staged = nullptr,
+                  unsigned long* problems = nullptr);
 
 // What a line after the header of a bar source is to the bar step, in the
 // order the step tests it. Only kBarButton gives a record.
@@ -30,13 +32,13 @@ enum BarLineKind {
 
 // The parts of a line that classify_bar_line found.
 struct BarLine {
-  char* key;                    // from kBarFieldCount on: the command name, in the line
-  size_t key_length;            // from kBarFieldCount on
-  char* value;                  // in the line, cut into the fields
-  int id;                       // from kBarFieldCount on: the key's ID by the lookup
-  int count;                    // from kBarFieldCount on: fields, 6 for six or more
-  char* fields[6];              // kBarButton: the fields, trimmed, in |value|
-  size_t lengths[6];            // kBarButton: their lengths
+  char* key;          // from kBarFieldCount on: the command name, in the line
+  size_t key_length;  // from kBarFieldCount on
+  char* value;        // in the line, cut into the fields
+  int id;             // from kBarFieldCount on: the key's ID by the lookup
+  int count;          // from kBarFieldCount on: fields, 6 for six or more
+  char* fields[6];    // kBarButton: the fields, trimmed, in |value|
+  size_t lengths[6];  // kBarButton: their lengths
 };
 
 // Classifies the |length| bytes at |line| (a line as read, which a NUL

@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 
-
 // Command IDs run from 0 to kCommandCount - 1.
 enum { kCommandCount = 51 };
 

@@ -5,12 +5,23 @@
 
 #include "messages.h"
 #include "platform.h"
+#include "source_check.h"
 #include "source_text.h"
 
 const char kConfigFolder[] = "nuvconfs";
 
+int find_config_folder(std::string* path) {
+  path->clear();
+  if (get_current_folder(path)) {
+    // A root such as "C:\" or "/" ends in its separator already.
+    if (path->empty() || path->back() != kPathSeparator) *path += kPathSeparator;
+  }
+  *path += kConfigFolder;
+  return is_folder(kConfigFolder);
+}
+
 int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
-                     StagedOutput* staged) {
+                     StagedOutput* staged, unsigned long* problems) {
   char source_path[kPathBufferSize];
   char output_path[kPathBufferSize];
   if (!compose_path(source_path, "%s%c%s.user", kConfigFolder, kPathSeparator, name) ||
@@ -19,11 +30,12 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
     return fail_step(failure, kMsgCannotWrite, name);
   }
   Output* output = open_output(output_path, "wb");
-  if (output == NULL) return fail_step(failure, kMsgCannotWrite, output_path);
+  if (output == NULL) return fail_step(failure, kMsgCannotWrite, output_path, last_system_error());
   FILE* source = open_file(source_path, "rb");
   if (source == NULL) {
+    int error = last_system_error();
     discard_output(output);
-    return fail_step(failure, kMsgCannotAccess, source_path);
+    return fail_step(failure, kMsgCannotAccess, source_path, error);
   }
   LineReader reader;
   RecordWriter writer;
@@ -35,9 +47,22 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
     discard_output(output);
     return fail_step(failure, kMsgCannotAccess, source_path);
   }
+  SourceKind kind;
+  if (problems != nullptr && source_kind_named(name, &kind)) {
+    reader.checks = start_source_checks(kind, nullptr, problems, encoding, &converted);
+  }
   writer_start(&writer, output_stream(output));
   int had_lines = body(&reader, &writer);
   writer_flush(&writer);
+  if (reader.checks != NULL) {
+    // The checks see the lines the step leaves unread too, in the same
+    // reading.
+    char* line;
+    size_t text_length;
+    while (reader_line(&reader, &line, &text_length) > 0) {
+    }
+    end_source_checks(reader.checks, reader.text_after_end);
+  }
   close_file(source);
   // One message a step: an empty source says more than a failed write. A
   // step that fails keeps the compiled file of the last run that worked.
@@ -46,24 +71,24 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
     return fail_step(failure, kMsgNoContent, source_path);
   }
   if (staged == nullptr) {
-    if (!commit_output(output)) return fail_step(failure, kMsgCannotWrite, output_path);
+    if (!commit_output(output)) return fail_step(failure, kMsgCannotWrite, output_path, last_system_error());
     return 1;
   }
   // A write that failed is told now, in the order of the steps; only the
   // replacement waits for the end.
-  if (!finish_output(output)) return fail_step(failure, kMsgCannotWrite, output_path);
+  if (!finish_output(output)) return fail_step(failure, kMsgCannotWrite, output_path, last_system_error());
   staged->output = output;
   staged->path = output_path;
   return 1;
 }
 
-void place_staged_outputs(StagedOutput* staged, int count, int* placed) {
+void place_staged_outputs(StagedOutput* staged, int count, int* placed, int* errors) {
   std::vector<Output*> outputs((size_t)count);
   for (int i = 0; i < count; ++i) {
     outputs[(size_t)i] = staged[i].output;
     staged[i].output = nullptr;
   }
-  place_outputs(outputs.data(), count, placed);
+  place_outputs(outputs.data(), count, placed, errors);
 }
 
 void discard_staged_output(StagedOutput* staged) {
@@ -81,6 +106,12 @@ void reader_start(LineReader* reader, FILE* file) {
   reader->ended = false;
   reader->kept_at = 0;
   reader->kept = '\0';
+  reader->text_after_end = false;
+  reader->checks = NULL;
+}
+
+void reader_check_line(LineReader* reader, const char* line, size_t length, size_t text_length) {
+  check_source_line(reader->checks, line, length, text_length);
 }
 
 void reader_start_held(LineReader* reader, const char* bytes, size_t length) {
@@ -111,7 +142,11 @@ static void reader_fill(LineReader* reader) {
     count = fread(reader->data + left, 1, kStepBufferSize - left, reader->file);
   }
   const void* stop = memchr(reader->data + left, '\x1a', count);
-  if (stop != NULL) count = (size_t)(static_cast<const char*>(stop) - (reader->data + left));
+  if (stop != NULL) {
+    size_t before = (size_t)(static_cast<const char*>(stop) - (reader->data + left));
+    reader->text_after_end = before + 1 < count || getc(reader->file) != EOF;
+    count = before;
+  }
   if (stop != NULL || count == 0) reader->ended = true;
   reader->end = left + count;
   // NUL bytes are looked for once a buffer, not once a line: sources hold
@@ -162,6 +197,7 @@ size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length) {
   from[length] = '\0';
   reader->start += taken;
   *line = from;
+  if (reader->checks != NULL) reader_check_line(reader, from, length, *text_length);
   return length;
 }
 

@@ -17,6 +17,11 @@
 // The folder, below the current directory, of every file of nuvprep.
 extern const char kConfigFolder[];
 
+// Writes the full path of nuvconfs below the current directory into |*path|
+// (the bare name when the current directory cannot be had): 1 when a folder
+// stands there, else 0. nuvprep and nuvcheck do nothing else without it.
+int find_config_folder(std::string* path);
+
 // The compile steps read their sources and write their records through
 // buffers of their own: one stream call per line or per record costs more
 // than the rest of a step's work.
@@ -38,6 +43,12 @@ struct LineReader {
   bool ended;      // nothing more comes from |file|: its end or a 0x1A byte
   size_t kept_at;  // where the NUL after the last line given lies
   char kept;       // the byte it took the place of
+  // A 0x1A byte ended the source with more bytes after it, which nuvcheck
+  // tells about.
+  bool text_after_end;
+  // Given every line before the step sees it (nuvprep's count of what
+  // nuvcheck would find), or null.
+  struct SourceChecks* checks;
   // One more byte for the NUL after a line that ends the buffer.
   char data[kStepBufferSize + 1];
 };
@@ -50,6 +61,9 @@ void reader_start_held(LineReader* reader, const char* bytes, size_t length);
 // reader_line for every line but the common one below, which it also takes:
 // a line without a CR LF within the bytes read, a line with a NUL, the end.
 size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length);
+
+// Hands a line given to the checks of |reader| (check_source_line).
+void reader_check_line(LineReader* reader, const char* line, size_t length, size_t text_length);
 
 // Gives the next line in |*line|: its bytes stay valid, and may be changed
 // in place, up to the next call; a NUL follows them. Returns the line's
@@ -76,6 +90,7 @@ inline size_t reader_line(LineReader* reader, char** line, size_t* text_length) 
   reader->start += taken;
   *line = from;
   *text_length = taken - 1;
+  if (reader->checks != NULL) reader_check_line(reader, from, taken - 1, taken - 1);
   return taken - 1;
 }
 
@@ -145,15 +160,20 @@ struct StagedOutput {
 // (kMsgCannotWrite; the source is then not opened), the source cannot be
 // opened (kMsgCannotAccess), |body| found no line (kMsgNoContent), or
 // writing or replacing the output failed (kMsgCannotWrite). On every failure
-// the old output stays as it was and nothing is staged.
+// the old output stays as it was and nothing is staged; a failure the
+// system named carries its code. With |problems|, nuvcheck's checks see
+// every line of the source as it is read (the lines that |body| leaves
+// unread too), and the problems they find, notes left out, are added to
+// |*problems|.
 int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
-                     StagedOutput* staged);
+                     StagedOutput* staged, unsigned long* problems = nullptr);
 
 // Puts the files waiting in the |count| |staged| in place of the old ones,
 // one after the other in their order (place_outputs). |placed[i]| gets 1,
 // also when nothing waits, or 0 when the file could not be put in place,
-// the old file then as it was. |staged| then holds nothing.
-void place_staged_outputs(StagedOutput* staged, int count, int* placed);
+// the old file then as it was, and |errors[i]| the system's code for it.
+// |staged| then holds nothing.
+void place_staged_outputs(StagedOutput* staged, int count, int* placed, int* errors);
 
 // Removes the file waiting in |staged|, if any; the old file stays as it
 // was, and |staged| then holds nothing.

@@ -15,8 +15,10 @@
 // (kMsgCannotWrite, its path) or menu.user could not be opened
 // (kMsgCannotAccess, its path; menu.conf is then kept as it was).
 // With |staged|, the new file waits there to be put in place
-// (run_compile_step).
-int compile_menu(StepFailure* failure, StagedOutput* staged = nullptr);
+// (run_compile_step). With |problems|, adds what nuvcheck would find in
+// the source to it.
+int compile_menu(StepFailure* failure, StagedOutput* staged = nullptr,
+                  unsigned long* problems = nullptr);
 
 // Compiles the top-level block of |reader| into |writer|: reads lines up to
 // the end of the source or up to a "}" line at the top level, and writes
@@ -42,13 +44,13 @@ enum MenuLineKind {
 
 // The parts of a line that classify_menu_line found.
 struct MenuLine {
-  char* text;                   // the cleaned line, in |line| (kMenuSubmenuStart: its label)
-  size_t length;                // from kMenuSubmenuStart on
-  char* key;                    // kMenuReference and kMenuItem: the label, in the
-  size_t key_length;            //   line (kMenuReference: with its "{")
-  char* value;                  // the command name, in the line (kMenuReference: the
-  size_t value_length;          //   reference with its "}")
-  int id;                       // kMenuItem: the command's ID by the lookup
+  char* text;           // the cleaned line, in |line| (kMenuSubmenuStart: its label)
+  size_t length;        // from kMenuSubmenuStart on
+  char* key;            // kMenuReference and kMenuItem: the label, in the
+  size_t key_length;    //   line (kMenuReference: with its "{")
+  char* value;          // the command name, in the line (kMenuReference: the
+  size_t value_length;  //   reference with its "}")
+  int id;               // kMenuItem: the command's ID by the lookup
 };
 
 // Classifies the |length| bytes at |line| (a line as read, which a NUL

@@ -20,9 +20,24 @@ namespace {
 
 const char kPrepCaption[] = "nuvprep " NUV_VERSION;
 
-// A nuvprep message: |format| (one of messages.h) filled with |path|.
-Message prep_message(const char* format, const char* path) {
-  return Message{kPrepCaption, with_path(format, path)};
+// A nuvprep box: |format| (one of messages.h) filled with |path|, then the
+// system's text |system| (CP932) on a line of its own if given, with |icon|.
+Message prep_message(const char* format, const std::string& path, const char* icon,
+                     const char* system = nullptr) {
+  std::string text = with_path(format, path);
+  if (system != nullptr) text = text + "\n" + system;
+  return Message{kPrepCaption, text, "", icon};
+}
+
+// "終了しました", with "確かめたい行が <count> 行あります…" when |count| > 0.
+Message finished(int count) {
+  std::string text = kMsgFinished;
+  if (count > 0) {
+    std::string more = kMsgLinesToCheck;
+    more.replace(more.find("%d"), 2, std::to_string(count));
+    text += more;
+  }
+  return Message{kPrepCaption, text, "", kInformation};
 }
 
 }  // namespace
@@ -43,10 +58,12 @@ TEST(WineHarness, WindowsPathPutsTheUnixRootOnDriveZ) {
 
 TEST(WineHarness, ParseRecordReadsCaptionsAndTextsByLength) {
   std::vector<Message> messages;
-  ASSERT_EQ(1, parse_record("3:cap4:a\n:b4:a\n:b\n0:2:\x82\xa0"
-                            "3:\xe3\x81\x82\n",
+  ASSERT_EQ(1, parse_record("3:cap4:a\n:b4:a\n:b7:warning\n0:2:\x82\xa0"
+                            "3:\xe3\x81\x82"
+                            "11:information\n",
                             &messages));
-  std::vector<Message> want = {{"cap", "a\n:b"}, {"", "\x82\xa0"}};
+  std::vector<Message> want = {{"cap", "a\n:b", "", "warning"},
+                               {"", "\x82\xa0", "", "information"}};
   EXPECT_EQ(want, messages);
   ASSERT_EQ(2u, messages.size());
   EXPECT_EQ("a\n:b", messages[0].utf8);
@@ -57,13 +74,15 @@ TEST(WineHarness, ParseRecordReadsCaptionsAndTextsByLength) {
 
 TEST(WineHarness, ParseRecordRejectsMalformedRecords) {
   static const char* const cases[] = {
-      "3:cap",            // no text
-      "3:cap1:a\n",       // no UTF-8 text
-      "3:cap1:a5:abc\n",  // UTF-8 text shorter than its length
-      "3:cap1:a1:a",      // no LF after the three
-      "x:cap1:a1:a\n",    // no length
-      "3cap1:a1:a\n",     // no colon
-      "3:cap1:a1:a\n1:",  // a second box cut short
+      "3:cap",                  // no text
+      "3:cap1:a\n",             // no UTF-8 text
+      "3:cap1:a5:abc\n",        // UTF-8 text shorter than its length
+      "3:cap1:a1:a\n",          // no icon
+      "3:cap1:a1:a4:none",      // no LF after the four
+      "3:cap1:a1:a9:none\n",    // icon shorter than its length
+      "x:cap1:a1:a4:none\n",    // no length
+      "3cap1:a1:a4:none\n",     // no colon
+      "3:cap1:a1:a4:none\n1:",  // a second box cut short
   };
   for (const char* record : cases) {
     std::vector<Message> messages;
@@ -96,7 +115,7 @@ TEST_F(NuvprepE2e, CompilesTheBundledExample) {
   ToolRun result = run_prep();
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>{prep_message(kMsgFinished, "")}, result.messages);
+  EXPECT_EQ(std::vector<Message>{finished(0)}, result.messages);
   EXPECT_EQ(want, folder_contents(work_dir()));
 }
 
@@ -121,7 +140,7 @@ TEST_F(NuvprepE2e, CompilesTheBundledExampleSavedInEveryEncoding) {
     ToolRun result = run_prep();
 
     EXPECT_EQ(0, result.exit_code) << saved_name(saved);
-    EXPECT_EQ(std::vector<Message>{prep_message(kMsgFinished, "")}, result.messages)
+    EXPECT_EQ(std::vector<Message>{finished(0)}, result.messages)
         << saved_name(saved);
     EXPECT_EQ(want, folder_contents(work_dir())) << saved_name(saved);
   }
@@ -137,21 +156,33 @@ TEST_F(NuvprepE2e, BrokenUtf16KeepsTheOldOutput) {
   ToolRun result = run_prep();
 
   ASSERT_LE(1u, result.messages.size());
-  EXPECT_EQ(prep_message(kMsgCannotAccess, "nuvconfs\\accel.user"), result.messages[0]);
+  EXPECT_EQ(prep_message(kMsgCannotAccess, "nuvconfs\\accel.user", kWarning), result.messages[0]);
   EXPECT_EQ("old", read_file(work_dir() + "/nuvconfs/accel.conf"));
 }
 
-TEST_F(NuvprepE2e, ReportsEveryOutputWhenNuvconfsIsMissing) {
+// The broken example compiles too; the final box counts nuvcheck's nine
+// problems.
+TEST_F(NuvprepE2e, CountsWhatNuvcheckWouldFindInTheBrokenExample) {
+  const std::string example = std::string(NUV_SOURCE_DIR) + "/examples/nuvconfs-broken";
+  for (const auto& file : folder_contents(example)) {
+    write_file(work_dir() + "/nuvconfs/" + file.first, file.second);
+  }
+
   ToolRun result = run_prep();
 
   EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(std::vector<Message>{finished(9)}, result.messages);
+  EXPECT_EQ(9u, folder_contents(work_dir()).size());  // the folder, four sources, four outputs
+}
+
+// The first run before the samples were copied: one box names the folder
+// looked for, in full, and nothing is written.
+TEST_F(NuvprepE2e, ReportsTheMissingNuvconfsFolderAlone) {
+  ToolRun result = run_prep();
+
+  EXPECT_EQ(1, result.exit_code);
   std::vector<Message> want = {
-      prep_message(kMsgCannotWrite, "nuvconfs\\accel.conf"),
-      prep_message(kMsgCannotWrite, "nuvconfs\\menu.conf"),
-      prep_message(kMsgCannotWrite, "nuvconfs\\toolbar.conf"),
-      prep_message(kMsgCannotWrite, "nuvconfs\\addressbar.conf"),
-      prep_message(kMsgFinished, ""),
-  };
+      prep_message(kMsgNoConfigFolder, windows_path(work_dir()) + "\\nuvconfs", kWarning)};
   EXPECT_EQ(want, result.messages);
   EXPECT_TRUE(folder_contents(work_dir()).empty());
 }
@@ -166,51 +197,65 @@ const struct {
   struct {
     const char* format;
     const char* path;
-  } failures[2];  // the reports before the final one; format nullptr ends
+    const char* system;  // the system's text last in the box, or nullptr
+  } failures[2];         // the reports before the final one; format nullptr ends
+  // What nuvcheck would find in the sources read: the bar sources of
+  // prep_sources.h hold a header unlike the samples' and a line each that
+  // loses its button (an unknown kind, a field missing).
+  int to_check;
 } kPrepCases[] = {
     {"every source present, LF and CR LF mixed on disk",
      {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
      nullptr,
      {ACCEL_CONF, MENU_CONF, TOOLBAR_CONF, ADDRESSBAR_CONF},
-     {}},
+     {},
+     4},
     {"LF line ends, and a last line without one, give CR LF records",
      {"CMD_NEW_TAB = CTRL+T\n", "File{\nNew tab = CMD_NEW_TAB\n}\n", "h\nCMD_GO = a,b,c,d\n",
       "h\r\nCMD_GO = a,b,c,d,e"},
      nullptr,
      {"1\t^T\r\n", "@\tFile\r\n>\tNew tab`CTRL+T\t1\r\n.\r\n", "h\r\nd\ta\tb\tc\t25\r\n",
       "h\r\nd\te\ta\tb\tc\t25\r\n"},
-     {}},
+     {},
+     4},
     {"a header without line end is copied without one",
      {ACCEL_USER, MENU_USER, "toolbar 1", "address"},
      nullptr,
      {ACCEL_CONF, MENU_CONF, "toolbar 1", "address"},
-     {}},
+     {},
+     0},
     // A step that fails writes nothing: there is no compiled file to keep.
     {"no menu.user: no menu.conf",
      {ACCEL_USER, nullptr, TOOLBAR_USER, ADDRESSBAR_USER},
      nullptr,
      {ACCEL_CONF, nullptr, TOOLBAR_CONF, ADDRESSBAR_CONF},
-     {{kMsgCannotAccess, "nuvconfs\\menu.user"}}},
+     {{kMsgCannotAccess, "nuvconfs\\menu.user", kWineFileNotFound}},
+     4},
     {"no accel.user and no addressbar.user",
      {nullptr, MENU_USER, TOOLBAR_USER, nullptr},
      nullptr,
      {nullptr, MENU_CONF_NO_LABELS, TOOLBAR_CONF, nullptr},
-     {{kMsgCannotAccess, "nuvconfs\\accel.user"}, {kMsgCannotAccess, "nuvconfs\\addressbar.user"}}},
+     {{kMsgCannotAccess, "nuvconfs\\accel.user", kWineFileNotFound},
+      {kMsgCannotAccess, "nuvconfs\\addressbar.user", kWineFileNotFound}},
+     2},
     {"empty toolbar.user",
      {ACCEL_USER, MENU_USER, "", ADDRESSBAR_USER},
      nullptr,
      {ACCEL_CONF, MENU_CONF, nullptr, ADDRESSBAR_CONF},
-     {{kMsgNoContent, "nuvconfs\\toolbar.user"}}},
+     {{kMsgNoContent, "nuvconfs\\toolbar.user", nullptr}},
+     3},  // nuvcheck's "ファイルが空です", and the address bar's two
     {"a folder stands where accel.conf goes: the menu has no key labels",
      {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
      "accel.conf",
      {nullptr, MENU_CONF_NO_LABELS, TOOLBAR_CONF, ADDRESSBAR_CONF},
-     {{kMsgCannotWrite, "nuvconfs\\accel.conf"}}},
+     {{kMsgCannotWrite, "nuvconfs\\accel.conf", nullptr}},
+     4},
     {"a folder stands where addressbar.conf goes",
      {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
      "addressbar.conf",
      {ACCEL_CONF, MENU_CONF, TOOLBAR_CONF, nullptr},
-     {{kMsgCannotWrite, "nuvconfs\\addressbar.conf"}}},
+     {{kMsgCannotWrite, "nuvconfs\\addressbar.conf", nullptr}},
+     2},
 };
 
 }  // namespace
@@ -237,14 +282,18 @@ TEST_F(NuvprepE2e, CompilesWhatItCanAndReportsTheRest) {
     }
     std::vector<Message> messages;
     for (const auto& failure : c.failures) {
-      if (failure.format != nullptr) messages.push_back(prep_message(failure.format, failure.path));
+      if (failure.format != nullptr) {
+        messages.push_back(prep_message(failure.format, failure.path, kWarning, failure.system));
+      }
     }
+    // A folder where a file goes is refused before the system is asked.
+    int status = messages.empty() ? 0 : 1;
     // nuvprep always ends with its final report.
-    messages.push_back(prep_message(kMsgFinished, ""));
+    messages.push_back(finished(c.to_check));
 
     ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")));
 
-    EXPECT_EQ(0, result.exit_code) << c.in;
+    EXPECT_EQ(status, result.exit_code) << c.in;
     EXPECT_EQ(messages, result.messages) << c.in;
     EXPECT_EQ(want, folder_contents(dir)) << c.in;
   }
@@ -277,9 +326,79 @@ TEST_F(NuvprepE2e, ReportsAnOutputThatCannotBeWritten) {
 
   ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")));
 
-  EXPECT_EQ(0, result.exit_code);
-  std::vector<Message> messages = {prep_message(kMsgCannotWrite, "nuvconfs\\accel.conf"),
-                                   prep_message(kMsgFinished, "")};
+  EXPECT_EQ(1, result.exit_code);
+  std::vector<Message> messages = {
+      prep_message(kMsgCannotWrite, "nuvconfs\\accel.conf", kWarning, kWineDiskFull), finished(4)};
+  EXPECT_EQ(messages, result.messages);
+  EXPECT_EQ(want, folder_contents(dir));
+}
+
+// A batch file tells a failed run from a good one by the exit status:
+// "start /wait" then "if errorlevel 1".
+TEST_F(NuvprepE2e, ABatchFileTellsAFailedRunFromAGoodOne) {
+  static const struct {
+    const char* in;
+    bool sources;  // the bundled example in nuvconfs; otherwise no nuvconfs
+    const char* want;
+  } cases[] = {
+      {"the bundled example", true, "good\r\n"},
+      {"no nuvconfs folder", false, "failed\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string dir = work_dir() + "/" + std::to_string(&c - cases);
+    std::filesystem::create_directories(dir);
+    if (c.sources) {
+      for (const auto& file : folder_contents(std::string(NUV_SOURCE_DIR) + "/examples/nuvconfs")) {
+        write_file(dir + "/nuvconfs/" + file.first, file.second);
+      }
+    }
+    write_file(dir + "/run.bat", "@echo off\r\nstart /wait \"\" \"" +
+                                     windows_path(tool_path("nuvprep.exe")) +
+                                     "\"\r\n"
+                                     "if errorlevel 1 goto failed\r\n"
+                                     "echo good> result.txt\r\n"
+                                     "goto end\r\n"
+                                     ":failed\r\n"
+                                     "echo failed> result.txt\r\n"
+                                     ":end\r\n");
+
+    ToolRun result = run(dir, "cmd /c \"" + windows_path(dir + "/run.bat") + "\"");
+
+    EXPECT_EQ(c.want, read_file(dir + "/result.txt")) << c.in;
+    // nuvprep's own boxes, dismissed by the driver.
+    ASSERT_EQ(1u, result.messages.size()) << c.in;
+    EXPECT_EQ(c.sources ? std::string(kMsgFinished)
+                        : with_path(kMsgNoConfigFolder, windows_path(dir) + "\\nuvconfs"),
+              result.messages[0].text)
+        << c.in;
+  }
+}
+
+// A read-only nuvconfs folder (Wine tells a read-only file system as access
+// denied): each compiled file is refused with the system's reason, and
+// nothing changes.
+TEST_F(NuvprepE2e, ReportsAReadOnlyFolderWithTheSystemsReason) {
+  const std::string dir = work_dir();
+  ScopedSmallDisk disk(dir + "/nuvconfs");
+  if (!disk.mounted()) GTEST_SKIP() << "no file system to make read-only (mounting needs root)";
+  const std::string sources[kStepCount] = {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER};
+  std::map<std::string, std::string> want = {{"nuvconfs/", ""}};
+  for (int i = 0; i < kStepCount; ++i) {
+    const std::string user = std::string("nuvconfs/") + kSteps[i] + ".user";
+    write_file(dir + "/" + user, sources[i]);
+    want[user] = sources[i];
+  }
+  ASSERT_TRUE(disk.make_read_only());
+
+  ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")));
+
+  EXPECT_EQ(1, result.exit_code);
+  std::vector<Message> messages;
+  for (const char* step : kSteps) {
+    messages.push_back(prep_message(kMsgCannotWrite, std::string("nuvconfs\\") + step + ".conf",
+                                    kWarning, kWineAccessDenied));
+  }
+  messages.push_back(finished(0));
   EXPECT_EQ(messages, result.messages);
   EXPECT_EQ(want, folder_contents(dir));
 }
@@ -300,11 +419,13 @@ TEST_F(NuvprepE2e, SourcesThatCannotBeReadKeepTheOldOutputs) {
   ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")),
                        {"--hold", windows_path(dir + "/nuvconfs/accel.user")});
 
-  EXPECT_EQ(0, result.exit_code);
-  std::vector<Message> messages = {prep_message(kMsgCannotAccess, "nuvconfs\\accel.user"),
-                                   prep_message(kMsgCannotAccess, "nuvconfs\\menu.user"),
-                                   prep_message(kMsgCannotAccess, "nuvconfs\\toolbar.user"),
-                                   prep_message(kMsgFinished, "")};
+  // The held file is the system's sharing violation; the FIFO and the
+  // device are refused by nuvprep itself, without a system text.
+  EXPECT_EQ(1, result.exit_code);
+  std::vector<Message> messages = {
+      prep_message(kMsgCannotAccess, "nuvconfs\\accel.user", kWarning, kWineSharingViolation),
+      prep_message(kMsgCannotAccess, "nuvconfs\\menu.user", kWarning),
+      prep_message(kMsgCannotAccess, "nuvconfs\\toolbar.user", kWarning), finished(2)};
   EXPECT_EQ(messages, result.messages);
   std::map<std::string, std::string> files = folder_contents(dir);
   EXPECT_EQ("old accel", files["nuvconfs/accel.conf"]);
@@ -348,9 +469,11 @@ TEST_F(NuvprepE2e, AHeldAccelUserKeepsTheMenuToo) {
 
     ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")), hold);
 
-    EXPECT_EQ(0, result.exit_code) << c.in;
-    std::vector<Message> messages = {prep_message(kMsgCannotAccess, "nuvconfs\\accel.user"),
-                                     prep_message(kMsgFinished, "")};
+    EXPECT_EQ(1, result.exit_code) << c.in;
+    std::vector<Message> messages = {
+        prep_message(kMsgCannotAccess, "nuvconfs\\accel.user", kWarning,
+                     c.held ? kWineSharingViolation : kWineFileNotFound),
+        finished(4)};
     EXPECT_EQ(messages, result.messages) << c.in;
     EXPECT_EQ(want, folder_contents(dir)) << c.in;
   }
@@ -378,10 +501,11 @@ TEST_F(NuvprepE2e, AFileThatCannotBePutInPlaceIsReportedAtTheEnd) {
   ToolRun result = run(dir, command_line(tool_path("nuvprep.exe")),
                        {"--hold-shared", windows_path(dir + "/nuvconfs/menu.conf")});
 
-  EXPECT_EQ(0, result.exit_code);
-  std::vector<Message> messages = {prep_message(kMsgCannotAccess, "nuvconfs\\toolbar.user"),
-                                   prep_message(kMsgCannotWrite, "nuvconfs\\menu.conf"),
-                                   prep_message(kMsgFinished, "")};
+  EXPECT_EQ(1, result.exit_code);
+  std::vector<Message> messages = {
+      prep_message(kMsgCannotAccess, "nuvconfs\\toolbar.user", kWarning, kWineFileNotFound),
+      prep_message(kMsgCannotWrite, "nuvconfs\\menu.conf", kWarning, kWineAccessDenied),
+      finished(2)};
   EXPECT_EQ(messages, result.messages);
   EXPECT_EQ(want, folder_contents(dir));
 }

@@ -2,12 +2,14 @@
 // nuvconfs\nuvcheck.txt, and its exit status.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "cp932.h"
 #include "folder_snapshot.h"
+#include "message_text.h"
 #include "messages.h"
 #include "saved_as.h"
 #include "temp_dir.h"
@@ -40,8 +42,11 @@ std::string list_file(const std::string& lines) {
   return lines.empty() ? "" : "\xEF\xBB\xBF" + utf8_from_cp932(lines);
 }
 
-// The one box nuvcheck shows, with |text|.
-std::vector<Message> boxes(const std::string& text) { return {{"nuvcheck", text}}; }
+// The one box nuvcheck shows, with |text| and |icon|: the information icon
+// without problems, the warning icon with problems or a failure.
+std::vector<Message> boxes(const std::string& text, const char* icon) {
+  return {{"nuvcheck", text, "", icon}};
+}
 
 // The findings of examples/nuvconfs-broken, as its lines (Shift-JIS).
 std::vector<std::string> broken_findings() {
@@ -75,7 +80,7 @@ TEST_F(NuvcheckE2e, SaysNoProblemForSourcesWithoutFindings) {
   ToolRun result = run_check();
 
   EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(boxes(kMsgCheckNoProblems), result.messages);
+  EXPECT_EQ(boxes(kMsgCheckNoProblems, kInformation), result.messages);
   EXPECT_EQ(want, folder_contents(work_dir()));
 }
 
@@ -97,7 +102,7 @@ TEST_F(NuvcheckE2e, BoxCountsTheBrokenExamplesFindingsAndTheListHoldsThem) {
   ToolRun result = run_check();
 
   EXPECT_EQ(1, result.exit_code);
-  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_EQ(boxes(box, kWarning), result.messages);
   EXPECT_EQ(want, folder_contents(work_dir()));
 }
 
@@ -119,21 +124,64 @@ TEST_F(NuvcheckE2e, BundledExampleGivesNotesOnly) {
   EXPECT_EQ(0, result.exit_code);
   std::string box = std::string(kMsgCheckNoProblems) + "\n\n" + note9 + "\n" + note42 + "\n\n" +
                     kMsgCheckListIn + kList;
-  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_EQ(boxes(box, kInformation), result.messages);
   EXPECT_EQ(want, folder_contents(work_dir()));
 }
 
-TEST_F(NuvcheckE2e, MissingSourceFolderGivesFourFindingsAndNoList) {
+// Without nuvconfs nuvcheck cannot do its job: one box with the full path
+// looked for, status 2, nothing written.
+TEST_F(NuvcheckE2e, MissingSourceFolderIsOneBoxAndStatusTwo) {
+  ToolRun result = run_check();
+
+  EXPECT_EQ(2, result.exit_code);
+  EXPECT_EQ(boxes(with_path(kMsgNoConfigFolder, windows_path(work_dir()) + "\\nuvconfs"), kWarning),
+            result.messages);
+  EXPECT_TRUE(folder_contents(work_dir()).empty());
+}
+
+// A nuvconfs folder without the sources: a finding for each, and the list.
+TEST_F(NuvcheckE2e, MissingSourcesGiveAFindingEach) {
+  std::filesystem::create_directories(work_dir() + "/nuvconfs");
   ToolRun result = run_check();
 
   EXPECT_EQ(1, result.exit_code);
   std::string box = std::string("4 ") + kMsgCheckFound + "\n";
+  std::string list;
   for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
-    box += std::string("\nnuvconfs\\") + name + ".user: " + kMsgCheckMissing;
+    std::string line = std::string("nuvconfs\\") + name + ".user: " + kMsgCheckMissing;
+    box += "\n" + line;
+    list += line + "\r\n";
   }
-  box += std::string("\n\n") + kMsgCheckListFailed + kList;
-  EXPECT_EQ(boxes(box), result.messages);
-  EXPECT_TRUE(folder_contents(work_dir()).empty());
+  box += std::string("\n\n") + kMsgCheckListIn + kList;
+  EXPECT_EQ(boxes(box, kWarning), result.messages);
+  EXPECT_EQ(list_file(list), read_file(work_dir() + "/nuvconfs/nuvcheck.txt"));
+}
+
+// A list that cannot be written: status 2, and the box ends with the
+// system's reason when the system named one (a read-only folder; Wine tells
+// it as access denied), with none for a folder where the list goes.
+TEST_F(NuvcheckE2e, AListThatCannotBeWrittenIsStatusTwo) {
+  for (bool read_only : {false, true}) {
+    const std::string dir = work_dir() + (read_only ? "/read-only" : "/folder");
+    ScopedSmallDisk disk(dir + "/nuvconfs");
+    if (read_only && !disk.mounted()) GTEST_SKIP() << "no file system to make read-only (root)";
+    write_file(dir + "/nuvconfs/accel.user", "CMD_NEW_TAB = CTRL+T\r\n");
+    write_file(dir + "/nuvconfs/menu.user", "A = CMD_NEW_TAB\r\n");
+    write_file(dir + "/nuvconfs/toolbar.user", "H\r\n");
+    write_file(dir + "/nuvconfs/addressbar.user", "H\r\n");
+    if (read_only) {
+      ASSERT_TRUE(disk.make_read_only());
+    } else {
+      std::filesystem::create_directories(dir + "/nuvconfs/nuvcheck.txt");
+    }
+
+    ToolRun result = run(dir, command_line(tool_path("nuvcheck.exe")));
+
+    EXPECT_EQ(2, result.exit_code) << read_only;
+    std::string box = std::string(kMsgCheckNoProblems) + "\n\n" + kMsgCheckListFailed + kList;
+    if (read_only) box = box + "\n" + kWineAccessDenied;
+    EXPECT_EQ(boxes(box, kWarning), result.messages) << read_only;
+  }
 }
 
 // Started from the driver, a console program, with --stdout: the findings go
@@ -174,7 +222,7 @@ TEST_F(NuvcheckE2e, BoxShowsTheFirstTenAndCountsTheRest) {
   ToolRun result = run_check();
 
   EXPECT_EQ(1, result.exit_code);
-  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_EQ(boxes(box, kWarning), result.messages);
   EXPECT_EQ(want, folder_contents(work_dir()));
 }
 
@@ -204,7 +252,7 @@ TEST_F(NuvcheckE2e, ListHoldsEveryOneOfManyFindings) {
   }
   box += std::string("\n") + kMsgCheckMoreBefore + std::to_string(kLines - 10) +
          kMsgCheckMoreAfter + "\n\n" + kMsgCheckListIn + kList;
-  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_EQ(boxes(box, kWarning), result.messages);
   EXPECT_TRUE(read_file(work_dir() + "/nuvconfs/nuvcheck.txt") == list_file(list));
 }
 
@@ -237,7 +285,7 @@ TEST_F(NuvcheckE2e, Utf16SourceIsReadAndItsSlipsNamed) {
   EXPECT_EQ(1, result.exit_code);
   std::string box = std::string("2 ") + kMsgCheckFound + "\n\n" + tab + "\n" + plus + "\n" + utf16 +
                     "\n" + utf8 + "\n\n" + kMsgCheckListIn + kList;
-  EXPECT_EQ(boxes(box), result.messages);
+  EXPECT_EQ(boxes(box, kWarning), result.messages);
   EXPECT_EQ(want, folder_contents(work_dir()));
 }
 

@@ -63,7 +63,8 @@ class NuvlinkE2e : public WineTest {
   }
 };
 
-const std::vector<Message> kCreated = {{"nuvlink", kMsgLinkCreated}};
+const std::vector<Message> kCreated = {{"nuvlink", kMsgLinkCreated, "", kInformation}};
+const std::vector<Message> kFailed3 = {{"nuvlink", kMsgLinkFailed[3], "", kWarning}};
 
 // The Startup folder's name holds ü (see startup_dir()); the programs' folders
 // hold 表, whose Shift-JIS form ends in 0x5C, and é, which Shift-JIS lacks and
@@ -91,7 +92,9 @@ TEST_F(NuvlinkE2e, SecondRunReplacesShortcutAndSucceeds) {
   std::string first = tool_folder("first", true);
   std::string second = tool_folder("second", true);
   EXPECT_EQ(kCreated, run_nuvlink(first).messages);
-  EXPECT_EQ(kCreated, run_nuvlink(second).messages);
+  ToolRun again = run_nuvlink(second);
+  EXPECT_EQ(0, again.exit_code);
+  EXPECT_EQ(kCreated, again.messages);
   std::string directory = windows_path(second);
   EXPECT_EQ(directory + "\\nuv.exe\n-s\n" + directory + "\n", read_shortcut());
   std::map<std::string, std::string> startup = folder_contents(startup_dir());
@@ -173,14 +176,31 @@ TEST_F(NuvlinkE2e, ATakenTemporaryNameIsPassedOver) {
 TEST_F(NuvlinkE2e, ReportsMessage3AndSavesNothingWithoutNuv) {
   std::string folder = tool_folder("nuv", false);
   ToolRun result = run_nuvlink(folder);
-  EXPECT_EQ(0, result.exit_code);
-  EXPECT_EQ(std::vector<Message>({{"nuvlink", kMsgLinkFailed[3]}}), result.messages);
+  EXPECT_EQ(1, result.exit_code);
+  EXPECT_EQ(kFailed3, result.messages);
   EXPECT_TRUE(folder_contents(startup_dir()).empty());
   // A shortcut of an earlier run stays as it was.
   write_file(startup_dir() + "/NUV.lnk", "old shortcut");
-  EXPECT_EQ(std::vector<Message>({{"nuvlink", kMsgLinkFailed[3]}}), run_nuvlink(folder).messages);
+  EXPECT_EQ(kFailed3, run_nuvlink(folder).messages);
   EXPECT_EQ((std::map<std::string, std::string>{{"NUV.lnk", "old shortcut"}}),
             folder_contents(startup_dir()));
+}
+
+// A Startup folder that cannot be written (read-only; Wine tells it as
+// access denied): failure 6 with the system's reason, and nothing saved.
+TEST_F(NuvlinkE2e, ReportsAStartupFolderThatCannotBeWrittenWithTheSystemsReason) {
+  std::string folder = tool_folder("nuv", true);
+  ScopedSmallDisk disk(startup_dir());
+  if (!disk.mounted()) GTEST_SKIP() << "no file system to make read-only (mounting needs root)";
+  ASSERT_TRUE(disk.make_read_only());
+
+  ToolRun result = run_nuvlink(folder);
+
+  EXPECT_EQ(1, result.exit_code);
+  const std::vector<Message> want = {
+      {"nuvlink", std::string(kMsgLinkFailed[6]) + "\n" + kWineAccessDenied, "", kWarning}};
+  EXPECT_EQ(want, result.messages);
+  EXPECT_TRUE(folder_contents(startup_dir()).empty());
 }
 
 }  // namespace

@@ -26,9 +26,20 @@ namespace {
 
 const char kCaption[] = "nuvmarks";
 
-// A nuvmarks message: |format| (one of messages.h) filled with |path|.
-Message marks_message(const char* format, const std::string& path = "") {
-  return Message{kCaption, with_path(format, path)};
+// The exit status after |format|: 0 after kMsgConverted or Favorites left
+// alone for want of shortcuts, 1 after a failure.
+int marks_status(const char* format) {
+  return format == kMsgConverted || format == kMsgFavoritesEmpty ? 0 : 1;
+}
+
+// A nuvmarks box: |format| (one of messages.h) filled with |path|, then the
+// system's text |system| (CP932) on a line of its own if given, with the
+// icon of its status.
+Message marks_message(const char* format, const std::string& path = "",
+                      const char* system = nullptr) {
+  std::string text = with_path(format, path);
+  if (system != nullptr) text = text + "\n" + system;
+  return Message{kCaption, text, "", marks_status(format) == 0 ? kInformation : kWarning};
 }
 
 // The program's folder: 表 ends in the byte 0x5C in CP932, which must not be
@@ -135,7 +146,7 @@ class NuvmarksE2e : public WineTest {
       text += marks_backup_line(windows_path(parent) + "\\" + kAnsiToolFolder +
                                 "\\bookmark-backup\\" + name);
     }
-    return Message{kCaption, text + more};
+    return Message{kCaption, text + more, "", kInformation};
   }
 
   // converted() for a run that wrote |html|: its folders and links counted
@@ -461,8 +472,11 @@ TEST_F(NuvmarksE2e, FolderThatCannotBeListedFailsTheExport) {
 
     ToolRun result = run_marks(folder);
 
-    EXPECT_EQ(0, result.exit_code) << c.in;
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgFavoritesFailed)}, result.messages) << c.in;
+    // Wine lists no folder whose name Windows refuses, and says why.
+    EXPECT_EQ(1, result.exit_code) << c.in;
+    EXPECT_EQ(std::vector<Message>{marks_message(kMsgFavoritesFailed, "", kWineInvalidName)},
+              result.messages)
+        << c.in;
     EXPECT_EQ((std::map<std::string, std::string>{{"bookmark.html", "old bookmarks"}}),
               written_files(folder))
         << c.in;
@@ -576,23 +590,27 @@ const struct {
   const char* want;
   const char* format;
   bool names_source;
+  const char* system;  // the system's text last in the box, or nullptr
 } kConvertCases[] = {
     {"quoted path with a blank", "a b.txt", "<dl><p>\r\n\t<dt>x\n", "\"%s\"", nullptr,
-     "<dl><p>\r\n\t<dt>x\n", kMsgConverted, false},
-    {"quoted path and a blank", "a b.txt", "abc", "\"%s\" ", nullptr, "abc", kMsgConverted, false},
+     "<dl><p>\r\n\t<dt>x\n", kMsgConverted, false, nullptr},
+    {"quoted path and a blank", "a b.txt", "abc", "\"%s\" ", nullptr, "abc", kMsgConverted, false,
+     nullptr},
     {"quoted path and blanks and a tab", "a b.txt", "abc", "\"%s\" \t ", nullptr, "abc",
-     kMsgConverted, false},
+     kMsgConverted, false, nullptr},
     {"unquoted path with a blank", "a b.txt", "abc\r\n", "%s", nullptr, "abc\r\n", kMsgConverted,
-     false},
+     false, nullptr},
     {"path in the program's Japanese folder", "\xe8\xa1\xa8.txt", "x", "\"%s\"", nullptr, "x",
-     kMsgConverted, false},
-    {"empty file", "empty.txt", "", "\"%s\"", "old", "", kMsgConverted, false},
+     kMsgConverted, false, nullptr},
+    {"empty file", "empty.txt", "", "\"%s\"", "old", "", kMsgConverted, false, nullptr},
     {"a character beyond 16 bits and one CP932 lacks", "a.txt", "a\xf0\x9f\x98\x80 b\xed\x95\x9c c",
-     "%s", nullptr, "a? b? c", kMsgConverted, false},
-    {"missing file, quoted", nullptr, nullptr, "\"%s\"", "old", "old", kMsgCannotOpen, true},
+     "%s", nullptr, "a? b? c", kMsgConverted, false, nullptr},
+    {"missing file, quoted", nullptr, nullptr, "\"%s\"", "old", "old", kMsgCannotOpen, true,
+     nullptr},
     {"missing file with a blank, unquoted", nullptr, nullptr, "%s", nullptr, nullptr,
-     kMsgCannotOpen, true},
-    {"a folder", "sub folder", nullptr, "\"%s\"", "old", "old", kMsgNoFileSize, false},
+     kMsgCannotOpen, true, nullptr},
+    {"a folder", "sub folder", nullptr, "\"%s\"", "old", "old", kMsgNoFileSize, false,
+     kWineAccessDenied},
 };
 
 // The name that stands for a missing source.
@@ -626,11 +644,11 @@ TEST_F(NuvmarksE2e, ConvertsTheNamedFileOrReportsWhyNot) {
 
     ToolRun result = run_marks(folder, arguments);
 
-    EXPECT_EQ(0, result.exit_code) << c.in;
-    Message message = c.names_source ? marks_message(c.format, ansi_source)
+    EXPECT_EQ(marks_status(c.format), result.exit_code) << c.in;
+    Message message = c.names_source ? marks_message(c.format, ansi_source, c.system)
                       : c.format == kMsgConverted
                           ? converted_as(parent, c.want, backup)
-                          : marks_message(c.format, ansi_output_path(parent));
+                          : marks_message(c.format, ansi_output_path(parent), c.system);
     EXPECT_EQ(std::vector<Message>{message}, result.messages) << c.in;
     EXPECT_EQ(want, written_files(folder)) << c.in;
   }
@@ -764,8 +782,11 @@ TEST_F(NuvmarksE2e, OutputThatCannotBeWrittenIsReportedInBothModes) {
 
     ToolRun result = run_marks(folder, arguments);
 
-    EXPECT_EQ(0, result.exit_code) << c.in;
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgCannotWrite, ansi_output_path(parent))},
+    // A folder is refused before the system is asked; Wine refuses to put
+    // the new file in place of the link to /dev/full as a bad parameter.
+    EXPECT_EQ(1, result.exit_code) << c.in;
+    EXPECT_EQ(std::vector<Message>{marks_message(kMsgCannotWrite, ansi_output_path(parent),
+                                                 c.full ? kWineInvalidParameter : nullptr)},
               result.messages)
         << c.in;
     EXPECT_EQ(want, written_files(folder)) << c.in;
@@ -795,7 +816,7 @@ TEST_F(NuvmarksE2e, SourcesThatAreNoFilesNeverHangAndProcFilesAreReadWhole) {
   for (const std::string& source :
        {windows_path(work_dir() + "/fifo.html"), std::string("Z:\\dev\\zero")}) {
     result = run_marks(folder, "\"" + source + "\"");
-    EXPECT_EQ(0, result.exit_code) << source;
+    EXPECT_EQ(1, result.exit_code) << source;
     EXPECT_EQ(std::vector<Message>{marks_message(kMsgCannotOpen, source)}, result.messages)
         << source;
     EXPECT_EQ(exported, read_file(folder + "/bookmark.html")) << source;
@@ -820,7 +841,9 @@ TEST_F(NuvmarksE2e, AFullDiskKeepsTheOldBookmarks) {
   for (const std::string& arguments :
        {std::string(), "\"" + windows_path(work_dir() + "/source.txt") + "\""}) {
     ToolRun result = run_marks(folder, arguments);
-    EXPECT_EQ(std::vector<Message>{marks_message(kMsgCannotWrite, ansi_output_path(work_dir()))},
+    EXPECT_EQ(1, result.exit_code) << arguments;
+    EXPECT_EQ(std::vector<Message>{marks_message(kMsgCannotWrite, ansi_output_path(work_dir()),
+                                                 kWineDiskFull)},
               result.messages)
         << arguments;
     EXPECT_EQ("old bookmarks", read_file(folder + "/bookmark.html")) << arguments;
@@ -1039,7 +1062,7 @@ TEST_F(NuvmarksE2e, ImportsChromiumBookmarksFiles) {
 
     ToolRun result = run_marks(folder, "\"" + windows_path(folder + "/Bookmarks") + "\"");
 
-    EXPECT_EQ(0, result.exit_code) << c.in;
+    EXPECT_EQ(c.refused != nullptr ? 1 : 0, result.exit_code) << c.in;
     Message want = c.refused != nullptr
                        ? marks_message(c.refused, windows_path(parent) + "\\" + kAnsiToolFolder +
                                                       "\\Bookmarks")
@@ -1058,7 +1081,7 @@ TEST_F(NuvmarksE2e, RefusesABookmarksFileBeyond64MiB) {
 
   ToolRun result = run_marks(folder, "\"" + windows_path(folder + "/Bookmarks") + "\"");
 
-  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(1, result.exit_code);
   const std::vector<Message> refused = {marks_message(
       kMsgBookmarksTooLarge,
       ansi_output_path(work_dir()).substr(0, ansi_output_path(work_dir()).size() - 13) +

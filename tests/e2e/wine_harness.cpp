@@ -101,13 +101,36 @@ int parse_field(const std::string& record, size_t* pos, std::string* field) {
 
 }  // namespace
 
+const char kWineFileNotFound[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82"
+    "\xf1"
+    "\x81\x42";
+const char kWineAccessDenied[] =
+    "\x83\x41\x83\x4e\x83\x5a\x83\x58\x82\xaa\x8b\x91\x94\xdb\x82\xb3\x82\xea\x82\xdc\x82\xb5\x82"
+    "\xbd"
+    "\x81\x42";
+const char kWineSharingViolation[] = "\x8b\xa4\x97\x4c\x88\xe1\x94\xbd\x82\xc5\x82\xb7\x81\x42";
+const char kWineInvalidName[] =
+    "\x96\xbc\x91\x4f\x82\xcd\x90\xb3\x82\xb5\x82\xad\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
+    "\x42";
+const char kWineInvalidParameter[] =
+    "\x83\x70\x83\x89\x83\x81\x81\x5b\x83\x5e\x81\x5b\x82\xcd\x90\xb3\x82\xb5\x82\xad\x82\xa0\x82"
+    "\xe8\x82\xdc\x82\xb9\x82\xf1\x81\x42";
+const char kWineDiskFull[] =
+    "\x83\x66\x83\x42\x83\x58\x83\x4e\x82\xaa\x82\xa2\x82\xc1\x82\xcf\x82\xa2\x82\xc5\x82\xb7\x81"
+    "\x42";
+
+const char kInformation[] = "information";
+const char kWarning[] = "warning";
+
 bool operator==(const Message& a, const Message& b) {
-  return a.caption == b.caption && a.text == b.text;
+  return a.caption == b.caption && a.text == b.text && a.icon == b.icon;
 }
 
 void PrintTo(const Message& message, std::ostream* out) {
   *out << "{caption " << ::testing::PrintToString(message.caption) << ", text "
-       << ::testing::PrintToString(message.text) << "}";
+       << ::testing::PrintToString(message.text) << ", icon "
+       << ::testing::PrintToString(message.icon) << "}";
 }
 
 std::string utf8_message(const char* format, const std::string& path) {
@@ -141,6 +164,7 @@ int parse_record(const std::string& record, std::vector<Message>* messages) {
     if (!parse_field(record, &pos, &message.caption)) return 0;
     if (!parse_field(record, &pos, &message.text)) return 0;
     if (!parse_field(record, &pos, &message.utf8)) return 0;
+    if (!parse_field(record, &pos, &message.icon)) return 0;
     if (pos >= record.size() || record[pos] != '\n') return 0;
     ++pos;
     messages->push_back(message);

@@ -10,14 +10,30 @@
 #include <string>
 #include <vector>
 
+// The icons a box can show, as the driver names them.
+extern const char kInformation[];  // "information": a job done
+extern const char kWarning[];      // "warning": a failure
+
+// The system's own texts under Wine in Japanese (FormatMessageW), CP932,
+// as the tools put them last in a failure box.
+extern const char kWineFileNotFound[];      // ファイルが見つかりません。 (2)
+extern const char kWineAccessDenied[];      // アクセスが拒否されました。 (5)
+extern const char kWineSharingViolation[];  // 共有違反です。 (32)
+extern const char kWineInvalidName[];       // 名前は正しくありません。 (123)
+extern const char kWineInvalidParameter[];  // パラメーターは正しくありません。 (87)
+extern const char kWineDiskFull[];          // ディスクがいっぱいです。 (39, 112)
+
 // One message box: caption and text as the program's ANSI code page (CP932)
-// bytes, where Windows maps what CP932 lacks to look-alikes, and the text as
-// the box shows it, in UTF-8. Two messages are equal when their caption and
-// CP932 text are; tests that name paths outside CP932 compare |utf8|.
+// bytes, where Windows maps what CP932 lacks to look-alikes, the text as the
+// box shows it, in UTF-8, and the box's icon as the driver read it back
+// ("information", "warning", "none", ...). Two messages are equal when their
+// caption, CP932 text and icon are; tests that name paths outside CP932
+// compare |utf8|.
 struct Message {
   std::string caption;
   std::string text;
   std::string utf8 = std::string();
+  std::string icon = std::string();
 };
 bool operator==(const Message& a, const Message& b);
 void PrintTo(const Message& message, std::ostream* out);
@@ -61,8 +77,8 @@ std::string command_line(const std::string& exe, const std::string& arguments = 
 std::string utf8_message(const char* format, const std::string& path = "");
 
 // Reads the driver's record file format ("<length>:<caption><length>:<text>
-// <length>:<UTF-8 text>" and a LF, per box) into |messages|. Returns 1 on success, 0 when |record|
-// is malformed.
+// <length>:<UTF-8 text><length>:<icon>" and a LF, per box) into |messages|.
+// Returns 1 on success, 0 when |record| is malformed.
 int parse_record(const std::string& record, std::vector<Message>* messages);
 
 // Base fixture of the end-to-end tests. SetUp fails the test when the Wine

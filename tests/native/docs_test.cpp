@@ -109,14 +109,18 @@ TEST(DocsReadme, NamesEveryMessageBoxText) {
       kMsgConverted,        kMsgCannotOpen,          kMsgNoFileSize,
       kMsgCannotConvert,    kMsgLinkCreated,         kMsgFavoritesEmpty,
       kMsgBackupKept,       kMsgOtherBrowsers,       kMsgNotBookmarks,
-      kMsgBookmarksTooDeep, kMsgBookmarksTooLarge};
+      kMsgBookmarksTooDeep, kMsgBookmarksTooLarge, kMsgLinesToCheck,
+      kMsgNoConfigFolder};
   for (const char* failed : kMsgLinkFailed) messages.push_back(failed);
   for (const char* message : messages) {
     std::string text = utf8_from_cp932(message);
     std::istringstream lines(text);
     int pieces = 0;
     for (std::string line; std::getline(lines, line);) {
-      if (line == "%s" || line.empty()) continue;  // a blank line between parts
+      if (line.empty() || line == "%s") continue;
+      // The readme's example of a count is 3.
+      size_t count = line.find("%d");
+      if (count != std::string::npos) line.replace(count, 2, "3");
       ++pieces;
       EXPECT_NE(readme.find("  " + line + "\n"), std::string::npos)
           << "the readme lacks the line \"" << line << "\" of \"" << text << "\"";
@@ -353,8 +357,9 @@ std::string regex_escaped(const std::string& text) {
 // programs can show: a message whole, each %s (a path) any line and each
 // number as written, or a piece of a composed line (nuvcheck's "3 件の…",
 // "一覧を書き込めません: <path>") with its number before or its path after.
-bool programs_hold(const std::string& shown) {
-  for (const std::string& text : box_texts()) {
+bool programs_hold(const std::string& shown, bool lines_as_spaces = false) {
+  for (std::string text : box_texts()) {
+    if (lines_as_spaces) std::replace(text.begin(), text.end(), '\n', ' ');
     // A message whole, or one of its paragraphs: the lines a success box
     // adds each stand after a blank line.
     std::vector<std::string> pieces = {text};
@@ -618,6 +623,7 @@ TEST(DocsReadme, PicturesAndQuotedTextsAreBoxesTheProgramsShow) {
     for (const std::string& box : box_texts()) {  // one line of a box, its path left out
       if (("\n" + box + "\n").find("\n" + text + "\n") != std::string::npos) return true;
     }
+    if (programs_hold(text, true)) return true;
     std::replace(text.begin(), text.end(), ' ', '\n');
     return programs_hold(text);
   };

@@ -35,13 +35,30 @@ const char kSourceDir[] = NUV_SOURCE_DIR;
 // The messages in UTF-8, spelled out, so that the terminal conversion is
 // checked against bytes of its own and not against the same iconv call.
 #define PREP "nuvprep " NUV_VERSION ": "
-#define FINISHED "\xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f\n"
-#define CANNOT_WRITE                                                                               \
+#define FINISHED_LINE "\xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f"
+#define FINISHED FINISHED_LINE "\n"
+#define CANNOT_WRITE_LINE                                                                          \
   "\n\xe3\x81\xab\xe6\x9b\xb8\xe3\x81\x8d\xe8\xbe\xbc\xe3\x82\x81\xe3\x81\xbe\xe3\x81\x9b\xe3\x82" \
-  "\x93\n"
-#define CANNOT_ACCESS                                                                              \
+  "\x93"
+#define CANNOT_WRITE CANNOT_WRITE_LINE "\n"
+#define CANNOT_ACCESS_LINE                                                                         \
   "\n\xe3\x82\x92\xe5\x8f\x82\xe7\x85\xa7\xe3\x81\xa7\xe3\x81\x8d\xe3\x81\xbe\xe3\x81\x9b\xe3\x82" \
-  "\x93\n"
+  "\x93"
+#define CANNOT_ACCESS CANNOT_ACCESS_LINE "\n"
+// The system's own text, last in a failure box whose cause it named.
+#define NO_SUCH_FILE "\nNo such file or directory\n"
+// "\n\n確かめたい行が <n> 行あります。\nnuvcheck.exe で場所がわかります\n"
+#define TO_CHECK(n)                                                                              \
+  "\n\n\xe7\xa2\xba\xe3\x81\x8b\xe3\x82\x81\xe3\x81\x9f\xe3\x81\x84\xe8\xa1\x8c\xe3\x81\x8c " n  \
+  " \xe8\xa1\x8c\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82\nnuvcheck.exe "     \
+  "\xe3\x81\xa7\xe5\xa0\xb4\xe6\x89\x80\xe3\x81\x8c\xe3\x82\x8f\xe3\x81\x8b\xe3\x82\x8a\xe3\x81" \
+  "\xbe"                                                                                         \
+  "\xe3\x81\x99\n"
+// "nuvconfs フォルダーがありません\n"
+#define NO_FOLDER                                                                            \
+  "nuvconfs "                                                                                \
+  "\xe3\x83\x95\xe3\x82\xa9\xe3\x83\xab\xe3\x83\x80\xe3\x83\xbc\xe3\x81\x8c\xe3\x81\x82\xe3" \
+  "\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n"
 #define NO_CONTENT                                                                                 \
   "\n\xe5\x86\x85\xe5\xae\xb9\xe3\x81\x8c\xe3\x81\xaa\xe3\x81\x84\xe5\x8f\xaf\xe8\x83\xbd\xe6\x80" \
   "\xa7\xe3\x81\x8c\xe9\xab\x98\xe3\x81\x84\xe3\x81\xa7\xe3\x81\x99\n"
@@ -104,19 +121,16 @@ TEST(NativeNuvprep, CompilesTheBundledExample) {
   EXPECT_EQ(want, folder_contents(temp.path()));
 }
 
-// Natively the paths in the messages use the file system's separator.
-TEST(NativeNuvprep, ReportsEveryOutputWhenNuvconfsIsMissing) {
+// Without nuvconfs one message names the full path looked for, and
+// nothing is written.
+TEST(NativeNuvprep, ReportsTheMissingNuvconfsFolderAlone) {
   for (const char* locale : kLocales) {
     ScopedTempDir temp;
 
     NativeRun result = run_prep(temp.path(), locale);
 
-    EXPECT_EQ(0, result.exit_code) << locale;
-    EXPECT_EQ(PREP "nuvconfs/accel.conf" CANNOT_WRITE PREP "nuvconfs/menu.conf" CANNOT_WRITE PREP
-                   "nuvconfs/toolbar.conf" CANNOT_WRITE PREP
-                   "nuvconfs/addressbar.conf" CANNOT_WRITE PREP FINISHED,
-              result.output)
-        << locale;
+    EXPECT_EQ(1, result.exit_code) << locale;
+    EXPECT_EQ(PREP NO_FOLDER + temp.path() + "/nuvconfs\n", result.output) << locale;
     EXPECT_TRUE(folder_contents(temp.path()).empty()) << locale;
   }
 }
@@ -129,23 +143,31 @@ const struct {
   const char* folder;               // a folder made in nuvconfs first, or nullptr
   const char* outputs[kStepCount];  // <step>.conf; nullptr: not written
   const char* messages;             // everything on stderr, UTF-8
+  int status;                       // the exit status
 } kPrepCases[] = {
     {"every source present",
      {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
      nullptr,
      {ACCEL_CONF, MENU_CONF, TOOLBAR_CONF, ADDRESSBAR_CONF},
-     PREP FINISHED},
+     PREP FINISHED_LINE TO_CHECK("4"),  // the bar sources' headers and lost buttons
+     0},
     // A step that fails writes nothing: there was no compiled file to keep.
+    // The empty toolbar.user is nuvcheck's "ファイルが空です", and the
+    // address bar's header and three fields two more; the missing menu.user
+    // was never read.
     {"no menu.user and an empty toolbar.user",
      {ACCEL_USER, nullptr, "", ADDRESSBAR_USER},
      nullptr,
      {ACCEL_CONF, nullptr, nullptr, ADDRESSBAR_CONF},
-     PREP "nuvconfs/menu.user" CANNOT_ACCESS PREP "nuvconfs/toolbar.user" NO_CONTENT PREP FINISHED},
+     PREP "nuvconfs/menu.user" CANNOT_ACCESS_LINE NO_SUCH_FILE PREP
+          "nuvconfs/toolbar.user" NO_CONTENT PREP FINISHED_LINE TO_CHECK("3"),
+     1},
     {"a folder stands where accel.conf goes: the menu has no key labels",
      {ACCEL_USER, MENU_USER, TOOLBAR_USER, ADDRESSBAR_USER},
      "accel.conf",
      {nullptr, MENU_CONF_NO_LABELS, TOOLBAR_CONF, ADDRESSBAR_CONF},
-     PREP "nuvconfs/accel.conf" CANNOT_WRITE PREP FINISHED},
+     PREP "nuvconfs/accel.conf" CANNOT_WRITE PREP FINISHED_LINE TO_CHECK("4"),
+     1},
 };
 
 }  // namespace
@@ -171,9 +193,44 @@ TEST(NativeNuvprep, CompilesWhatItCanAndReportsTheRest) {
 
     NativeRun result = run_prep(temp.path());
 
-    EXPECT_EQ(0, result.exit_code) << c.in;
+    EXPECT_EQ(c.status, result.exit_code) << c.in;
     EXPECT_EQ(c.messages, result.output) << c.in;
     EXPECT_EQ(want, folder_contents(temp.path())) << c.in;
+  }
+}
+
+// A read-only nuvconfs folder and a full one: every box of a refused
+// output ends with the system's reason.
+TEST(NativeNuvprep, ReportsRefusedOutputsWithTheSystemsReason) {
+  for (bool read_only : {true, false}) {
+    ScopedTempDir temp;
+    ScopedSmallDisk disk(temp.path() + "/nuvconfs");
+    if (!disk.mounted()) GTEST_SKIP() << "no small disk (mounting needs root)";
+    std::string bindings;
+    for (int i = 0; i < 4000; ++i) bindings += "CMD_NEW_TAB = CTRL+T\r\n";
+    write_file(temp.path() + "/nuvconfs/accel.user", bindings);
+    write_file(temp.path() + "/nuvconfs/menu.user", MENU_USER);
+    write_file(temp.path() + "/nuvconfs/toolbar.user", TOOLBAR_USER);
+    write_file(temp.path() + "/nuvconfs/addressbar.user", ADDRESSBAR_USER);
+    std::string want;
+    if (read_only) {
+      ASSERT_TRUE(disk.make_read_only());
+      for (const char* step : kSteps) {
+        want += PREP "nuvconfs/" + std::string(step) +
+                ".conf" CANNOT_WRITE_LINE "\nRead-only file system\n";
+      }
+    } else {
+      // Room for the small files, not for accel.conf.
+      disk.fill(4 * 4096);
+      want = PREP "nuvconfs/accel.conf" CANNOT_WRITE_LINE "\nNo space left on device\n";
+    }
+    // The bar sources read give four lines to check.
+    want += read_only ? PREP FINISHED : PREP FINISHED_LINE TO_CHECK("4");
+
+    NativeRun result = run_prep(temp.path());
+
+    EXPECT_EQ(1, result.exit_code) << read_only;
+    EXPECT_EQ(want, result.output) << read_only;
   }
 }
 
@@ -272,7 +329,7 @@ TEST_F(NativeNuvmarks, MissingFavoritesIsNoLocationAndKeepsTheOldFile) {
   write_file(tool_ + "/bookmark.html", "old bookmarks");
   NativeRun result = run_marks({}, home_);
 
-  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(1, result.exit_code);
   EXPECT_EQ(MARKS NO_LOCATION, result.output);
   EXPECT_EQ("old bookmarks", bookmark());
 }
@@ -280,7 +337,7 @@ TEST_F(NativeNuvmarks, MissingFavoritesIsNoLocationAndKeepsTheOldFile) {
 TEST_F(NativeNuvmarks, ReportsNoLocationAndWritesNothingWithoutHome) {
   NativeRun result = run_marks({}, "");
 
-  EXPECT_EQ(0, result.exit_code);
+  EXPECT_EQ(1, result.exit_code);
   EXPECT_EQ(MARKS NO_LOCATION, result.output);
   EXPECT_EQ("<missing>", bookmark());
 }
@@ -338,7 +395,7 @@ TEST_F(NativeNuvmarks, ConvertsUtf8FileGivenAsArgument) {
 
     NativeRun result = run_marks(c.args, home_);
 
-    EXPECT_EQ(0, result.exit_code) << c.in;
+    EXPECT_EQ(c.want != nullptr ? 0 : 1, result.exit_code) << c.in;
     if (c.want != nullptr) {
       EXPECT_EQ(converted_message(0, 0), result.output) << c.in;
       EXPECT_EQ(c.want, bookmark()) << c.in;
@@ -360,9 +417,12 @@ TEST(NativeSources, FifosAndDevicesNeverHangATool) {
   ASSERT_EQ(0, symlink("/dev/zero", "nuvconfs/menu.user"));
   write_file("nuvconfs/accel.conf", "old");
   NativeRun prep = run_prep(temp.path());
+  // A FIFO and a device are the tools' own refusal: the system named no
+  // cause. The missing sources have the system's text.
+  EXPECT_EQ(1, prep.exit_code);
   EXPECT_EQ(PREP "nuvconfs/accel.user" CANNOT_ACCESS PREP "nuvconfs/menu.user" CANNOT_ACCESS PREP
-                 "nuvconfs/toolbar.user" CANNOT_ACCESS PREP
-                 "nuvconfs/addressbar.user" CANNOT_ACCESS PREP FINISHED,
+                 "nuvconfs/toolbar.user" CANNOT_ACCESS_LINE NO_SUCH_FILE PREP
+                 "nuvconfs/addressbar.user" CANNOT_ACCESS_LINE NO_SUCH_FILE PREP FINISHED,
             prep.output);
   EXPECT_EQ("old", read_file("nuvconfs/accel.conf"));
 
@@ -399,7 +459,7 @@ TEST_F(NativeNuvmarks, ImportsChromiumBookmarksFiles) {
 
     NativeRun result = run_marks({"Bookmarks"}, home_);
 
-    EXPECT_EQ(0, result.exit_code) << c.in;
+    EXPECT_EQ(c.refused != nullptr ? 1 : 0, result.exit_code) << c.in;
     std::string refused = c.refused == kMsgNotBookmarks       ? MARKS "Bookmarks" NOT_BOOKMARKS "\n"
                           : c.refused == kMsgBookmarksTooDeep ? MARKS
                               "Bookmarks" NOT_BOOKMARKS TOO_DEEP "\n"
@@ -525,7 +585,7 @@ TEST_F(NativeNuvmarks, MemoryStaysBoundedAndAFailedAllocationIsReported) {
   NativeRun failed = run_limited(tool_, large, 96 * 1024);
   EXPECT_EQ(MARKS CANNOT_CONVERT, failed.output);
   EXPECT_EQ("old", bookmark());
-  EXPECT_EQ(0, failed.exit_code);
+  EXPECT_EQ(1, failed.exit_code);
 #endif
 }
 

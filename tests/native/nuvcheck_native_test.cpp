@@ -27,9 +27,12 @@ struct CheckRun {
   std::string output;  // standard output
 };
 
-// Runs nuvcheck with |arguments| in the folder |dir| (paths without quotes).
-CheckRun run_check(const std::string& dir, const std::string& arguments) {
+// Runs nuvcheck with |arguments| in the folder |dir| (paths without quotes);
+// with |with_messages| its messages (stderr) are in the output too.
+CheckRun run_check(const std::string& dir, const std::string& arguments,
+                   bool with_messages = false) {
   std::string command = "cd '" + dir + "' && LC_ALL=C.UTF-8 '" + kNuvcheck + "' " + arguments;
+  if (with_messages) command += " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return CheckRun{-1, ""};
   std::string output;
@@ -108,8 +111,24 @@ TEST(NuvcheckNative, PrintsNothingAndSucceedsWithoutFindings) {
   EXPECT_EQ("", result.output);
 }
 
-TEST(NuvcheckNative, MissingFolderGivesAFindingPerSource) {
+// Without nuvconfs nuvcheck cannot do its job: one message with the full
+// path looked for, status 2, nothing written.
+TEST(NuvcheckNative, MissingFolderIsOneMessageAndStatusTwo) {
   ScopedTempDir temp;
+  CheckRun result = run_check(temp.path(), "", true);
+  EXPECT_EQ(2, result.exit_code);
+  // nuvcheck: nuvconfs フォルダーがありません
+  EXPECT_EQ(
+      "nuvcheck: nuvconfs \xe3\x83\x95\xe3\x82\xa9\xe3\x83\xab\xe3\x83\x80\xe3\x83\xbc\xe3\x81\x8c"
+      "\xe3\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\n" +
+          temp.path() + "/nuvconfs\n",
+      result.output);
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+}
+
+TEST(NuvcheckNative, MissingSourcesGiveAFindingEach) {
+  ScopedTempDir temp;
+  fs::create_directories(temp.path() + "/nuvconfs");
   CheckRun result = run_check(temp.path(), "");
   EXPECT_EQ(1, result.exit_code);
   EXPECT_EQ("nuvconfs/accel.user: " MISSING "nuvconfs/menu.user: " MISSING

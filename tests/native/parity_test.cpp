@@ -177,8 +177,10 @@ class Parity : public WineTest {
   }
 
   // Compiles |input| with both builds in folders of their own and compares
-  // every file and every message.
-  void compare_prep(const PrepInput& input, int row) {
+  // every file, every message (the system's texts as |texts| turn the Wine
+  // ones into the native ones) and the exit status, |status| on both.
+  void compare_prep(const PrepInput& input, int row, int status = 0,
+                    const std::vector<std::pair<std::string, std::string>>& texts = {}) {
     const std::string wine_dir = work_dir() + "/prep-wine/" + std::to_string(row);
     const std::string native_dir = work_dir() + "/prep-native/" + std::to_string(row);
     place(input, wine_dir);
@@ -187,11 +189,12 @@ class Parity : public WineTest {
     ToolRun wine = run(wine_dir, command_line(tool_path("nuvprep.exe")));
     NativeRun native = run_native(kNuvprep, {}, native_dir, {kLocale});
 
-    EXPECT_EQ(0, wine.exit_code) << input.in;
-    EXPECT_EQ(0, native.exit_code) << input.in;
+    EXPECT_EQ(status, wine.exit_code) << input.in;
+    EXPECT_EQ(status, native.exit_code) << input.in;
     ASSERT_FALSE(wine.messages.empty()) << input.in;
-    EXPECT_EQ(native_output(wine.messages, {{"nuvconfs\\", "nuvconfs/"}}), native.output)
-        << input.in;
+    std::vector<std::pair<std::string, std::string>> replaced = {{"nuvconfs\\", "nuvconfs/"}};
+    replaced.insert(replaced.end(), texts.begin(), texts.end());
+    EXPECT_EQ(native_output(wine.messages, replaced), native.output) << input.in;
     EXPECT_EQ(folder_contents(wine_dir), folder_contents(native_dir)) << input.in;
   }
 };
@@ -245,12 +248,34 @@ TEST_F(Parity, NuvprepReportsMissingSourcesAndOutputsAlike) {
                        {mixed, "", "", mixed},
                        {true, false, true, true},
                        nullptr};
-  compare_prep(missing, 0);
+  // The system's text for a missing file, under Wine and natively.
+  const std::vector<std::pair<std::string, std::string>> not_found = {
+      {std::string("\n") + kWineFileNotFound, "\nNo such file or directory"}};
+  compare_prep(missing, 0, 1, not_found);
   PrepInput blocked = same_sources("a folder stands where accel.conf goes", mixed);
   blocked.folder = "accel.conf";
-  compare_prep(blocked, 1);
-  PrepInput none = {"no nuvconfs folder", {}, {false, false, false, false}, nullptr};
-  compare_prep(none, 2);
+  compare_prep(blocked, 1, 1);
+  PrepInput none = {"an empty nuvconfs folder", {}, {false, false, false, false}, nullptr};
+  compare_prep(none, 2, 1, not_found);
+}
+
+// Without nuvconfs both builds show the one box with the full path.
+TEST_F(Parity, NuvprepReportsAMissingNuvconfsFolderAlike) {
+  const std::string wine_dir = work_dir() + "/wine";
+  const std::string native_dir = work_dir() + "/native";
+  fs::create_directories(wine_dir);
+  fs::create_directories(native_dir);
+
+  ToolRun wine = run(wine_dir, command_line(tool_path("nuvprep.exe")));
+  NativeRun native = run_native(kNuvprep, {}, native_dir, {kLocale});
+
+  EXPECT_EQ(1, wine.exit_code);
+  EXPECT_EQ(1, native.exit_code);
+  EXPECT_EQ(native_output(wine.messages,
+                          {{windows_path(wine_dir) + "\\nuvconfs", native_dir + "/nuvconfs"}}),
+            native.output);
+  EXPECT_TRUE(fs::is_empty(wine_dir));
+  EXPECT_TRUE(fs::is_empty(native_dir));
 }
 
 namespace {

@@ -30,6 +30,4 @@ std::string utf8_from_cp932(const std::string& cp932) {
   return convert("UTF-8", "CP932", cp932, 3);
 }
 
-std::string cp932_from_utf8(const std::string& utf8) {
-  return convert("CP932", "UTF-8", utf8, 2);
-}
+std::string cp932_from_utf8(const std::string& utf8) { return convert("CP932", "UTF-8", utf8, 2); }

@@ -62,6 +62,10 @@ ScopedSmallDisk::~ScopedSmallDisk() {
   if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
 }
 
+bool ScopedSmallDisk::make_read_only() {
+  return mounted_ && mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
 void ScopedSmallDisk::fill(size_t room) {
   int fd = open((dir_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return;

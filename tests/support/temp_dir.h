@@ -34,6 +34,9 @@ class ScopedSmallDisk {
   // Writes the file "filler" in the folder until no byte more fits, then
   // gives |room| bytes back.
   void fill(size_t room = 0);
+  // Mounts the file system again read-only, as a folder the user may not
+  // write to (which root may write to whatever its modes): true when done.
+  bool make_read_only();
 
  private:
   std::string dir_;

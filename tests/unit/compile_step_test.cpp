@@ -163,13 +163,16 @@ TEST(CompileStep, StagedOutputsWaitAndGoInPlaceTogether) {
   write_file("nuvconfs/menu.conf/inside", "inside");
 
   int placed[5] = {-1, -1, -1, -1, -1};
-  place_staged_outputs(staged, 5, placed);
+  int errors[5] = {-1, -1, -1, -1, -1};
+  place_staged_outputs(staged, 5, placed, errors);
 
   EXPECT_EQ(1, placed[0]);
   EXPECT_EQ(0, placed[1]);
   EXPECT_EQ(1, placed[2]);
   EXPECT_EQ(1, placed[3]);
   EXPECT_EQ(1, placed[4]);  // nothing waited
+  EXPECT_EQ(0, errors[0]);
+  EXPECT_NE(0, errors[1]);  // the system's reason for the folder in the way
   EXPECT_EQ("1\t^T\r\n", read_file("nuvconfs/accel.conf"));
   EXPECT_EQ("inside", read_file("nuvconfs/menu.conf/inside"));
   EXPECT_EQ("BAR\r\nD\tA\tB\tC\t25\r\n", read_file("nuvconfs/toolbar.conf"));

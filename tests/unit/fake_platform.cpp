@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "stream_posix.h"
 #include "unicode.h"
 
 const char kPathSeparator = '/';
@@ -14,6 +15,7 @@ namespace {
 struct FakeState {
   std::vector<std::pair<std::string, std::string>> messages;
   std::vector<std::pair<std::string, std::string>> messages_utf8;
+  std::vector<MessageIcon> icons;
   std::string module_path;
   FolderResult folder_result[3] = {kFolderNoLocation, kFolderNoLocation, kFolderNoLocation};
   std::string folder_path[3];
@@ -65,10 +67,13 @@ const std::vector<std::string>& fake_patterns() { return state().patterns; }
 
 int fake_open_listings() { return state().open_listings; }
 
-void show_message(const char* caption, const char* text) {
+void show_message(const char* caption, const char* text, MessageIcon icon) {
   state().messages.emplace_back(caption, sjis_from_utf8(text, strlen(text)));
   state().messages_utf8.emplace_back(caption, text);
+  state().icons.push_back(icon);
 }
+
+const std::vector<MessageIcon>& fake_icons() { return state().icons; }
 
 int get_module_path(std::string* path) {
   *path = state().module_path;
@@ -84,6 +89,8 @@ FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
 
 Listing* find_first(const char* pattern, ListingDetail, ListingEntry* entry) {
   state().patterns.push_back(pattern);
+  // A fake listing that fails has no system cause.
+  note_system_error(0);
   std::string folder = pattern;
   const std::string tail = std::string(1, kPathSeparator) + "*";
   if (folder.size() < tail.size() ||

@@ -22,6 +22,9 @@ void fake_reset();
 const std::vector<std::pair<std::string, std::string>>& fake_messages();
 const std::vector<std::pair<std::string, std::string>>& fake_messages_utf8();
 
+// The icon of each of those messages, in the same order.
+const std::vector<MessageIcon>& fake_icons();
+
 // The executable path that get_module_path gives; "" makes it fail.
 void fake_set_module_path(const std::string& path);
 

@@ -2,6 +2,10 @@
 // fake_shell_link.h.
 #include "fake_shell_link.h"
 
+#include <errno.h>
+
+#include "stream_posix.h"
+
 struct ShellLink {
   bool live;
 };
@@ -89,7 +93,10 @@ int link_query_persist(ShellLink* link, PersistStream** persist) {
 
 int persist_save(PersistStream* persist, const char* path) {
   record(std::string("save(") + path + ")", live(persist));
-  return answer(kFakeLinkSave);
+  int saved = answer(kFakeLinkSave);
+  // As the real save: a failure leaves the system's code, here access denied.
+  note_system_error(saved ? 0 : EACCES);
+  return saved;
 }
 
 void persist_release(PersistStream* persist) {

@@ -19,6 +19,8 @@ TEST(Messages, BytesAreTheCp932FormOfTheText) {
       {kMsgCannotWrite, "%s\nに書き込めません"},
       {kMsgCannotAccess, "%s\nを参照できません"},
       {kMsgNoContent, "%s\n内容がない可能性が高いです"},
+      {kMsgLinesToCheck, "\n\n確かめたい行が %d 行あります。\nnuvcheck.exe で場所がわかります"},
+      {kMsgNoConfigFolder, "nuvconfs フォルダーがありません\n%s"},
       {kMsgNoFavoritesLocation, "お気に入りの場所を取得できません"},
       {kMsgFavoritesFailed, "お気に入りの変換に失敗しました"},
       {kMsgConverted, "変換したファイルは\n%s\nです"},

@@ -23,9 +23,12 @@ std::string joined_calls() {
 }
 
 // Runs nuvlink and returns the text of its one message ("<none>" or
-// "<several>" otherwise), checking the caption.
-std::string run_and_get_message() {
-  EXPECT_EQ(0, run_nuvlink());
+// "<several>" otherwise), checking the caption, and that a run that saved
+// the shortcut (|worked|) ends with status 0 and the information icon, any
+// other with 1 and the warning icon.
+std::string run_and_get_message(bool worked) {
+  EXPECT_EQ(worked ? 0 : 1, run_nuvlink());
+  EXPECT_EQ(std::vector<MessageIcon>{worked ? kIconInformation : kIconWarning}, fake_icons());
   if (fake_messages().empty()) return "<none>";
   if (fake_messages().size() > 1) return "<several>";
   EXPECT_EQ("nuvlink", fake_messages()[0].first);
@@ -73,8 +76,10 @@ TEST(NuvLink, ShowsStepMessageAndReleasesWhenStepFails) {
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     set_up(cases[i].startup, kStartup, kModule, cases[i].failing);
-    const char* want = cases[i].message < 0 ? kMsgLinkCreated : kMsgLinkFailed[cases[i].message];
-    EXPECT_EQ(want, run_and_get_message()) << cases[i].name;
+    std::string want = cases[i].message < 0 ? kMsgLinkCreated : kMsgLinkFailed[cases[i].message];
+    // A failed save ends with the system's text (the fake's access denied).
+    if (cases[i].failing == kFakeLinkSave) want += "\nPermission denied";
+    EXPECT_EQ(want, run_and_get_message(cases[i].message < 0)) << cases[i].name;
     EXPECT_EQ(cases[i].calls, joined_calls()) << cases[i].name;
   }
 }
@@ -98,7 +103,7 @@ TEST(NuvLink, LeavesComOnceAfterReleasesWhenEnteredAndNeverOtherwise) {
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     set_up(cases[i].startup, kStartup, kModule, cases[i].failing);
-    run_and_get_message();
+    run_and_get_message(cases[i].failing == kFakeLinkNoFailure && cases[i].startup == kFolderFound);
     const std::vector<std::string>& calls = fake_link_calls();
     int initialized = 0, uninitialized = 0, live_objects = 0;
     for (const std::string& call : calls) {
@@ -137,7 +142,7 @@ TEST(NuvLink, TargetAndWorkingDirectoryComeFromToolDirectory) {
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     set_up(kFolderFound, kStartup, cases[i].module, kFakeLinkNoFailure);
-    EXPECT_EQ(kMsgLinkCreated, run_and_get_message()) << cases[i].module;
+    EXPECT_EQ(kMsgLinkCreated, run_and_get_message(true)) << cases[i].module;
     std::string want = std::string("initialize\ncreate\nset_path(") + cases[i].target +
                        ")\nset_arguments(-s)\nset_working_directory(" + cases[i].directory +
                        ")\nquery_persist\nsave(/home/user/Startup/NUV.lnk)\n"
@@ -158,7 +163,7 @@ TEST(NuvLink, SavesToTheStartupFolderAsTheShellNamesIt) {
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     set_up(kFolderFound, cases[i].startup, kModule, kFakeLinkNoFailure);
-    EXPECT_EQ(kMsgLinkCreated, run_and_get_message()) << cases[i].startup;
+    EXPECT_EQ(kMsgLinkCreated, run_and_get_message(true)) << cases[i].startup;
     const std::vector<std::string>& calls = fake_link_calls();
     ASSERT_EQ(10u, calls.size()) << cases[i].startup;
     EXPECT_EQ(cases[i].saved, calls[6]) << cases[i].startup;
@@ -167,7 +172,7 @@ TEST(NuvLink, SavesToTheStartupFolderAsTheShellNamesIt) {
 
 TEST(NuvLink, NoToolDirectoryFailsBeforeCom) {
   set_up(kFolderFound, kStartup, "", kFakeLinkNoFailure);
-  EXPECT_EQ(kMsgLinkFailed[3], run_and_get_message());
+  EXPECT_EQ(kMsgLinkFailed[3], run_and_get_message(false));
   EXPECT_EQ("", joined_calls());
 }
 

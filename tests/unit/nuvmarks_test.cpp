@@ -57,8 +57,12 @@ class NuvmarksRun : public ::testing::Test {
     output_ = temp_.path() + "/bookmark.html";
   }
 
-  std::string run_and_message(const std::string& text) {
-    EXPECT_EQ(0, run_nuvmarks(text.c_str()));
+  // Runs nuvmarks on |text|; a run that worked (|worked|) ends with status
+  // 0 and the information icon, any other with 1 and the warning icon.
+  std::string run_and_message(const std::string& text, bool worked) {
+    EXPECT_EQ(worked ? 0 : 1, run_nuvmarks(text.c_str())) << text;
+    EXPECT_EQ(std::vector<MessageIcon>{worked ? kIconInformation : kIconWarning}, fake_icons())
+        << text;
     const auto& messages = fake_messages();
     if (messages.size() != 1) return messages.empty() ? "<none>" : "<several>";
     EXPECT_EQ("nuvmarks", messages[0].first);
@@ -72,12 +76,12 @@ class NuvmarksRun : public ::testing::Test {
 TEST_F(NuvmarksRun, EmptyTextExportsTheFavorites) {
   fake_set_special_folder(kFavoritesFolder, kFolderFound, temp_.path() + "/fav");
   fake_set_listing(temp_.path() + "/fav", {{kAttrDirectory, "."}});
-  EXPECT_EQ(with_path(kMsgConverted, output_) + marks_counts_line(0, 0), run_and_message(""));
+  EXPECT_EQ(with_path(kMsgConverted, output_) + marks_counts_line(0, 0), run_and_message("", true));
   EXPECT_EQ(0u, read_file(output_).find("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"));
 
   fake_reset();
   fake_set_module_path(temp_.path() + "/nuvmarks.exe");
-  EXPECT_EQ(kMsgNoFavoritesLocation, run_and_message(""));
+  EXPECT_EQ(kMsgNoFavoritesLocation, run_and_message("", false));
 }
 
 TEST_F(NuvmarksRun, ArgumentGoesToTheConversion) {
@@ -93,7 +97,7 @@ TEST_F(NuvmarksRun, ArgumentGoesToTheConversion) {
     write_file(output_, "old");
     std::filesystem::remove_all(temp_.path() + "/bookmark-backup");
     std::string text = cases[i].before + source + cases[i].after;
-    std::string message = run_and_message(text);
+    std::string message = run_and_message(text, true);
     std::string backup = only_backup(temp_.path() + "/bookmark-backup");
     EXPECT_EQ(
         with_path(kMsgConverted, output_) + marks_counts_line(0, 0) + marks_backup_line(backup),
@@ -105,14 +109,14 @@ TEST_F(NuvmarksRun, ArgumentGoesToTheConversion) {
 }
 
 TEST_F(NuvmarksRun, LoneQuoteConvertsTheEmptyPath) {
-  EXPECT_EQ(with_path(kMsgCannotOpen, ""), run_and_message("\""));
+  EXPECT_EQ(with_path(kMsgCannotOpen, ""), run_and_message("\"", false));
   EXPECT_EQ("<missing>", read_file(output_));
 }
 
 TEST_F(NuvmarksRun, UnquotedArgumentKeepsItsBlanks) {
   write_file(temp_.path() + "/in.txt", "x");
   const std::string text = temp_.path() + "/in.txt ";
-  EXPECT_EQ(with_path(kMsgCannotOpen, text), run_and_message(text));
+  EXPECT_EQ(with_path(kMsgCannotOpen, text), run_and_message(text, false));
 }
 
 TEST_F(NuvmarksRun, NoOutputPathWritesNothing) {
@@ -122,7 +126,7 @@ TEST_F(NuvmarksRun, NoOutputPathWritesNothing) {
     fake_set_module_path("");
     fake_set_special_folder(kFavoritesFolder, kFolderFound, temp_.path());
     fake_set_listing(temp_.path(), {{kAttrDirectory, "."}});
-    EXPECT_EQ(with_path(kMsgCannotWrite, "bookmark.html"), run_and_message(text)) << text;
+    EXPECT_EQ(with_path(kMsgCannotWrite, "bookmark.html"), run_and_message(text, false)) << text;
     EXPECT_TRUE(fake_patterns().empty()) << text;
   }
   EXPECT_EQ("<missing>", read_file(output_));

@@ -9,8 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include <filesystem>
+
+#include "accel.h"
+#include "bar.h"
+#include "command_table.h"
 #include "fake_platform.h"
+#include "finding_list.h"
 #include "folder_snapshot.h"
+#include "menu.h"
+#include "source_check.h"
 #include "temp_dir.h"
 #include "version.h"
 
@@ -32,24 +40,39 @@ std::string messages_text(const Messages& messages) {
   return text;
 }
 
+// "\n\n確かめたい行が 4 行あります。\nnuvcheck.exe で場所がわかります"
+const char kFourToCheck[] =
+    "\n\n\x8a\x6d\x82\xa9\x82\xdf\x82\xbd\x82\xa2\x8d\x73\x82\xaa 4 \x8d\x73\x82\xa0\x82\xe8"
+    "\x82\xdc\x82\xb7\x81\x42\nnuvcheck.exe "
+    "\x82\xc5\x8f\xea\x8f\x8a\x82\xaa\x82\xed\x82\xa9\x82\xe8"
+    "\x82\xdc\x82\xb7";
+// "nuvconfs フォルダーがありません\n"
+const char kNoFolder[] =
+    "nuvconfs \x83\x74\x83\x48\x83\x8b\x83\x5f\x81\x5b\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9"
+    "\x82\xf1\n";
+const char kNoSuchFile[] = "\nNo such file or directory";
+
 TEST(NuvPrep, ReportsEachStepThatCannotOpenItsFilesThenFinishes) {
+  const MessageIcon W = kIconWarning, I = kIconInformation;
   static const struct {
     const char* in;  // what nuvconfs holds: "none" (no folder), "empty", "sources"
     std::vector<std::string> want;
+    std::vector<MessageIcon> icons;
   } cases[] = {
-      {"none",
-       {std::string("nuvconfs/accel.conf") + kCannotWrite,
-        std::string("nuvconfs/menu.conf") + kCannotWrite,
-        std::string("nuvconfs/toolbar.conf") + kCannotWrite,
-        std::string("nuvconfs/addressbar.conf") + kCannotWrite, kFinished}},
+      // "<folder>" stands for the full path of the temporary folder.
+      {"none", {std::string(kNoFolder) + "<folder>/nuvconfs"}, {W}},
       {"empty",
-       {std::string("nuvconfs/accel.user") + kCannotAccess,
-        std::string("nuvconfs/menu.user") + kCannotAccess,
-        std::string("nuvconfs/toolbar.user") + kCannotAccess,
-        std::string("nuvconfs/addressbar.user") + kCannotAccess, kFinished}},
+       {std::string("nuvconfs/accel.user") + kCannotAccess + kNoSuchFile,
+        std::string("nuvconfs/menu.user") + kCannotAccess + kNoSuchFile,
+        std::string("nuvconfs/toolbar.user") + kCannotAccess + kNoSuchFile,
+        std::string("nuvconfs/addressbar.user") + kCannotAccess + kNoSuchFile, kFinished},
+       {W, W, W, W, I}},
+      // Four empty files: nuvcheck's "ファイルが空です" four times.
       {"sources",
        {std::string("nuvconfs/toolbar.user") + kNoContent,
-        std::string("nuvconfs/addressbar.user") + kNoContent, kFinished}},
+        std::string("nuvconfs/addressbar.user") + kNoContent,
+        std::string(kFinished) + kFourToCheck},
+       {W, W, I}},
   };
   for (const auto& c : cases) {
     ScopedTempDir temp;
@@ -61,16 +84,24 @@ TEST(NuvPrep, ReportsEachStepThatCannotOpenItsFilesThenFinishes) {
       }
     }
     fake_reset();
-    EXPECT_EQ(0, run_nuvprep());
+    EXPECT_EQ(1, run_nuvprep()) << c.in;
     Messages want;
-    for (const auto& text : c.want) want.emplace_back(kCaption, text);
+    for (std::string text : c.want) {
+      size_t slot = text.find("<folder>");
+      if (slot != std::string::npos) text.replace(slot, 8, temp.path());
+      want.emplace_back(kCaption, text);
+    }
     EXPECT_EQ(want, fake_messages()) << c.in << ":\n" << messages_text(fake_messages());
+    EXPECT_EQ(c.icons, fake_icons()) << c.in;
     // Only what compiled is written: a step that failed leaves no file.
     for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
       bool compiled =
           in == "sources" && (std::string(name) == "accel" || std::string(name) == "menu");
       EXPECT_EQ(compiled ? "" : "<missing>", read_file(std::string("nuvconfs/") + name + ".conf"))
           << c.in << " " << name;
+    }
+    if (in == "none") {
+      EXPECT_TRUE(folder_contents(temp.path()).empty()) << c.in;
     }
   }
 }
@@ -86,7 +117,12 @@ TEST(NuvPrep, CompilesAllFourFilesWithTheKeyLabelsInTheMenu) {
   write_file("nuvconfs/addressbar.user", "ADDRESSBAR\r\nEDIT=,-,-\r\n");
   fake_reset();
   EXPECT_EQ(0, run_nuvprep());
-  EXPECT_EQ(Messages({{kCaption, kFinished}}), fake_messages()) << messages_text(fake_messages());
+  // The two bar headers are not the samples' ones: lines to check.
+  std::string two = kFourToCheck;
+  two.replace(two.find(" 4 "), 3, " 2 ");
+  EXPECT_EQ(Messages({{kCaption, kFinished + two}}), fake_messages())
+      << messages_text(fake_messages());
+  EXPECT_EQ(std::vector<MessageIcon>{kIconInformation}, fake_icons());
   EXPECT_EQ("1\t^T\r\n25\t%G\r\n", read_file("nuvconfs/accel.conf"));
   EXPECT_EQ(
       "@\t\x83\x74\x83\x40\x83\x43\x83\x8b\r\n"
@@ -125,8 +161,9 @@ TEST(NuvPrep, GoesOnAfterAFailedWrite) {
   write_file("nuvconfs/accel.conf", "old");
   disk.fill(4 * 4096);
   fake_reset();
-  EXPECT_EQ(0, run_nuvprep());
-  EXPECT_EQ(Messages({{kCaption, std::string("nuvconfs/accel.conf") + kCannotWrite},
+  EXPECT_EQ(1, run_nuvprep());
+  EXPECT_EQ(Messages({{kCaption, std::string("nuvconfs/accel.conf") + kCannotWrite +
+                                     "\nNo space left on device"},
                       {kCaption, kFinished}}),
             fake_messages())
       << messages_text(fake_messages());
@@ -153,6 +190,75 @@ TEST(NuvPrep, CompilesTheBundledExample) {
   EXPECT_EQ(0, run_nuvprep());
   EXPECT_EQ(Messages({{kCaption, kFinished}}), fake_messages()) << messages_text(fake_messages());
   EXPECT_EQ(want, folder_contents(temp.path()));
+}
+
+// The broken example: nuvprep's count is nuvcheck's nine problems, told
+// after "終了しました", and the compiled files are written all the same.
+TEST(NuvPrep, CountsWhatNuvcheckWouldFindInTheBrokenExample) {
+  ScopedTempDir temp;
+  for (const auto& file : folder_contents(std::string(NUV_EXAMPLES_DIR) + "/nuvconfs-broken")) {
+    write_file("nuvconfs/" + file.first, file.second);
+  }
+  fake_reset();
+  EXPECT_EQ(0, run_nuvprep());
+  // "\n\n確かめたい行が 9 行あります。\nnuvcheck.exe で場所がわかります"
+  const std::string nine =
+      "\n\n\x8a\x6d\x82\xa9\x82\xdf\x82\xbd\x82\xa2\x8d\x73\x82\xaa 9 \x8d\x73\x82\xa0\x82\xe8"
+      "\x82\xdc\x82\xb7\x81\x42\nnuvcheck.exe "
+      "\x82\xc5\x8f\xea\x8f\x8a\x82\xaa\x82\xed\x82\xa9\x82\xe8"
+      "\x82\xdc\x82\xb7";
+  EXPECT_EQ(Messages({{kCaption, kFinished + nine}}), fake_messages())
+      << messages_text(fake_messages());
+  EXPECT_EQ(std::vector<MessageIcon>{kIconInformation}, fake_icons());
+  std::vector<Finding> all;
+  FindingVector sink(&all);
+  check_all_sources(&sink);
+  EXPECT_EQ(9u, problem_count(all));
+  for (const char* name : {"accel", "menu", "toolbar", "addressbar"}) {
+    EXPECT_NE("<missing>", read_file(std::string("nuvconfs/") + name + ".conf")) << name;
+  }
+}
+
+// Every file of the fuzz corpus as each of the four sources: the problems
+// that the step counts while it compiles are those nuvcheck finds.
+TEST(NuvPrep, CountsWhatNuvcheckFindsInEveryCorpusFile) {
+  ScopedTempDir temp;
+  std::filesystem::create_directories("nuvconfs");
+  size_t files = 0;
+  unsigned long counted_somewhere = 0;
+  for (const auto& folder : std::filesystem::directory_iterator(NUV_FUZZ_CORPUS_DIR)) {
+    const std::string target = folder.path().filename().string();
+    if (target != "fuzz_accel" && target != "fuzz_menu" && target != "fuzz_bar" &&
+        target != "fuzz_nuvcheck") {
+      continue;
+    }
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+      const std::string bytes = read_file(file.path().string());
+      ++files;
+      for (int kind = 0; kind < kSourceCount; ++kind) {
+        const std::string name = source_name((SourceKind)kind);
+        const std::string path = "nuvconfs/" + name + ".user";
+        write_file(path, bytes);
+        clear_key_labels();
+        fill_command_id_map();
+        StepFailure failure;
+        unsigned long counted = 0;
+        if (kind == kAccelSource) {
+          compile_accel(&failure, nullptr, &counted);
+        } else if (kind == kMenuSource) {
+          compile_menu(&failure, nullptr, &counted);
+        } else {
+          compile_bar(name.c_str(), &failure, nullptr, &counted);
+        }
+        std::vector<Finding> findings;
+        check_source((SourceKind)kind, path.c_str(), &findings);
+        EXPECT_EQ(problem_count(findings), counted) << file.path() << " as " << name;
+        counted_somewhere += counted;
+      }
+    }
+  }
+  EXPECT_LE(20u, files);
+  EXPECT_LT(0u, counted_somewhere);  // the corpus holds broken sources
 }
 
 }  // namespace

@@ -499,7 +499,7 @@ std::string message_output(const char* caption, const char* text) {
   FILE* capture = tmpfile();
   if (saved < 0 || capture == nullptr) abort();
   dup2(fileno(capture), 2);
-  show_message(caption, text);
+  show_message(caption, text, kIconWarning);
   fflush(stderr);
   dup2(saved, 2);
   close(saved);

@@ -50,12 +50,66 @@ TEST(Report, LongMessagesAndPathsReachTheBoxWholeAndUnsplit) {
   };
   for (const auto& c : cases) {
     fake_reset();
-    report("nuvmarks", c.message.c_str(), c.path != nullptr ? c.path->c_str() : nullptr);
+    report(kReportSuccess, "nuvmarks", c.message.c_str(),
+           c.path != nullptr ? c.path->c_str() : nullptr);
     ASSERT_EQ(1u, fake_messages_utf8().size()) << c.in;
     EXPECT_EQ("nuvmarks", fake_messages_utf8()[0].first) << c.in;
     EXPECT_EQ(c.want.size(), fake_messages_utf8()[0].second.size()) << c.in;
     EXPECT_TRUE(c.want == fake_messages_utf8()[0].second) << c.in;
   }
+}
+
+// The icon follows the kind; the system's text for a code ends the box on a
+// line of its own, never read as a format, and no code adds nothing.
+TEST(Report, KindGivesTheIconAndTheSystemsTextEndsAFailure) {
+  static const struct {
+    const char* in;
+    ReportKind kind;
+    int error;
+    MessageIcon icon;
+    const char* want;  // UTF-8
+  } cases[] = {
+      {"a success", kReportSuccess, 0, kIconInformation,
+       "/a/b.conf\xe3\x82\x92\xe9\x96\x8b"
+       "\xe3\x81\x91\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93"},
+      {"a failure without a cause", kReportFailure, 0, kIconWarning,
+       "/a/b.conf\xe3\x82\x92\xe9\x96\x8b\xe3\x81\x91\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93"},
+      {"access denied", kReportFailure, 13, kIconWarning,
+       "/a/b.conf\xe3\x82\x92\xe9\x96\x8b\xe3\x81\x91\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93"
+       "\nPermission denied"},
+      {"a full disk", kReportFailure, 28, kIconWarning,
+       "/a/b.conf\xe3\x82\x92\xe9\x96\x8b\xe3\x81\x91\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93"
+       "\nNo space left on device"},
+  };
+  for (const auto& c : cases) {
+    fake_reset();
+    // を開けません without its line break, so that the path runs into it.
+    report(c.kind, "nuvprep", "%s\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82\xb9\x82\xf1", "/a/b.conf",
+           c.error);
+    ASSERT_EQ(1u, fake_messages_utf8().size()) << c.in;
+    EXPECT_EQ(c.want, fake_messages_utf8()[0].second) << c.in;
+    ASSERT_EQ(1u, fake_icons().size()) << c.in;
+    EXPECT_EQ(c.icon, fake_icons()[0]) << c.in;
+  }
+}
+
+TEST(Report, FailureCarriesItsPathAndSystemError) {
+  fake_reset();
+  StepFailure failure;
+  fail_step(&failure, kMsgCannotWrite, "nuvconfs/menu.conf", 28);
+  report_failure("nuvprep", failure);
+  ASSERT_EQ(1u, fake_messages_utf8().size());
+  EXPECT_EQ(
+      "nuvconfs/menu.conf\n\xe3\x81\xab\xe6\x9b\xb8\xe3\x81\x8d\xe8\xbe\xbc\xe3\x82\x81"
+      "\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93\nNo space left on device",
+      fake_messages_utf8()[0].second);
+  EXPECT_EQ(std::vector<MessageIcon>{kIconWarning}, fake_icons());
+}
+
+TEST(Report, WithCountPutsTheNumberInPlaceOfItsSlot) {
+  EXPECT_EQ("a 12 b", with_count("a %d b", 12));
+  EXPECT_EQ("no slot", with_count("no slot", 3));
+  EXPECT_EQ("0 %s", with_count("%d %s", 0));
 }
 
 }  // namespace

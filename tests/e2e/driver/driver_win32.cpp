@@ -5,6 +5,9 @@
 //                 [--hold-shared <file>] [--kill-after <ms>] [--pause <file>]
 //                 [--local-app-data <folder>]
 //
+// The boxes of programs that the program starts are recorded and dismissed
+// too (their icons are "unread": the hook is on the program's thread only).
+//
 // --hold keeps <file> open without sharing while the program runs, as
 // another program holding it would; --hold-shared keeps it open sharing
 // reading and writing but not its removal or renaming, as a viewer may (it
@@ -18,15 +21,22 @@
 //
 // The record file receives, for each box in the order shown, the caption and
 // the text as the program's ANSI code page bytes, then the text as it stands
-// in the box (UTF-16) in UTF-8, each written as "<decimal length>:<bytes>",
-// and a LF after the three. The ANSI form maps what the code page lacks to
-// look-alikes; the UTF-8 form is what the user reads.
+// in the box (UTF-16) in UTF-8, then the box's icon ("information",
+// "warning", "error", "question", "other", "none", or "unread" when
+// nuvboxhook.dll did not see the box), each written as
+// "<decimal length>:<bytes>", and a LF after the four. The ANSI form maps
+// what the code page lacks to look-alikes; the UTF-8 form is what the user
+// reads. The icon is read inside the program by nuvboxhook.dll, from the
+// driver's own folder, hooked on the program's thread before it runs.
 // windows.h first: shellapi.h needs its types.
 #include <windows.h>
 
 #include <shellapi.h>
 #include <stdio.h>
 #include <string.h>
+#include <tlhelp32.h>
+
+#include "box_hook_win32.h"
 
 namespace {
 
@@ -48,17 +58,42 @@ struct BoxSearch {
   HWND found;
 };
 
+// Whether the process |pid| was started by |root|, directly or through
+// others (a batch file's cmd.exe starting a tool with "start /wait").
+bool started_by(DWORD pid, DWORD root) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  // A few generations at most; the walk also ends on a loop of reused ids.
+  for (int depth = 0; depth < 8 && !found && pid != 0; ++depth) {
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof entry;
+    DWORD parent = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+      if (entry.th32ProcessID == pid) {
+        parent = entry.th32ParentProcessID;
+        break;
+      }
+    }
+    found = parent == root;
+    pid = parent;
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
 BOOL CALLBACK find_message_box(HWND hwnd, LPARAM param) {
   BoxSearch* search = reinterpret_cast<BoxSearch*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != search->pid) return TRUE;
   char class_name[16];
   if (GetClassNameA(hwnd, class_name, sizeof class_name) == 0) return TRUE;
   if (strcmp(class_name, "#32770") != 0) return TRUE;
   // The dialog exists before its controls get their texts; it is shown only
   // after WM_INITDIALOG, so a visible box has its caption and message.
   if (!IsWindowVisible(hwnd)) return TRUE;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != search->pid && !started_by(pid, search->pid)) return TRUE;
   search->found = hwnd;
   return FALSE;
 }
@@ -73,6 +108,40 @@ void write_field(FILE* record, const char* bytes) {
   size_t length = strlen(bytes);
   fprintf(record, "%u:", static_cast<unsigned>(length));
   fwrite(bytes, 1, length, record);
+}
+
+// The name of the icon that nuvboxhook.dll left on |box|.
+const char* icon_name(HWND box) {
+  switch (reinterpret_cast<INT_PTR>(GetPropW(box, kBoxIconProperty))) {
+    case kBoxIconNone:
+      return "none";
+    case kBoxIconInformation:
+      return "information";
+    case kBoxIconWarning:
+      return "warning";
+    case kBoxIconError:
+      return "error";
+    case kBoxIconQuestion:
+      return "question";
+    case kBoxIconOther:
+      return "other";
+  }
+  return "unread";
+}
+
+// Hooks nuvboxhook.dll, beside the driver, on |thread|: the hook, or null.
+HHOOK hook_boxes(DWORD thread) {
+  wchar_t path[MAX_PATH];
+  DWORD length = GetModuleFileNameW(NULL, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return NULL;
+  wchar_t* slash = wcsrchr(path, L'\\');
+  if (slash == NULL || (size_t)(slash + 1 - path) + 15 > MAX_PATH) return NULL;
+  wcscpy(slash + 1, L"nuvboxhook.dll");
+  HMODULE library = LoadLibraryW(path);
+  if (library == NULL) return NULL;
+  HOOKPROC hook =
+      reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, "nuv_box_hook")));
+  return hook == NULL ? NULL : SetWindowsHookExW(WH_CALLWNDPROCRET, hook, library, thread);
 }
 
 // Milliseconds left before |deadline| (a GetTickCount value), 0 when past.
@@ -113,8 +182,9 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
   memset(&startup, 0, sizeof startup);
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process;
-  BOOL started = CreateProcessW(NULL, line, NULL, NULL, FALSE, pause != NULL ? CREATE_SUSPENDED : 0,
-                                NULL, work_dir, &startup, &process);
+  // Suspended until the hook is on its thread, so that no box is missed.
+  BOOL started = CreateProcessW(NULL, line, NULL, NULL, FALSE, CREATE_SUSPENDED, NULL, work_dir,
+                                &startup, &process);
   delete[] line;
   if (!started) {
     fwprintf(stderr, L"nuvdriver: cannot start %ls (error %lu)\n", command_line,
@@ -122,17 +192,20 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
     fclose(record);
     return kExitStart;
   }
-  if (pause != NULL) {
-    if (!pause_until_gone(pause, process.dwProcessId)) {
-      fwprintf(stderr, L"nuvdriver: cannot pause with %ls\n", pause);
-      TerminateProcess(process.hProcess, kExitStart);
-      CloseHandle(process.hThread);
-      CloseHandle(process.hProcess);
-      fclose(record);
-      return kExitStart;
-    }
-    ResumeThread(process.hThread);
+  HHOOK hook = hook_boxes(process.dwThreadId);
+  if (hook == NULL) {
+    fwprintf(stderr, L"nuvdriver: cannot hook nuvboxhook.dll (error %lu); icons are unread\n",
+             static_cast<unsigned long>(GetLastError()));
   }
+  if (pause != NULL && !pause_until_gone(pause, process.dwProcessId)) {
+    fwprintf(stderr, L"nuvdriver: cannot pause with %ls\n", pause);
+    TerminateProcess(process.hProcess, kExitStart);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    fclose(record);
+    return kExitStart;
+  }
+  ResumeThread(process.hThread);
   CloseHandle(process.hThread);
 
   DWORD started_at = GetTickCount();
@@ -160,6 +233,7 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
         write_field(record, caption);
         write_field(record, text);
         write_field(record, utf8);
+        write_field(record, icon_name(found));
         fputc('\n', record);
         fflush(record);
         PostMessageA(found, WM_COMMAND, IDOK, 0);
@@ -195,6 +269,7 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
     GetExitCodeProcess(process.hProcess, &exit_code);
   }
   CloseHandle(process.hProcess);
+  if (hook != NULL) UnhookWindowsHookEx(hook);
   fclose(record);
   return static_cast<int>(exit_code);
 }
