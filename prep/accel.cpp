@@ -96,7 +96,6 @@ static int compile_bindings(LineReader* reader, RecordWriter* writer) {
   return 1;
 }
 
-int compile_accel(StepFailure* failure, StagedOutput* staged,
-                  unsigned long* problems) {
+int compile_accel(StepFailure* failure, StagedOutput* staged, unsigned long* problems) {
   return run_compile_step("accel", compile_bindings, failure, staged, problems);
 }

@@ -71,6 +71,6 @@ static int compile_bar_file(LineReader* reader, RecordWriter* writer) {
 }
 
 int compile_bar(const char* bar_name, StepFailure* failure, StagedOutput* staged,
-                  unsigned long* problems) {
+                unsigned long* problems) {
   return run_compile_step(bar_name, compile_bar_file, failure, staged, problems);
 }

@@ -19,7 +19,7 @@
 // (run_compile_step). With |problems|, adds what nuvcheck would find in
 // the source to it.
 int compile_bar(const char* bar_name, StepFailure* failure, StagedOutput* staged = nullptr,
-                  unsigned long* problems = nullptr);
+                unsigned long* problems = nullptr);
 
 // What a line after the header of a bar source is to the bar step, in the
 // order the step tests it. Only kBarButton gives a record.

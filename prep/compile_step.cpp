@@ -20,8 +20,8 @@ int find_config_folder(std::string* path) {
   return is_folder(kConfigFolder);
 }
 
-int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
-                     StagedOutput* staged, unsigned long* problems) {
+int run_compile_step(const char* name, CompileBody body, StepFailure* failure, StagedOutput* staged,
+                     unsigned long* problems) {
   char source_path[kPathBufferSize];
   char output_path[kPathBufferSize];
   if (!compose_path(source_path, "%s%c%s.user", kConfigFolder, kPathSeparator, name) ||
@@ -71,12 +71,14 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
     return fail_step(failure, kMsgNoContent, source_path);
   }
   if (staged == nullptr) {
-    if (!commit_output(output)) return fail_step(failure, kMsgCannotWrite, output_path, last_system_error());
+    if (!commit_output(output))
+      return fail_step(failure, kMsgCannotWrite, output_path, last_system_error());
     return 1;
   }
   // A write that failed is told now, in the order of the steps; only the
   // replacement waits for the end.
-  if (!finish_output(output)) return fail_step(failure, kMsgCannotWrite, output_path, last_system_error());
+  if (!finish_output(output))
+    return fail_step(failure, kMsgCannotWrite, output_path, last_system_error());
   staged->output = output;
   staged->path = output_path;
   return 1;

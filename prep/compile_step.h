@@ -165,8 +165,8 @@ struct StagedOutput {
 // every line of the source as it is read (the lines that |body| leaves
 // unread too), and the problems they find, notes left out, are added to
 // |*problems|.
-int run_compile_step(const char* name, CompileBody body, StepFailure* failure,
-                     StagedOutput* staged, unsigned long* problems = nullptr);
+int run_compile_step(const char* name, CompileBody body, StepFailure* failure, StagedOutput* staged,
+                     unsigned long* problems = nullptr);
 
 // Puts the files waiting in the |count| |staged| in place of the old ones,
 // one after the other in their order (place_outputs). |placed[i]| gets 1,

@@ -97,7 +97,6 @@ int compile_menu_block(LineReader* reader, RecordWriter* writer) {
   return 1;
 }
 
-int compile_menu(StepFailure* failure, StagedOutput* staged,
-                  unsigned long* problems) {
+int compile_menu(StepFailure* failure, StagedOutput* staged, unsigned long* problems) {
   return run_compile_step("menu", compile_menu_block, failure, staged, problems);
 }

@@ -18,7 +18,7 @@
 // (run_compile_step). With |problems|, adds what nuvcheck would find in
 // the source to it.
 int compile_menu(StepFailure* failure, StagedOutput* staged = nullptr,
-                  unsigned long* problems = nullptr);
+                 unsigned long* problems = nullptr);
 
 // Compiles the top-level block of |reader| into |writer|: reads lines up to
 // the end of the source or up to a "}" line at the top level, and writes

@@ -120,11 +120,10 @@ static void convert_line(const char16_t* units, size_t count, unsigned long numb
                          ConvertedSource* source) {
   if (count == 0) return;
   size_t at = source->text.size();
-  // A unit gives at most two bytes.
-  source->text.resize(at + 2 * count);
-  int written = wide_span_to_ansi(reinterpret_cast<const unsigned short*>(units), (int)count,
-                                  &source->text[at], (int)(2 * count));
-  source->text.resize(at + (written > 0 ? (size_t)written : 0));
+  // The one conversion of what the browser reads: the JIS variants and
+  // composed kana come through as nuvmarks writes them. A line holds its
+  // marks whole.
+  append_sjis(units, count, &source->text);
   // "?" is never the second byte of a Shift-JIS character: each one more
   // than the line held is a character that had no Shift-JIS form.
   size_t marks = 0;

@@ -140,8 +140,7 @@ TEST_F(NuvprepE2e, CompilesTheBundledExampleSavedInEveryEncoding) {
     ToolRun result = run_prep();
 
     EXPECT_EQ(0, result.exit_code) << saved_name(saved);
-    EXPECT_EQ(std::vector<Message>{finished(0)}, result.messages)
-        << saved_name(saved);
+    EXPECT_EQ(std::vector<Message>{finished(0)}, result.messages) << saved_name(saved);
     EXPECT_EQ(want, folder_contents(work_dir())) << saved_name(saved);
   }
 }

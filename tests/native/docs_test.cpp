@@ -109,7 +109,7 @@ TEST(DocsReadme, NamesEveryMessageBoxText) {
       kMsgConverted,        kMsgCannotOpen,          kMsgNoFileSize,
       kMsgCannotConvert,    kMsgLinkCreated,         kMsgFavoritesEmpty,
       kMsgBackupKept,       kMsgOtherBrowsers,       kMsgNotBookmarks,
-      kMsgBookmarksTooDeep, kMsgBookmarksTooLarge, kMsgLinesToCheck,
+      kMsgBookmarksTooDeep, kMsgBookmarksTooLarge,   kMsgLinesToCheck,
       kMsgNoConfigFolder};
   for (const char* failed : kMsgLinkFailed) messages.push_back(failed);
   for (const char* message : messages) {
@@ -588,10 +588,9 @@ TEST(DocsReadme, BookmarksNestingLimitIsTheOneStated) {
     write_file(temp.path() + "/Bookmarks", nested_bookmarks(depth));
     NativeRun run = run_marks_on(temp, temp.path() + "/Bookmarks");
     // The first line of the success box, or the last of the refusal.
-    const std::string want =
-        utf8_from_cp932(depth == limit ? kMsgConverted : kMsgBookmarksTooDeep);
-    const std::string line = depth == limit ? want.substr(0, want.find('\n'))
-                                            : want.substr(want.rfind('\n') + 1);
+    const std::string want = utf8_from_cp932(depth == limit ? kMsgConverted : kMsgBookmarksTooDeep);
+    const std::string line =
+        depth == limit ? want.substr(0, want.find('\n')) : want.substr(want.rfind('\n') + 1);
     EXPECT_NE(run.output.find(line), std::string::npos) << depth << " folders gave " << run.output;
   }
 }

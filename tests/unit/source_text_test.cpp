@@ -146,6 +146,34 @@ TEST(SourceText, CharactersShiftJisLacksBecomeQuestionMarks) {
   }
 }
 
+// A source goes to Shift-JIS by the tools' one conversion: 〜 and — as the
+// JIS characters other platforms read them as, ハ with U+309A as パ; nothing
+// is lost, so nuvcheck has only its note on the encoding.
+TEST(SourceText, JisVariantsAndDecomposedKanaComeThrough) {
+  // 〜 = CMD_COPY, —A = CMD_CUT (— is 0x815C: a last 0x5C before " =" is
+  // a finding of its own), ハ U+309A = CMD_PASTE
+  const std::string utf8 =
+      "\xE3\x80\x9C = CMD_COPY\r\n\xE2\x80\x94"
+      "A = CMD_CUT\r\n"
+      "\xE3\x83\x8F\xE3\x82\x9A = CMD_PASTE\r\n";
+  for (Saved saved : {kSavedUtf8Bom, kSavedUtf16Le}) {
+    ScopedTempDir temp;
+    write_file("nuvconfs/menu.user", saved_as(saved, utf8));
+    fake_reset();
+    run_nuvprep();
+    EXPECT_EQ(
+        ">\t\x81\x60`\t8\r\n>\t\x81\x5c"
+        "A`\t7\r\n>\t\x83\x70`\t9\r\n",
+        read_file("nuvconfs/menu.conf"))
+        << saved_name(saved);
+    fill_command_id_map();
+    std::vector<Finding> findings;
+    check_source(kMenuSource, "nuvconfs/menu.user", &findings);
+    ASSERT_EQ(1u, findings.size()) << saved_name(saved);
+    EXPECT_EQ(saved == kSavedUtf8Bom ? kFindReadUtf8 : kFindReadUtf16, findings[0].kind);
+  }
+}
+
 // UTF-16 that cannot be read compiles into nothing: the old file stays,
 // nuvprep says it cannot read the source, nuvcheck says where and why.
 TEST(SourceText, BrokenUtf16CompilesNothing) {
