@@ -364,6 +364,12 @@ struct Blanks {
 // full-width plus made "+") in |*cleaned|.
 static Blanks find_blanks(const char* text, std::string* cleaned) {
   Blanks blanks = {};
+  // Almost every name and key holds no byte that a blank or the full-width
+  // space and plus (0x81 0x40, 0x81 0x7B) begin with (bench: prep).
+  if (strpbrk(text, " \t\x81") == NULL) {
+    cleaned->assign(text);
+    return blanks;
+  }
   cleaned->clear();
   size_t length = strlen(text);
   bool last_blank = false;
@@ -454,7 +460,9 @@ static int starts_with_full_width_space(const char* label, size_t length) {
 // 1 when the last byte of the |length| bytes at |text| is the trail byte of
 // a double-byte character.
 static int ends_in_trail_byte(const char* text, size_t length) {
-  if (length < 2) return 0;
+  // A trail byte follows a byte of 0x81 or more; only then is the text read
+  // from its start.
+  if (length < 2 || (unsigned char)text[length - 2] < 0x81) return 0;
   std::string zero_ended(text, length);
   return sjis_byte_class(zero_ended.c_str(), zero_ended.c_str() + length - 1) == 2;
 }
@@ -549,17 +557,23 @@ class MenuChecker : public LineChecker {
         }
         check_label(check, parts_.text, parts_.length);
         has_entries();
-        open_.push_back(OpenBlock{
-            check->line, finding_text(parts_.text, parts_.length, kFindingTextLimit), false});
+        filled_.push_back(false);
+        // A count needs neither line nor label: a menu nested deep stays
+        // small in nuvprep (bench: prep, menu deep).
+        if (check->problems == NULL) {
+          open_.push_back(
+              OpenBlock{check->line, finding_text(parts_.text, parts_.length, kFindingTextLimit)});
+        }
         break;
       }
       case kMenuBlockEnd:
-        if (!open_.empty()) {
-          const OpenBlock& block = open_.back();
-          if (!block.has_entries) {
-            add_made_finding(check, block.line, kFindEmptySubmenu, block.label);
+        if (!filled_.empty()) {
+          if (!filled_.back()) {
+            add_made_finding(check, open_.empty() ? 0 : open_.back().line, kFindEmptySubmenu,
+                             open_.empty() ? std::string() : open_.back().label);
           }
-          open_.pop_back();
+          filled_.pop_back();
+          if (!open_.empty()) open_.pop_back();
         }
         break;
       case kMenuNoSplit:
@@ -594,8 +608,9 @@ class MenuChecker : public LineChecker {
   }
 
   void check_end(SourceCheck* check) override {
-    for (const OpenBlock& block : open_) {
-      add_made_finding(check, block.line, kFindUnclosed, block.label);
+    for (size_t i = 0; i < filled_.size(); ++i) {
+      add_made_finding(check, open_.empty() ? 0 : open_[i].line, kFindUnclosed,
+                       open_.empty() ? std::string() : open_[i].label);
     }
   }
 
@@ -603,7 +618,6 @@ class MenuChecker : public LineChecker {
   struct OpenBlock {
     unsigned long line;
     std::string label;  // as a finding shows it
-    bool has_entries;
   };
 
   // The blanks before a label are passed over, but not a full-width one:
@@ -615,12 +629,13 @@ class MenuChecker : public LineChecker {
   }
 
   void has_entries() {
-    if (!open_.empty()) open_.back().has_entries = true;
+    if (!filled_.empty()) filled_.back() = true;
   }
 
   MenuLine parts_;
   unsigned long long open_blocks_ = 0;  // as nuvprep counts them
-  std::vector<OpenBlock> open_;         // the same sub-menus, innermost last
+  std::vector<bool> filled_;            // the open sub-menus, innermost last: one has entries
+  std::vector<OpenBlock> open_;         // the same, where findings are made, not counted
   unsigned long ended_at_ = 0;          // the line of the "}" that ended the menu
   bool flagged_end_ = false;
 };
