@@ -45,6 +45,20 @@ void check_encoding(EncodingCheck* check, const unsigned char* bytes, size_t len
       while (at < end && *at < 0x80) ++at;
       if (at == end) break;
     }
+    // Where Shift-JIS is not asked, the common whole characters of two and
+    // three bytes (no overlong form, no surrogate possible) pass at once
+    // (bench: convert).
+    if (!check->sjis && check->utf8 && check->utf8_needed == 0) {
+      if (*at >= 0xC2 && *at <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
+        at += 2;
+        continue;
+      }
+      if (((*at >= 0xE1 && *at <= 0xEC) || *at == 0xEE || *at == 0xEF) && end - at >= 3 &&
+          (at[1] & 0xC0) == 0x80 && (at[2] & 0xC0) == 0x80) {
+        at += 3;
+        continue;
+      }
+    }
     unsigned char byte = *at++;
     if (check->utf8) {
       if (check->utf8_needed > 0) {

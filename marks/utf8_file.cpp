@@ -544,8 +544,13 @@ static int file_holds_roots_key(const char* path) {
   return failed ? -1 : found;
 }
 
-// Copies the file at |source_path| unchanged as the new bookmark.html: a
-// Shift-JIS file is already what the browser reads.
+// What keep_whole answers for a file that turns out to be no Shift-JIS.
+enum { kNotShiftJis = -1 };
+
+// Copies the file at |source_path| unchanged as the new bookmark.html when
+// it is Shift-JIS text, which is already what the browser reads: checked as
+// it is copied, since only a file that is no UTF-8 comes here (bench:
+// convert). kNotShiftJis, nothing written, when it is not.
 static int keep_whole(const char* source_path, const char* output_path, StepFailure* outcome,
                       MarksSummary* summary) {
   FILE* file = open_file(source_path, "rb");
@@ -557,16 +562,21 @@ static int keep_whole(const char* source_path, const char* output_path, StepFail
   }
   std::vector<char> piece(kReadPiece);
   TagCount tags;
+  EncodingCheck check;
+  check.utf8 = false;  // known already: only Shift-JIS is asked
   size_t got;
   while ((got = fread(piece.data(), 1, piece.size(), file)) > 0) {
+    check_encoding(&check, reinterpret_cast<const unsigned char*>(piece.data()), got);
+    if (!check.sjis) break;
     count_tags(&tags, piece.data(), got);
     fwrite(piece.data(), 1, got, output_stream(output));
   }
   bool failed = ferror(file) != 0;
   close_file(file);
-  if (failed) {
+  finish_encoding_check(&check);
+  if (failed || !check.sjis) {
     discard_output(output);
-    return fail_step(outcome, kMsgNoFileSize, "");
+    return failed ? fail_step(outcome, kMsgNoFileSize, "") : kNotShiftJis;
   }
   finish_tag_count(&tags);
   summary->folders = tags.folders;
@@ -591,6 +601,9 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
     return fail_step(outcome, kMsgCannotConvert, "");
   }
   Source source = {NULL, NULL, kReadPiece, 0, 0, 0, (size_t)size, EncodingCheck()};
+  // Only UTF-8 is checked as the text is converted; whether a file that is
+  // no UTF-8 is Shift-JIS is found as it is kept whole.
+  source.check.sjis = false;
   source.bytes = (unsigned char*)malloc(kReadPiece);
   if (source.bytes == NULL) return fail_step(outcome, kMsgCannotConvert, "");
   source.file = open_file(source_path, "rb");
@@ -663,9 +676,12 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
   // A file that is no UTF-8 but whole Shift-JIS is what bookmark.html holds
   // already (the browser's own file, or a backup of it, dropped back): the
   // conversion would turn its Japanese into "?".
-  if (utf16 == 0 && !source.check.utf8 && source.check.sjis) {
-    discard_output(output);
-    return keep_whole(source_path, output_path, outcome, summary);
+  if (utf16 == 0 && !source.check.utf8) {
+    int kept = keep_whole(source_path, output_path, outcome, summary);
+    if (kept != kNotShiftJis) {
+      discard_output(output);
+      return kept;
+    }
   }
   finish_tag_count(&writer.tags);
   summary->folders = writer.tags.folders;

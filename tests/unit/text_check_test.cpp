@@ -42,16 +42,36 @@ TEST(EncodingCheck, TellsStrictUtf8AndShiftJisInAnyPieces) {
       {"0xA0, 0xFD, 0xFF", "\xa0", false, false},
       {"0xFF", "a\xff", false, false},
       {"Shift-JIS with markup", "<b>\x88\xea</b>", false, true},
+      {"two- and three-byte characters between ASCII",
+       "a\xc3\xa9"
+       "b\xe3\x81\x82"
+       "c\xef\xbd\x9e",
+       true, false},
+      {"a three-byte lead before a byte no continuation",
+       "\xe3"
+       "Ab",
+       false, true},
+      {"a two-byte lead before ASCII, half-width kana in Shift-JIS", "\xc3(", false, true},
   };
   for (const auto& c : cases) {
     for (size_t cut = 0; cut <= c.bytes.size(); ++cut) {
-      EncodingCheck check;
-      const unsigned char* bytes = (const unsigned char*)c.bytes.data();
-      check_encoding(&check, bytes, cut);
-      check_encoding(&check, bytes + cut, c.bytes.size() - cut);
-      finish_encoding_check(&check);
-      EXPECT_EQ(c.utf8, check.utf8) << c.in << ", cut at " << cut;
-      EXPECT_EQ(c.sjis, check.sjis) << c.in << ", cut at " << cut;
+      // Each check alone (the conversion asks UTF-8 alone, a file kept
+      // whole Shift-JIS alone), and both at once.
+      for (int asked : {0, 1, 2}) {
+        EncodingCheck check;
+        if (asked == 1) check.sjis = false;
+        if (asked == 2) check.utf8 = false;
+        const unsigned char* bytes = (const unsigned char*)c.bytes.data();
+        check_encoding(&check, bytes, cut);
+        check_encoding(&check, bytes + cut, c.bytes.size() - cut);
+        finish_encoding_check(&check);
+        if (asked != 2) {
+          EXPECT_EQ(c.utf8, check.utf8) << c.in << ", cut at " << cut << ", " << asked;
+        }
+        if (asked != 1) {
+          EXPECT_EQ(c.sjis, check.sjis) << c.in << ", cut at " << cut << ", " << asked;
+        }
+      }
     }
   }
 }
