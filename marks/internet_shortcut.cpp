@@ -202,11 +202,3 @@ int read_internet_shortcut(FILE* file, std::string* url) {
   if (urls.has_ansi) *url = urls.ansi;
   return urls.has_ansi;
 }
-int read_internet_shortcut(const char* path, std::string* url) {
-  url->clear();
-  FILE* file = open_file(path, "rb");
-  if (file == NULL) return 0;
-  int found = read_internet_shortcut(file, url);
-  close_file(file);
-  return found;
-}

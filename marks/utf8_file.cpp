@@ -25,46 +25,6 @@ struct TextSpan {
   size_t length;
 };
 
-// decode_utf8_char's work, inline in the loop below: a call for every
-// non-ASCII character cost as much as the decoding itself.
-static inline size_t decode_sequence(const unsigned char* at, const unsigned char* end,
-                                     unsigned short* value) {
-  if (at >= end) {
-    *value = 0;
-    return 0;
-  }
-  unsigned char first = at[0];
-  size_t length = first < 0xC0   ? 1
-                  : first < 0xE0 ? 2
-                  : first < 0xF0 ? 3
-                  : first < 0xF8 ? 4
-                  : first < 0xFC ? 5
-                                 : 6;
-  if ((size_t)(end - at) < length) {
-    *value = '?';
-    return (size_t)(end - at);
-  }
-  switch (length) {
-    case 1:
-      *value = first;
-      break;
-    case 2:
-      *value = (unsigned short)(((first & 0x1F) << 6) | (at[1] & 0x3F));
-      break;
-    case 3:
-      *value = (unsigned short)(((first & 0x0F) << 12) | ((at[1] & 0x3F) << 6) | (at[2] & 0x3F));
-      break;
-    default:
-      *value = '?';  // beyond 16 bits: never formed
-      break;
-  }
-  return length;
-}
-
-size_t decode_utf8_char(const unsigned char* at, const unsigned char* end, unsigned short* value) {
-  return decode_sequence(at, end, value);
-}
-
 // Stores the eight ASCII bytes at |at|, read into |word|, as eight units at
 // |wide|: on a little-endian processor by spreading the word, elsewhere one
 // by one.
@@ -134,7 +94,7 @@ size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char**
       }
       if (count == capacity || at >= limit || *at < 0x80) break;
       unsigned short value;
-      size_t length = decode_sequence(at, end, &value);
+      size_t length = decode_utf8_lenient(at, end, &value);
       if (value == 0) break;
       wide[count++] = value;
       at += length;

@@ -18,6 +18,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// Whether |word| is CTRL, SHIFT or ALT in any case of A to Z.
+static bool is_modifier_word(const char* word) {
+  std::string lower = word;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+  }
+  return lower == "ctrl" || lower == "shift" || lower == "alt";
+}
+
 // The bindings of the source that must give a record: read again through
 // the same stream, each line checked by the rules of the step.
 static size_t accepted_lines() {
@@ -34,8 +43,7 @@ static size_t accepted_lines() {
     int words_count = split_fields(value, words, 4, "+");
     bool modifiers = words_count > 0;
     for (int i = 0; i + 1 < words_count; ++i) {
-      char symbol[2];
-      if (!modifier_symbol(words[i], symbol)) modifiers = false;
+      if (!is_modifier_word(words[i])) modifiers = false;
     }
     if (modifiers) ++count;
   }
