@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("nuvconfs/toolbar.user", data, size);
   check_text_reading("nuvconfs/toolbar.user", data, size, 1 + size % 61);
   clear_key_labels();
-  fill_command_id_map();  // the map as every run of nuvprep starts with
+  fill_command_id_map();  // the lookup as every run of nuvprep starts with
   StepFailure failure;
   int compiled = compile_bar("toolbar", &failure);
 
