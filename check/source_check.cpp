@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "accel.h"
+#include "ascii.h"
 #include "bar.h"
 #include "command_table.h"
 #include "compile_step.h"
@@ -234,9 +235,7 @@ static int is_utf8_beyond_ascii(const unsigned char* text, size_t length) {
 static int is_ascii(const unsigned char* text, size_t length) {
   size_t i = 0;
   for (; i + 8 <= length; i += 8) {
-    uint64_t word;
-    memcpy(&word, text + i, 8);
-    if (word & 0x8080808080808080ull) return 0;
+    if (!ascii_word(load_word(text + i))) return 0;
   }
   for (; i < length; ++i) {
     if (text[i] & 0x80) return 0;
@@ -744,10 +743,10 @@ struct SourceChecks {
   std::unique_ptr<char[]> work;  // the line for the classifiers, which cut it
   std::unique_ptr<char[]> raw;   // the line before it without its line end, for the findings
   int pieces;
-  int continued;         // the piece at hand goes on a line begun by the one before
-  int split_character;   // the piece before ended in the lead byte of a character
-  int flagged_long;      // the line at hand has its long-line finding
-  bool utf8_told;        // a line was found to read as UTF-8
+  int continued;        // the piece at hand goes on a line begun by the one before
+  int split_character;  // the piece before ended in the lead byte of a character
+  int flagged_long;     // the line at hand has its long-line finding
+  bool utf8_told;       // a line was found to read as UTF-8
 };
 
 int source_kind_named(const char* name, SourceKind* source) {
@@ -801,10 +800,9 @@ void check_source_line(SourceChecks* checks, const char* read, size_t length,
     if (check.problems != NULL) {
       add_finding(&check, check.line, kFindLongLine, "", 0);
     } else {
-      Finding long_line = {check.source, check.line, kFindLongLine,
-                           finding_text(checks->raw.get(), strlen(checks->raw.get()),
-                                        kFindingTextLimit),
-                           ""};
+      Finding long_line = {
+          check.source, check.line, kFindLongLine,
+          finding_text(checks->raw.get(), strlen(checks->raw.get()), kFindingTextLimit), ""};
       check.at_line.insert(check.at_line.begin(), long_line);
     }
     checks->flagged_long = 1;

@@ -12,7 +12,10 @@
 enum { kLineLimit = 8192, kLineBufferSize = kLineLimit + 1 };
 
 // A text built from one line or split out of it holds at most 8195 bytes and
-// the terminator: more than a line read holds, so that every one fits.
+// the terminator: more than a line read holds, so that every one fits. Why
+// 8196 and not kLineBufferSize: it is the size these tools have always split
+// and formatted into, kept so that the longest text handled whole, and with
+// it every output, stays byte for byte what it was.
 enum { kLineTextSize = 8196 };
 
 // Each removes characters from one end of |text| in place and returns 1 when

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ascii.h"
 #include "backup.h"
 #include "bookmark_file.h"
 #include "chromium_bookmarks.h"
@@ -49,13 +50,8 @@ static inline void store_ascii_bytes(uint64_t word, const unsigned char* at, uns
 // |end|: all of it, or at least |most| bytes when it is longer.
 static size_t ascii_run(const unsigned char* at, const unsigned char* end, size_t most) {
   const unsigned char* p = at;
-  while (end - p >= 8 && (size_t)(p - at) < most) {
-    uint64_t word;
-    memcpy(&word, p, 8);
-    if (((word - 0x0101010101010101u) | word) & 0x8080808080808080u) break;
-    p += 8;
-  }
-  while (p < end && (size_t)(p - at) < most && (unsigned char)(*p - 1) < 0x7F) ++p;
+  while (end - p >= 8 && (size_t)(p - at) < most && ascii_word_without_zero(load_word(p))) p += 8;
+  while (p < end && (size_t)(p - at) < most && ascii_byte_without_zero(*p)) ++p;
   return (size_t)(p - at);
 }
 
@@ -70,17 +66,15 @@ size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char**
   while (count < capacity && at < limit && !stopped) {
     if (straight_run > 0 && ascii_run(at, end, straight_run) >= straight_run) break;
     // Runs of ASCII other than the zero byte are the bulk of a bookmark file:
-    // eight bytes at a time while none of them is 0 or above 0x7F (a borrow
-    // can only flag more, which the loop below then takes byte by byte).
+    // eight bytes at a time while none of them is 0 or above 0x7F.
     while (end - at >= 8 && capacity - count >= 8) {
-      uint64_t word;
-      memcpy(&word, at, 8);
-      if (((word - 0x0101010101010101u) | word) & 0x8080808080808080u) break;
+      uint64_t word = load_word(at);
+      if (!ascii_word_without_zero(word)) break;
       store_ascii_bytes(word, at, wide + count);
       count += 8;
       at += 8;
     }
-    while (count < capacity && at < limit && (unsigned char)(*at - 1) < 0x7F) wide[count++] = *at++;
+    while (count < capacity && at < limit && ascii_byte_without_zero(*at)) wide[count++] = *at++;
     // Japanese text comes in runs of multi-byte sequences: a run is decoded
     // to its end before the ASCII tests above are tried again.
     while (count < capacity && at < limit && *at >= 0x80) {
@@ -406,7 +400,7 @@ static ReadResult convert_text(Source* source, int utf16, PageWriter* writer) {
     source->start = (size_t)(at - source->bytes);
     // Short of the piece before the limit: before a long run of ASCII, or
     // at a character of value 0 or the end of the file.
-    bool before_run = count < capacity && at < limit && (unsigned char)(*at - 1) < 0x7F;
+    bool before_run = count < capacity && at < limit && ascii_byte_without_zero(*at);
     ended = count < capacity && !before_run && (at < limit || source->file == NULL);
     count += carried;
     const char16_t* units = reinterpret_cast<const char16_t*>(wide);
