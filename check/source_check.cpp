@@ -820,7 +820,7 @@ void check_source_line(SourceChecks* checks, const char* read, size_t length,
   check_bytes(&check, line + skip, text_length - skip, full, &checks->utf8_told);
   checks->split_character = full && sjis_byte_class(line, line + length - 1) == 1;
   memcpy(checks->raw.get(), line, length + 1);
-  strip_line_end(checks->raw.get());
+  strip_line_end(checks->raw.get(), strlen(checks->raw.get()));
   checks->checker->check_line(&check, line, text_length_as_string, checks->raw.get());
   ++checks->pieces;
   checks->continued = full;
