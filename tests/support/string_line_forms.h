@@ -8,23 +8,16 @@
 
 #include "line_utils.h"
 
-// Each returns 1 when it removed any byte, 0 when |text| is unchanged.
-inline int strip_line_end(char* text) {
+// |trim| on the C string |text|: 1 when it removed any byte, 0 when |text|
+// is unchanged.
+inline int removed_any(char* text, size_t (*trim)(char*, size_t)) {
   size_t length = strlen(text);
-  return strip_line_end(text, length) != length;
+  return trim(text, length) != length;
 }
-inline int trim_trailing_spaces(char* text) {
-  size_t length = strlen(text);
-  return trim_trailing_spaces(text, length) != length;
-}
-inline int trim_trailing_blanks(char* text) {
-  size_t length = strlen(text);
-  return trim_trailing_blanks(text, length) != length;
-}
-inline int trim_leading_blanks(char* text) {
-  size_t length = strlen(text);
-  return trim_leading_blanks(text, length) != length;
-}
+inline int strip_line_end(char* text) { return removed_any(text, strip_line_end); }
+inline int trim_trailing_spaces(char* text) { return removed_any(text, trim_trailing_spaces); }
+inline int trim_trailing_blanks(char* text) { return removed_any(text, trim_trailing_blanks); }
+inline int trim_leading_blanks(char* text) { return removed_any(text, trim_leading_blanks); }
 
 inline int split_key_value(const char* line, char separator, char* key, char* value) {
   size_t key_length, value_length;
