@@ -94,14 +94,6 @@ static SourceEncoding decide(const EncodingScan& scan) {
   return utf8 && !sjis ? kSourceUtf8 : kSourceSjis;
 }
 
-SourceEncoding source_encoding(const unsigned char* bytes, size_t length) {
-  SourceEncoding mark = byte_order_mark(bytes, length);
-  if (mark != kSourceSjis) return mark;
-  EncodingScan scan;
-  scan_piece(&scan, bytes, length);
-  return decide(scan);
-}
-
 // --- The conversion --------------------------------------------------------------
 
 static size_t count_question_marks(const char16_t* units, size_t count) {
