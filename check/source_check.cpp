@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "accel.h"
+#include "ascii.h"
 #include "bar.h"
 #include "command_table.h"
 #include "compile_step.h"
@@ -19,6 +20,7 @@
 #include "sjis.h"
 #include "source_text.h"
 #include "tool_directory.h"
+#include "unicode.h"
 
 const char* source_name(SourceKind source) {
   static const char* const names[kSourceCount] = {"accel", "menu", "toolbar", "addressbar"};
@@ -199,31 +201,15 @@ static int is_sjis(const unsigned char* text, size_t length, int open_end) {
 static int is_utf8_beyond_ascii(const unsigned char* text, size_t length) {
   int beyond = 0;
   for (size_t i = 0; i < length;) {
-    unsigned char c = text[i];
-    if (c < 0x80) {
+    if (text[i] < 0x80) {
       ++i;
       continue;
     }
-    size_t count;
-    unsigned long code;
-    if (c >= 0xC2 && c <= 0xDF) {
-      count = 2, code = c & 0x1Fu;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      count = 3, code = c & 0x0Fu;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      count = 4, code = c & 0x07u;
-    } else {
-      return 0;
-    }
-    if (i + count > length) return 0;
-    for (size_t k = 1; k < count; ++k) {
-      if ((text[i + k] & 0xC0) != 0x80) return 0;
-      code = code << 6 | (text[i + k] & 0x3Fu);
-    }
-    if ((count == 3 && code < 0x800) || (count == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
-        (code >= 0xD800 && code <= 0xDFFF)) {
-      return 0;
-    }
+    // decode_utf8 takes one byte for a sequence that is not well formed and
+    // passes a surrogate's three-byte form, which no UTF-8 file holds.
+    uint32_t code;
+    size_t count = decode_utf8(text + i, length - i, &code);
+    if (count == 1 || (code >= 0xD800 && code <= 0xDFFF)) return 0;
     beyond = 1;
     i += count;
   }
@@ -234,9 +220,7 @@ static int is_utf8_beyond_ascii(const unsigned char* text, size_t length) {
 static int is_ascii(const unsigned char* text, size_t length) {
   size_t i = 0;
   for (; i + 8 <= length; i += 8) {
-    uint64_t word;
-    memcpy(&word, text + i, 8);
-    if (word & 0x8080808080808080ull) return 0;
+    if (!ascii_word(load_word(text + i))) return 0;
   }
   for (; i < length; ++i) {
     if (text[i] & 0x80) return 0;
@@ -836,7 +820,7 @@ void check_source_line(SourceChecks* checks, const char* read, size_t length,
   check_bytes(&check, line + skip, text_length - skip, full, &checks->utf8_told);
   checks->split_character = full && sjis_byte_class(line, line + length - 1) == 1;
   memcpy(checks->raw.get(), line, length + 1);
-  strip_line_end(checks->raw.get());
+  strip_line_end(checks->raw.get(), strlen(checks->raw.get()));
   checks->checker->check_line(&check, line, text_length_as_string, checks->raw.get());
   ++checks->pieces;
   checks->continued = full;

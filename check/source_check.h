@@ -115,7 +115,7 @@ int finding_is_note(FindingKind kind);
 // once more for the 0x1A byte) and hands its findings to |sink| as they are
 // found: a line's own in the order of its lines, the one about a whole block
 // when the block ends, the one about the whole file first. Needs
-// CommandIdMap filled (fill_command_id_map).
+// the command lookup filled (fill_command_id_map).
 void check_source(SourceKind source, const char* path, FindingSink* sink);
 // The same, appending to |findings|.
 void check_source(SourceKind source, const char* path, std::vector<Finding>* findings);
@@ -130,7 +130,7 @@ struct SourceChecks;
 // they are found, the one about the encoding first; with |problems| they are
 // only counted there instead, notes left out, and none is made (nuvprep's
 // count: no memory grows with the source, no suggestion is looked for).
-// Needs CommandIdMap filled (fill_command_id_map).
+// Needs the command lookup filled (fill_command_id_map).
 SourceChecks* start_source_checks(SourceKind source, FindingSink* sink, unsigned long* problems,
                                   SourceEncoding encoding, const ConvertedSource* converted);
 
@@ -147,7 +147,7 @@ void end_source_checks(SourceChecks* checks, int text_after_end);
 int source_kind_named(const char* name, SourceKind* source);
 
 // Checks the four sources in nuvconfs below the current directory, in
-// nuvprep's order, filling CommandIdMap first.
+// nuvprep's order, filling the command lookup first.
 void check_all_sources(FindingSink* sink);
 
 // The known command name nearest to |name| when one is close (an edit

@@ -34,23 +34,6 @@ size_t trim_leading_blanks(char* text, size_t length) {
   return length - skip;
 }
 
-int strip_line_end(char* text) {
-  size_t length = strlen(text);
-  return strip_line_end(text, length) != length;
-}
-int trim_trailing_spaces(char* text) {
-  size_t length = strlen(text);
-  return trim_trailing_spaces(text, length) != length;
-}
-int trim_trailing_blanks(char* text) {
-  size_t length = strlen(text);
-  return trim_trailing_blanks(text, length) != length;
-}
-int trim_leading_blanks(char* text) {
-  size_t length = strlen(text);
-  return trim_leading_blanks(text, length) != length;
-}
-
 // Finds where split_key_value cuts the |length| bytes at |line|: 1 with the
 // key's end, the value's start and the value's end (offsets in |line|), or 0.
 static int find_key_value(const char* line, size_t length, char separator, size_t* key_end,
@@ -100,11 +83,6 @@ int split_key_value_in_place(char* line, size_t length, char separator, size_t* 
   return 1;
 }
 
-int split_key_value(const char* line, char separator, char* key, char* value) {
-  size_t key_length, value_length;
-  return split_key_value(line, strlen(line), separator, key, &key_length, value, &value_length);
-}
-
 int split_fields(char* text, size_t length, char** fields, size_t* lengths, int limit,
                  char separator) {
   if (length == 0) return 0;
@@ -123,10 +101,6 @@ int split_fields(char* text, size_t length, char** fields, size_t* lengths, int 
     start = at + 1;
   }
   return count;
-}
-
-int split_fields(char* text, char** fields, int limit, const char* separator) {
-  return split_fields(text, strlen(text), fields, NULL, limit, separator[0]);
 }
 
 int read_line(char* line, FILE* file) { return fgets(line, kLineLimit, file) != NULL; }

@@ -12,41 +12,34 @@
 enum { kLineLimit = 8192, kLineBufferSize = kLineLimit + 1 };
 
 // A text built from one line or split out of it holds at most 8195 bytes and
-// the terminator: more than a line read holds, so that every one fits.
+// the terminator: more than a line read holds, so that every one fits. Why
+// 8196 and not kLineBufferSize: it is the size these tools have always split
+// and formatted into, kept so that the longest text handled whole, and with
+// it every output, stays byte for byte what it was.
 enum { kLineTextSize = 8196 };
 
-// Each removes characters from one end of |text| in place and returns 1 when
-// it removed any, 0 when |text| is unchanged (always 0 for the empty string).
-int strip_line_end(char* text);        // every CR and LF at the end
-int trim_trailing_spaces(char* text);  // every space at the end; a tab stops it
-int trim_leading_blanks(char* text);   // every space and tab at the start
-int trim_trailing_blanks(char* text);  // every space and tab at the end
-
-// The same for the |length| bytes at |text| (which a NUL follows), for a
-// caller that knows the length: each returns the length left, and writes a
-// NUL at the new end when it removed any.
-size_t strip_line_end(char* text, size_t length);
-size_t trim_trailing_spaces(char* text, size_t length);
-size_t trim_leading_blanks(char* text, size_t length);
-size_t trim_trailing_blanks(char* text, size_t length);
+// Each removes characters from one end of the |length| bytes at |text|
+// (which a NUL follows) in place: returns the length left, and writes a NUL
+// at the new end when it removed any.
+size_t strip_line_end(char* text, size_t length);        // every CR and LF at the end
+size_t trim_trailing_spaces(char* text, size_t length);  // every space at the end; a tab stops it
+size_t trim_leading_blanks(char* text, size_t length);   // every space and tab at the start
+size_t trim_trailing_blanks(char* text, size_t length);  // every space and tab at the end
 
 // The count of spaces and tabs that begin the |length| bytes at |text|: what
 // trim_leading_blanks would remove, for a caller that passes over them
 // instead of moving the rest.
 size_t leading_blanks(const char* text, size_t length);
 
-// Splits |line| at its first |separator|, its line end (every CR and LF at
-// the end) left out and the line itself unchanged. The key is the text
-// before it without trailing spaces; the value the text after it without the
-// spaces that directly follow it. Returns 1 and fills |key| and |value|
-// (each at least as large as |line|; either may be |line| itself); returns 0
-// and writes neither when the line has no separator, starts with it, or ends
-// with its only one, or when it is longer than kLineTextSize - 1 bytes.
-int split_key_value(const char* line, char separator, char* key, char* value);
-
-// split_key_value for the |length| bytes at |line|, a NUL among them a byte
-// like any other; on 1 the lengths of the key and the value go to
-// |key_length| and |value_length|.
+// Splits the |length| bytes at |line| (a NUL among them a byte like any
+// other) at the first |separator|, the line end (every CR and LF at the
+// end) left out and the line itself unchanged. The key is the text before it
+// without trailing spaces; the value the text after it without the spaces
+// that directly follow it. Returns 1 and fills |key| and |value| (each at
+// least as large as the line, a NUL after each; either may be |line| itself)
+// and their lengths |key_length| and |value_length|; returns 0 and writes
+// nothing when the line has no separator, starts with it, or ends with its
+// only one, or when it is longer than kLineTextSize - 1 bytes.
 int split_key_value(const char* line, size_t length, char separator, char* key, size_t* key_length,
                     char* value, size_t* value_length);
 
@@ -59,13 +52,11 @@ int split_key_value(const char* line, size_t length, char separator, char* key, 
 int split_key_value_in_place(char* line, size_t length, char separator, size_t* key_length,
                              char** value, size_t* value_length);
 
-// Cuts |text| in place at each |separator| (a one-character string) into at
-// most |limit| fields whose starts go to |fields|; what follows the separator
-// that ends field |limit| is dropped. Returns the count, 0 for "".
-int split_fields(char* text, char** fields, int limit, const char* separator);
-
-// split_fields for the |length| bytes at |text| (which a NUL follows) and the
-// byte |separator|; each field's length goes to |lengths| (unless NULL).
+// Cuts the |length| bytes at |text| (which a NUL follows) in place at each
+// byte |separator| into at most |limit| fields whose starts go to |fields|
+// and whose lengths go to |lengths| (unless NULL); what follows the
+// separator that ends field |limit| is dropped. Returns the count, 0 for an
+// empty text.
 int split_fields(char* text, size_t length, char** fields, size_t* lengths, int limit,
                  char separator);
 

@@ -7,10 +7,8 @@
 // open_file(path, "rb") for the entry |name| of the folder open as
 // |folder_fd|: the system looks up one name instead of a whole path. With
 // |listed_as_file|, for an entry that the folder's listing found to be a
-// regular file, what it is is asked again only where a read could tell
-// otherwise: a FIFO, a socket, or a device that gives nothing or fills the
-// first read, put there since, does not open, and no read waits; a device
-// that gives fewer bytes than asked would be read (bench: export).
+// regular file, what it is is asked again only as open_listed_file
+// (platform.h) says (bench: export).
 FILE* open_file_in_folder(int folder_fd, const char* name, bool listed_as_file);
 
 // Keeps |error| (an errno value, 0 for a refusal of the tools' own) for

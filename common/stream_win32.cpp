@@ -43,8 +43,9 @@ std::string system_error_text(int error) {
   return result;
 }
 
-// The C runtime's text mode is the one the tools' files are written in; it
-// refuses to open a folder.
+// The C runtime's own fopen modes, text mode included, which the POSIX
+// streams copy; for reading, only a file on disk opens (not a folder or a
+// device), as platform.h says.
 FILE* open_file(const char* path, const char* mode) {
   FILE* file = _wfopen(wide_path(path).c_str(), wide_from_utf8(mode).c_str());
   // The runtime keeps the system's code of the open that failed.

@@ -6,7 +6,10 @@
 
 // The paths that nuvprep and nuvcheck compose below nuvconfs are built in
 // buffers of 512 characters and the terminator; a longer one is refused
-// (compose_path), never cut.
+// (compose_path), never cut. Why 512: the paths composed are relative, the
+// folder nuvconfs and a file name (the report of nuvcheck beside it), a few
+// dozen bytes, so the size never limits a real one; it is the size these
+// tools have always had, so that what they refuse stays what it was.
 enum { kPathBufferSize = 513 };
 
 // Writes the directory of the running executable, without a trailing

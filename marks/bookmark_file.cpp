@@ -22,7 +22,9 @@ void write_line(FILE* out, const char* format, ...) {
   va_end(args);
   if (length < 0) {
     // Nothing was formatted: nothing is written.
-  } else if (length < (int)sizeof text - 6) {
+  } else if (length + 2 <= (int)sizeof text) {
+    // The CR LF takes the place of the NUL and the byte after it, so that
+    // the line goes out in one write.
     text[length] = '\r';
     text[length + 1] = '\n';
     fwrite(text, 1, (size_t)length + 2, out);

@@ -289,24 +289,6 @@ class BookmarksHandler {
   std::string pool_;  // the UTF-8 names, URLs and root keys
 };
 
-// Decodes the UTF-8 sequence at |at| into |*value|: its length. The parse
-// has checked the text; the only other forms that reach here are the
-// surrogates of lone \uD800-\uDFFF escapes, which decode to the unit itself.
-size_t decode_utf8(const unsigned char* at, const unsigned char* end, uint32_t* value) {
-  unsigned char first = at[0];
-  size_t length = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
-  if (first >= 0x80 && first < 0xC0) length = 1;
-  if ((size_t)(end - at) < length || (length == 1 && first >= 0x80)) {
-    *value = 0xFFFD;
-    return (size_t)(end - at) < length ? (size_t)(end - at) : 1;
-  }
-  static const unsigned char kFirstBits[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  uint32_t code = first & kFirstBits[length];
-  for (size_t i = 1; i < length; ++i) code = code << 6 | (at[i] & 0x3Fu);
-  *value = code;
-  return length;
-}
-
 // Appends the ANSI code page form of the UTF-8 |text| to |out|, through
 // UTF-16 in pieces of a fixed size. U+0000 becomes the byte 0.
 void append_ansi(std::string* out, const char* text, size_t length) {
@@ -324,8 +306,10 @@ void append_ansi(std::string* out, const char* text, size_t length) {
   const unsigned char* at = (const unsigned char*)text;
   const unsigned char* end = at + length;
   while (at < end) {
+    // The parse has checked the text, so each sequence decodes whole; a
+    // surrogate's three-byte form gives the unit itself.
     uint32_t value;
-    at += decode_utf8(at, end, &value);
+    at += decode_utf8(at, (size_t)(end - at), &value);
     if (value == 0) {
       flush(true);
       out->push_back('\0');

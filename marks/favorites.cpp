@@ -44,8 +44,20 @@ Listing* open_listing(const char* folder, ListingEntry* first) {
   return find_first(pattern.c_str(), kListKindOnly, first);
 }
 
-int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* summary,
-                int* system_error) {
+// Writes the entries of |folder| to |out| at |depth| (four spaces a level),
+// in listing order: sub-folders as a heading and a nested list; entries
+// whose name ends in ".url" (any case of the letters) as a link line named
+// by the rest of the name, to the URL that read_internet_shortcut finds (no
+// line when it finds none); every other entry not at all. |*summary| counts
+// the folders and links written, the shortcuts met and those that could
+// not be read (the first one's path kept). Every entry is
+// opened through its real name; the names written are their Shift-JIS form,
+// "?" standing for each character that Shift-JIS lacks. 1 when this folder
+// and every folder below it could be listed; 0 otherwise, the rest still
+// being written, and the system's code for the first listing that failed
+// in |*system_error| (left as it was when that code is 0 or already set).
+static int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* summary,
+                       int* system_error) {
   ListingEntry entry;
   Listing* listing = open_listing(folder, &entry);
   if (listing == NULL) {

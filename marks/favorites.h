@@ -29,19 +29,4 @@ int export_favorites(const char* output_path, StepFailure* outcome, MarksSummary
 // or null when the folder cannot be listed.
 Listing* open_listing(const char* folder, ListingEntry* first);
 
-// Writes the entries of |folder| to |out| at |depth| (four spaces a level),
-// in listing order: sub-folders as a heading and a nested list; entries
-// whose name ends in ".url" (any case of the letters) as a link line named
-// by the rest of the name, to the URL that read_internet_shortcut finds (no
-// line when it finds none); every other entry not at all. |*summary| counts
-// the folders and links written, the shortcuts met and those that could
-// not be read (the first one's path kept). Every entry is
-// opened through its real name; the names written are their Shift-JIS form,
-// "?" standing for each character that Shift-JIS lacks. 1 when this folder
-// and every folder below it could be listed; 0 otherwise, the rest still
-// being written, and the system's code for the first listing that failed
-// in |*system_error| (left as it was when that code is 0 or already set).
-int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* summary,
-                int* system_error);
-
 #endif  // NUV_MARKS_FAVORITES_H

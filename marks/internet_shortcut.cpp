@@ -53,10 +53,13 @@ static void scan_for_urls(FILE* file, char* line, char* key, char* value, Shortc
                 : section == kWideSection ? &urls->has_wide
                                           : nullptr;
     if (has == nullptr || *has) continue;
-    strip_line_end(line);
+    // A NUL that the line holds ends it, as it always has for the browser.
+    size_t length = strip_line_end(line, strlen(line));
     key[0] = '\0';
     value[0] = '\0';
-    if (split_key_value(line, '=', key, value) && starts_with_ignoring_case(key, "URL", 3)) {
+    size_t key_length, value_length;
+    if (split_key_value(line, length, '=', key, &key_length, value, &value_length) &&
+        starts_with_ignoring_case(key, "URL", 3)) {
       *has = true;
       (section == kAnsiSection ? urls->ansi : urls->wide) = value;
     }
@@ -201,12 +204,4 @@ int read_internet_shortcut(FILE* file, std::string* url) {
   }
   if (urls.has_ansi) *url = urls.ansi;
   return urls.has_ansi;
-}
-int read_internet_shortcut(const char* path, std::string* url) {
-  url->clear();
-  FILE* file = open_file(path, "rb");
-  if (file == NULL) return 0;
-  int found = read_internet_shortcut(file, url);
-  close_file(file);
-  return found;
 }

@@ -7,21 +7,17 @@
 
 #include <string>
 
-// Scans the file at |path| (UTF-8) for the first line of an
-// "[InternetShortcut]" section (up to the next line that begins with "[")
-// that splits at "=" with a key beginning with "URL" (any case of the
-// letters), and for the first such line of an "[InternetShortcut.W]"
-// section, the address in UTF-7. 1 with the link's address in |*url|: the
-// value of the first, byte for byte, when there is no second, when the
-// second does not decode, or when the first is the second's exact Shift-JIS
-// form; otherwise the second's address as an ASCII URI (ascii_uri). 0 when
-// the file cannot be opened or holds neither line, |*url| then empty. Which
-// entries are shortcuts, and the line written for one, are the walk's
-// business.
-int read_internet_shortcut(const char* path, std::string* url);
-
-// The same for the |file| open for reading in binary mode, read from where
-// it stands; 0 when it holds no such line. The caller closes |file|.
+// Scans |file|, open for reading in binary mode from where it stands, for
+// the first line of an "[InternetShortcut]" section (up to the next line
+// that begins with "[") that splits at "=" with a key beginning with "URL"
+// (any case of the letters), and for the first such line of an
+// "[InternetShortcut.W]" section, the address in UTF-7. 1 with the link's
+// address in |*url|: the value of the first, byte for byte, when there is no
+// second, when the second does not decode, or when the first is the second's
+// exact Shift-JIS form; otherwise the second's address as an ASCII URI
+// (ascii_uri). 0 when the file holds neither line, |*url| then empty. The
+// caller closes |file|. Which entries are shortcuts, and the line written
+// for one, are the walk's business.
 int read_internet_shortcut(FILE* file, std::string* url);
 
 // The ASCII form of the Unicode |address|, as browsers write it: the host

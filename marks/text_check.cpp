@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "ascii.h"
 #include "sjis.h"
 
 // Starts a UTF-8 sequence at |first|: false when no sequence starts so.
@@ -36,12 +37,7 @@ void check_encoding(EncodingCheck* check, const unsigned char* bytes, size_t len
   while (at < end && (check->utf8 || check->sjis)) {
     // Runs of ASCII between characters pass both checks as they are.
     if (check->utf8_needed == 0 && !check->sjis_lead) {
-      while (end - at >= 8) {
-        uint64_t word;
-        memcpy(&word, at, 8);
-        if (word & 0x8080808080808080u) break;
-        at += 8;
-      }
+      while (end - at >= 8 && ascii_word(load_word(at))) at += 8;
       while (at < end && *at < 0x80) ++at;
       if (at == end) break;
     }

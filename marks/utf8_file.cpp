@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ascii.h"
 #include "backup.h"
 #include "bookmark_file.h"
 #include "chromium_bookmarks.h"
@@ -24,46 +25,6 @@ struct TextSpan {
   size_t start;
   size_t length;
 };
-
-// decode_utf8_char's work, inline in the loop below: a call for every
-// non-ASCII character cost as much as the decoding itself.
-static inline size_t decode_sequence(const unsigned char* at, const unsigned char* end,
-                                     unsigned short* value) {
-  if (at >= end) {
-    *value = 0;
-    return 0;
-  }
-  unsigned char first = at[0];
-  size_t length = first < 0xC0   ? 1
-                  : first < 0xE0 ? 2
-                  : first < 0xF0 ? 3
-                  : first < 0xF8 ? 4
-                  : first < 0xFC ? 5
-                                 : 6;
-  if ((size_t)(end - at) < length) {
-    *value = '?';
-    return (size_t)(end - at);
-  }
-  switch (length) {
-    case 1:
-      *value = first;
-      break;
-    case 2:
-      *value = (unsigned short)(((first & 0x1F) << 6) | (at[1] & 0x3F));
-      break;
-    case 3:
-      *value = (unsigned short)(((first & 0x0F) << 12) | ((at[1] & 0x3F) << 6) | (at[2] & 0x3F));
-      break;
-    default:
-      *value = '?';  // beyond 16 bits: never formed
-      break;
-  }
-  return length;
-}
-
-size_t decode_utf8_char(const unsigned char* at, const unsigned char* end, unsigned short* value) {
-  return decode_sequence(at, end, value);
-}
 
 // Stores the eight ASCII bytes at |at|, read into |word|, as eight units at
 // |wide|: on a little-endian processor by spreading the word, elsewhere one
@@ -89,13 +50,8 @@ static inline void store_ascii_bytes(uint64_t word, const unsigned char* at, uns
 // |end|: all of it, or at least |most| bytes when it is longer.
 static size_t ascii_run(const unsigned char* at, const unsigned char* end, size_t most) {
   const unsigned char* p = at;
-  while (end - p >= 8 && (size_t)(p - at) < most) {
-    uint64_t word;
-    memcpy(&word, p, 8);
-    if (((word - 0x0101010101010101u) | word) & 0x8080808080808080u) break;
-    p += 8;
-  }
-  while (p < end && (size_t)(p - at) < most && (unsigned char)(*p - 1) < 0x7F) ++p;
+  while (end - p >= 8 && (size_t)(p - at) < most && ascii_word_without_zero(load_word(p))) p += 8;
+  while (p < end && (size_t)(p - at) < most && ascii_byte_without_zero(*p)) ++p;
   return (size_t)(p - at);
 }
 
@@ -110,17 +66,15 @@ size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char**
   while (count < capacity && at < limit && !stopped) {
     if (straight_run > 0 && ascii_run(at, end, straight_run) >= straight_run) break;
     // Runs of ASCII other than the zero byte are the bulk of a bookmark file:
-    // eight bytes at a time while none of them is 0 or above 0x7F (a borrow
-    // can only flag more, which the loop below then takes byte by byte).
+    // eight bytes at a time while none of them is 0 or above 0x7F.
     while (end - at >= 8 && capacity - count >= 8) {
-      uint64_t word;
-      memcpy(&word, at, 8);
-      if (((word - 0x0101010101010101u) | word) & 0x8080808080808080u) break;
+      uint64_t word = load_word(at);
+      if (!ascii_word_without_zero(word)) break;
       store_ascii_bytes(word, at, wide + count);
       count += 8;
       at += 8;
     }
-    while (count < capacity && at < limit && (unsigned char)(*at - 1) < 0x7F) wide[count++] = *at++;
+    while (count < capacity && at < limit && ascii_byte_without_zero(*at)) wide[count++] = *at++;
     // Japanese text comes in runs of multi-byte sequences: a run is decoded
     // to its end before the ASCII tests above are tried again.
     while (count < capacity && at < limit && *at >= 0x80) {
@@ -134,7 +88,7 @@ size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char**
       }
       if (count == capacity || at >= limit || *at < 0x80) break;
       unsigned short value;
-      size_t length = decode_sequence(at, end, &value);
+      size_t length = decode_utf8_lenient(at, end, &value);
       if (value == 0) break;
       wide[count++] = value;
       at += length;
@@ -446,7 +400,7 @@ static ReadResult convert_text(Source* source, int utf16, PageWriter* writer) {
     source->start = (size_t)(at - source->bytes);
     // Short of the piece before the limit: before a long run of ASCII, or
     // at a character of value 0 or the end of the file.
-    bool before_run = count < capacity && at < limit && (unsigned char)(*at - 1) < 0x7F;
+    bool before_run = count < capacity && at < limit && ascii_byte_without_zero(*at);
     ended = count < capacity && !before_run && (at < limit || source->file == NULL);
     count += carried;
     const char16_t* units = reinterpret_cast<const char16_t*>(wide);

@@ -41,10 +41,46 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
 // |*value| and returns the sequence's length in bytes. At |end| the value is
 // 0 and the length 0; a sequence that |end| cuts short is "?" and its length
 // reaches exactly to |end|.
-size_t decode_utf8_char(const unsigned char* at, const unsigned char* end, unsigned short* value);
+// Lenient on purpose, unlike decode_utf8 (common/unicode.h): the conversion
+// has always read any bytes this way, so a file converts as it did before.
+// Inline: a call for every non-ASCII character cost as much as the
+// decoding itself.
+inline size_t decode_utf8_lenient(const unsigned char* at, const unsigned char* end,
+                                  unsigned short* value) {
+  if (at >= end) {
+    *value = 0;
+    return 0;
+  }
+  unsigned char first = at[0];
+  size_t length = first < 0xC0   ? 1
+                  : first < 0xE0 ? 2
+                  : first < 0xF0 ? 3
+                  : first < 0xF8 ? 4
+                  : first < 0xFC ? 5
+                                 : 6;
+  if ((size_t)(end - at) < length) {
+    *value = '?';
+    return (size_t)(end - at);
+  }
+  switch (length) {
+    case 1:
+      *value = first;
+      break;
+    case 2:
+      *value = (unsigned short)(((first & 0x1F) << 6) | (at[1] & 0x3F));
+      break;
+    case 3:
+      *value = (unsigned short)(((first & 0x0F) << 12) | ((at[1] & 0x3F) << 6) | (at[2] & 0x3F));
+      break;
+    default:
+      *value = '?';  // beyond 16 bits: never formed
+      break;
+  }
+  return length;
+}
 
 // Decodes the UTF-8 text from |*text| into |wide|, each character as
-// decode_utf8_char gives it with the bytes ending at |end|: at most
+// decode_utf8_lenient gives it with the bytes ending at |end|: at most
 // |capacity| characters, stopping before the first character of value 0 and
 // once |*text| has reached |limit| (at most |end|; a character that starts
 // before it is decoded whole, and a run of ASCII may go past it). With

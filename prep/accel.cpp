@@ -25,14 +25,6 @@ static char modifier_byte(const char* word, size_t length) {
   return '\0';
 }
 
-int modifier_symbol(const char* word, char* symbol) {
-  char c = modifier_byte(word, strlen(word));
-  if (c == '\0') return 0;
-  symbol[0] = c;
-  symbol[1] = '\0';
-  return 1;
-}
-
 // Turns the key combination |value| (cut in place) into the symbol form of
 // |parts|: 1, or 0 with |parts->bad_word| set when a word before the key is
 // no modifier.

@@ -20,11 +20,6 @@
 int compile_accel(StepFailure* failure, StagedOutput* staged = nullptr,
                   unsigned long* problems = nullptr);
 
-// When |word| is CTRL, SHIFT or ALT, in any case of A to Z, writes its symbol
-// "^", "+" or "%" into |symbol| (2 bytes) and returns 1; otherwise returns 0
-// and writes nothing.
-int modifier_symbol(const char* word, char* symbol);
-
 // What a line of accel.user is to the accelerator step, in the order the
 // step tests it. Only kAccelBinding gives a record and a key label.
 enum AccelLineKind {

@@ -1,4 +1,4 @@
-// The browser's command table, the name-to-ID map and the key labels.
+// The browser's command table, the name-to-ID lookup and the key labels.
 #include "command_table.h"
 
 #include <string.h>
@@ -57,8 +57,6 @@ const char* const CommandTable[kCommandCount] = {
     "CMD_BTN_DOWN_TAB_HISTORY",
 };
 
-std::map<std::string, int> CommandIdMap;
-
 char KeyLabelTable[kCommandCount][kKeyTextSize];
 
 void clear_key_labels() {
@@ -66,8 +64,8 @@ void clear_key_labels() {
 }
 
 // Lookups outnumber the commands by far, so they go through an index of the
-// map's names, hashed, which answers without building a string. It points
-// into the map's keys and is rebuilt with the map.
+// names, hashed, which answers without building a string. It points into
+// CommandTable, whose names live as long as the program.
 enum { kIndexSize = 256 };  // a power of two, several times the names
 struct IndexSlot {
   const char* name;  // null: free
@@ -89,33 +87,33 @@ static unsigned index_slot(const char* name, size_t n) {
   return hash & (kIndexSize - 1);
 }
 
-void fill_command_id_map() {
-  CommandIdMap.clear();
-  for (int id = 0; id < kCommandCount; ++id) CommandIdMap[CommandTable[id]] = id;
-  memset(CommandIndex, 0, sizeof CommandIndex);
-  for (const auto& entry : CommandIdMap) {
-    size_t length = entry.first.size();
-    unsigned slot = index_slot(entry.first.c_str(), length);
-    while (CommandIndex[slot].name != NULL) slot = (slot + 1) & (kIndexSize - 1);
-    CommandIndex[slot].name = entry.first.c_str();
-    CommandIndex[slot].length = length;
-    CommandIndex[slot].id = entry.second;
-  }
-}
-
-// A name the map does not hold answers 0 and is not added to it: an added
-// name would answer 0 at every later lookup too, so no output can tell the
-// difference, and a source of millions of distinct unknown names would
-// otherwise grow the map without bound.
-int lookup_command_id(const char* name) { return lookup_command_name(name, strlen(name)); }
-
-int lookup_command_name(const char* name, size_t length) {
+// The slot that holds the |length| bytes at |name|, or the free slot where
+// they would go.
+static unsigned find_slot(const char* name, size_t length) {
   unsigned slot = index_slot(name, length);
   for (; CommandIndex[slot].name != NULL; slot = (slot + 1) & (kIndexSize - 1)) {
     const IndexSlot& candidate = CommandIndex[slot];
-    if (candidate.length == length && memcmp(candidate.name, name, length) == 0) {
-      return candidate.id;
-    }
+    if (candidate.length == length && memcmp(candidate.name, name, length) == 0) break;
   }
-  return 0;
+  return slot;
+}
+
+void fill_command_id_map() {
+  memset(CommandIndex, 0, sizeof CommandIndex);
+  for (int id = 0; id < kCommandCount; ++id) {
+    size_t length = strlen(CommandTable[id]);
+    IndexSlot& slot = CommandIndex[find_slot(CommandTable[id], length)];
+    slot.name = CommandTable[id];
+    slot.length = length;
+    slot.id = id;  // a name met again takes the later ID
+  }
+}
+
+// A name the lookup does not hold answers 0 and is not added to it: an added
+// name would answer 0 at every later lookup too, so no output can tell the
+// difference, and a source of millions of distinct unknown names would
+// otherwise grow it without bound.
+int lookup_command_name(const char* name, size_t length) {
+  const IndexSlot& slot = CommandIndex[find_slot(name, length)];
+  return slot.name != NULL ? slot.id : 0;
 }

@@ -52,7 +52,14 @@ int menu_goes_on(MenuLineKind kind, unsigned long long* open_blocks) {
   return 1;
 }
 
-int compile_menu_block(LineReader* reader, RecordWriter* writer) {
+// Compiles the top-level block of |reader| into |writer|: reads lines up to
+// the end of the source or up to a "}" line at the top level, and writes
+// records "@\t<label>\r\n" (sub-menu start), "@\t<label>\t<reference>\r\n"
+// (sub-menu reference), "-\r\n" (separator), ".\r\n" (block end) and
+// ">\t<label>`<key label>\t<ID>\r\n" (command item). Nested blocks are
+// followed by counting the open ones, so any depth compiles in constant
+// stack. Always 1: an empty menu is a menu.
+static int compile_menu_block(LineReader* reader, RecordWriter* writer) {
   char* line;
   MenuLine parts;
   unsigned long long open_blocks = 0;

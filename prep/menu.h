@@ -8,9 +8,8 @@
 #include "command_table.h"
 #include "compile_step.h"
 
-// Compiles nuvconfs/menu.user (Shift-JIS, text mode) into menu.conf with
-// compile_menu_block, reading the key labels that the accelerator step left
-// in KeyLabelTable. Returns 1 when menu.conf was written in full; 0 with
+// Compiles nuvconfs/menu.user (Shift-JIS, text mode) into menu.conf, reading the key labels that
+// the accelerator step left in KeyLabelTable. Returns 1 when menu.conf was written in full; 0 with
 // |failure| filled when menu.conf could not be opened or written
 // (kMsgCannotWrite, its path) or menu.user could not be opened
 // (kMsgCannotAccess, its path; menu.conf is then kept as it was).
@@ -19,15 +18,6 @@
 // the source to it.
 int compile_menu(StepFailure* failure, StagedOutput* staged = nullptr,
                  unsigned long* problems = nullptr);
-
-// Compiles the top-level block of |reader| into |writer|: reads lines up to
-// the end of the source or up to a "}" line at the top level, and writes
-// records "@\t<label>\r\n" (sub-menu start), "@\t<label>\t<reference>\r\n"
-// (sub-menu reference), "-\r\n" (separator), ".\r\n" (block end) and
-// ">\t<label>`<key label>\t<ID>\r\n" (command item). Nested blocks are
-// followed by counting the open ones, so any depth compiles in constant
-// stack. Always 1: an empty menu is a menu.
-int compile_menu_block(LineReader* reader, RecordWriter* writer);
 
 // What a line of menu.user is to the menu step, in the order the step tests
 // it. Comments, blank lines and kMenuNoSplit give no record.

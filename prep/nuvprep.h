@@ -7,7 +7,7 @@ extern const char kPrepCaption[];
 
 // One whole run in the current directory. Without a nuvconfs folder there,
 // one failure box (kMsgNoConfigFolder with its full path) and nothing else:
-// 1. Otherwise clears KeyLabelTable, fills CommandIdMap, compiles
+// 1. Otherwise clears KeyLabelTable, fills the command lookup, compiles
 // accelerators, menu, toolbar and address bar in that order (each after the
 // failure of the one before too), reports each failed step's message, puts
 // the compiled files in place together after the last step (reporting, in

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "ascii.h"
 #include "platform.h"
 #include "sjis.h"
 #include "unicode.h"
@@ -71,12 +72,7 @@ static bool scan_piece(EncodingScan* scan, const unsigned char* bytes, size_t le
   while (i < length) {
     // Runs of ASCII change nothing unless a sequence is open.
     if (scan->utf8_left == 0 && !scan->sjis_trail_next) {
-      while (i + 8 <= length) {
-        unsigned long long word;
-        memcpy(&word, bytes + i, 8);
-        if (word & 0x8080808080808080ull) break;
-        i += 8;
-      }
+      while (i + 8 <= length && ascii_word(load_word(bytes + i))) i += 8;
       if (i == length) break;
     }
     scan_byte(scan, bytes[i++]);
@@ -96,14 +92,6 @@ static SourceEncoding decide(const EncodingScan& scan) {
   bool utf8 = scan.utf8_valid && scan.utf8_left == 0 && scan.beyond_ascii;
   bool sjis = scan.sjis_valid && !scan.sjis_trail_next;
   return utf8 && !sjis ? kSourceUtf8 : kSourceSjis;
-}
-
-SourceEncoding source_encoding(const unsigned char* bytes, size_t length) {
-  SourceEncoding mark = byte_order_mark(bytes, length);
-  if (mark != kSourceSjis) return mark;
-  EncodingScan scan;
-  scan_piece(&scan, bytes, length);
-  return decide(scan);
 }
 
 // --- The conversion --------------------------------------------------------------

@@ -19,12 +19,6 @@ enum SourceEncoding {
   kSourceUtf16Be   // the byte-order mark FE FF
 };
 
-// The encoding of a source that begins with the |length| bytes at |bytes|
-// and holds nothing after them: a UTF-16 byte-order mark, then a UTF-8 one,
-// then well-formed UTF-8 with a byte beyond ASCII that is not Shift-JIS
-// text as well; Shift-JIS otherwise.
-SourceEncoding source_encoding(const unsigned char* bytes, size_t length);
-
 // A source in UTF-8 or UTF-16 in its Shift-JIS form.
 struct ConvertedSource {
   std::string text;  // Shift-JIS, the byte-order mark left out, line for line
@@ -51,7 +45,9 @@ void convert_source_bytes(const unsigned char* bytes, size_t length, SourceEncod
 
 // Starts |reader| on the source |*file| (opened in binary from |path|, at
 // its start), the one way nuvprep and nuvcheck begin a source: its encoding
-// decided into |*encoding|, reading only as far as the decision needs (a
+// decided into |*encoding| (a UTF-16 byte-order mark, then a UTF-8 one, then
+// well-formed UTF-8 with a byte beyond ASCII that is not Shift-JIS text as
+// well; Shift-JIS otherwise), reading only as far as the decision needs (a
 // Shift-JIS text stops being UTF-8 at its first character beyond ASCII),
 // and the text of a source in UTF-8 or UTF-16 converted into |*converted|,
 // which the reader then reads and which must outlive it. Where the decision

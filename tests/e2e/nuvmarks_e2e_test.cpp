@@ -1093,7 +1093,7 @@ TEST_F(NuvmarksE2e, RefusesABookmarksFileBeyond64MiB) {
 // Every real Bookmarks file dropped on the program gives a link for each url
 // node and a folder for each folder that holds one.
 TEST_F(NuvmarksE2e, ImportsRealBookmarksFiles) {
-  const fs::path real = fs::path(NUV_SOURCE_DIR) / ".." / "shared" / "realdata" / "chromium";
+  const fs::path real = fs::path(NUV_REALDATA_DIR) / "chromium";
   if (!fs::is_directory(real)) {
     GTEST_SKIP() << "needs the real Bookmarks files in " << real.string();
   }

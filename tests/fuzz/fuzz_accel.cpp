@@ -12,10 +12,20 @@
 #include "fuzz_support.h"
 #include "line_utils.h"
 #include "platform.h"
+#include "string_line_forms.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enter_private_folder();
   return 0;
+}
+
+// Whether |word| is CTRL, SHIFT or ALT in any case of A to Z.
+static bool is_modifier_word(const char* word) {
+  std::string lower = word;
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+  }
+  return lower == "ctrl" || lower == "shift" || lower == "alt";
 }
 
 // The bindings of the source that must give a record: read again through
@@ -34,8 +44,7 @@ static size_t accepted_lines() {
     int words_count = split_fields(value, words, 4, "+");
     bool modifiers = words_count > 0;
     for (int i = 0; i + 1 < words_count; ++i) {
-      char symbol[2];
-      if (!modifier_symbol(words[i], symbol)) modifiers = false;
+      if (!is_modifier_word(words[i])) modifiers = false;
     }
     if (modifiers) ++count;
   }
@@ -47,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("nuvconfs/accel.user", data, size);
   check_text_reading("nuvconfs/accel.user", data, size, 1 + size % 61);
   clear_key_labels();
-  fill_command_id_map();  // the map as every run of nuvprep starts with
+  fill_command_id_map();  // the lookup as every run of nuvprep starts with
   StepFailure failure;
   fuzz_check(compile_accel(&failure) == 1, "the step succeeds on a readable source");
 

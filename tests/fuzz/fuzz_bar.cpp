@@ -11,6 +11,7 @@
 #include "line_utils.h"
 #include "messages.h"
 #include "platform.h"
+#include "string_line_forms.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enter_private_folder();
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("nuvconfs/toolbar.user", data, size);
   check_text_reading("nuvconfs/toolbar.user", data, size, 1 + size % 61);
   clear_key_labels();
-  fill_command_id_map();  // the map as every run of nuvprep starts with
+  fill_command_id_map();  // the lookup as every run of nuvprep starts with
   StepFailure failure;
   int compiled = compile_bar("toolbar", &failure);
 

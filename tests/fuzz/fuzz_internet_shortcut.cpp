@@ -11,6 +11,7 @@
 #include "fuzz_support.h"
 #include "internet_shortcut.h"
 #include "line_utils.h"
+#include "shortcut_file.h"
 #include "unicode.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -83,7 +84,7 @@ static std::string encoded(const std::string& url) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("site.url", data, size);
   std::string url = "<unset>";
-  int found = read_internet_shortcut("site.url", &url);
+  int found = read_shortcut_file("site.url", &url);
 
   std::string want_url;
   bool want = expected_url(data, size, "[InternetShortcut]", &want_url);

@@ -10,6 +10,7 @@
 
 #include "fuzz_support.h"
 #include "line_utils.h"
+#include "string_line_forms.h"
 
 // A zero-terminated copy of |line| in a buffer of exactly its size.
 static char* exact_copy(const std::string& line) {
@@ -40,8 +41,8 @@ static void check_split_key_value(const std::string& line, char separator, size_
     stripped.pop_back();
   }
   size_t at = stripped.find(separator);
-  bool want = line.size() < kLineTextSize && at != std::string::npos && at > 0 &&
-              at + 1 < stripped.size();
+  bool want =
+      line.size() < kLineTextSize && at != std::string::npos && at > 0 && at + 1 < stripped.size();
   fuzz_check(split == (want ? 1 : 0), "the line splits exactly when it has a key and a value");
   fuzz_check(strcmp(text, line.c_str()) == 0, "the line is left as it was");
   if (split) {
@@ -70,8 +71,7 @@ static void check_split_key_value(const std::string& line, char separator, size_
     char* key2 = exact_copy(std::string(line.size(), 'K'));
     char* value2 = exact_copy(std::string(line.size(), 'V'));
     size_t key_length = 0, value_length = 0;
-    int split2 = split_key_value(text, length, separator, key2, &key_length, value2,
-                                 &value_length);
+    int split2 = split_key_value(text, length, separator, key2, &key_length, value2, &value_length);
     fuzz_check(split2 == want_split, "both forms split the same lines");
     char* in_place = exact_copy(line);
     char* value3 = nullptr;
@@ -166,8 +166,8 @@ static void check_split_fields(const std::string& line, int limit, char separato
 }
 
 static void check_trim(const std::string& line, int (*trim)(char*),
-                       size_t (*trim_length)(char*, size_t), bool at_start,
-                       const char* removable, size_t cut) {
+                       size_t (*trim_length)(char*, size_t), bool at_start, const char* removable,
+                       size_t cut) {
   char* text = exact_copy(line);
   int changed = trim(text);
   std::string rest = text;

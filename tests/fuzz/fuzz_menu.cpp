@@ -11,6 +11,7 @@
 #include "line_utils.h"
 #include "menu.h"
 #include "platform.h"
+#include "string_line_forms.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enter_private_folder();
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clear_key_labels();
   strcpy(KeyLabelTable[1], "CTRL+T");
   strcpy(KeyLabelTable[4], "\x83\x4c\x81\x5b");  // a Shift-JIS label
-  fill_command_id_map();  // the map as every run of nuvprep starts with
+  fill_command_id_map();                         // the lookup as every run of nuvprep starts with
   StepFailure failure;
   fuzz_check(compile_menu(&failure) == 1, "the step succeeds on a readable source");
 

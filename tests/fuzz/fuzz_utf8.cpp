@@ -24,7 +24,7 @@ static std::vector<unsigned short> decode_one_by_one(const unsigned char* text,
   const unsigned char* at = text;
   for (;;) {
     unsigned short value = 1;
-    size_t length = decode_utf8_char(at, end, &value);
+    size_t length = decode_utf8_lenient(at, end, &value);
     if (at == end) {
       fuzz_check(length == 0 && value == 0, "the end decodes as 0 of length 0");
       break;

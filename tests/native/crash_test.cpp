@@ -421,7 +421,7 @@ TEST_F(Crash, TwoConversionsAtOnceLeaveOneOfTheTwoWhole) {
       ASSERT_EQ(1u, result.messages.size()) << round;
       EXPECT_EQ(0u, result.messages[0].utf8.find(
                         utf8_message(kMsgConverted, windows_path(wine) + "\\bookmark.html")))
-          << round;
+          << round << ": " << result.messages[0].utf8;
     }
     got = read_file(wine + "/bookmark.html");
     EXPECT_TRUE(got == alone[0] || got == alone[1]) << round << ": " << got.size() << " bytes";

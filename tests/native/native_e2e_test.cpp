@@ -476,7 +476,7 @@ TEST_F(NativeNuvmarks, ImportsChromiumBookmarksFiles) {
 // Every real Bookmarks file gives a link for each url node and a folder for
 // each folder that holds one.
 TEST_F(NativeNuvmarks, ImportsRealBookmarksFiles) {
-  const fs::path folder = fs::path(kSourceDir) / ".." / "shared" / "realdata" / "chromium";
+  const fs::path folder = fs::path(NUV_REALDATA_DIR) / "chromium";
   if (!fs::is_directory(folder)) {
     GTEST_SKIP() << "needs the real Bookmarks files in " << folder.string();
   }

@@ -508,7 +508,7 @@ TEST_F(Parity, NuvmarksComposesEveryMarkAlike) {
 // The real Bookmarks files through both builds: the same bytes of
 // bookmark.html, "?" for what Shift-JIS lacks on both.
 TEST_F(Parity, NuvmarksImportsRealBookmarksFilesAlike) {
-  const fs::path real = fs::path(kSourceDir) / ".." / "shared" / "realdata" / "chromium";
+  const fs::path real = fs::path(NUV_REALDATA_DIR) / "chromium";
   if (!fs::is_directory(real)) {
     GTEST_SKIP() << "needs the real Bookmarks files in " << real.string();
   }

@@ -28,7 +28,7 @@ namespace {
 const char kNuvmarks[] = NUV_NATIVE_NUVMARKS;
 const char kLocale[] = "LC_ALL=C.UTF-8";
 
-std::string realdata() { return std::string(NUV_SOURCE_DIR) + "/../shared/realdata"; }
+std::string realdata() { return NUV_REALDATA_DIR; }
 
 #define SKIP_WITHOUT(folder)                                                           \
   if (!fs::is_directory(folder)) {                                                     \

@@ -23,7 +23,9 @@ int compile(const std::string& source, std::string* conf, StepFailure* failure) 
   return result;
 }
 
-TEST(Accel, ModifierSymbolMatchesWholeWordsInAnyCase) {
+// Each case is the word between "ALT" and the key "A" of a combination:
+// a word on both sides of which the line's blanks are never trimmed.
+TEST(Accel, ModifierWordsMatchWholeWordsInAnyCase) {
   static const struct {
     const char* in;
     const char* want;  // null: no modifier
@@ -32,10 +34,21 @@ TEST(Accel, ModifierSymbolMatchesWholeWordsInAnyCase) {
       {"ALT", "%"},  {"alt", "%"},  {"CTRL ", 0},  {" CTRL", 0},   {"\tALT", 0},
       {"CTR", 0},    {"CTRLX", 0},  {"WIN", 0},    {"", 0},        {"\x82\x60LT", 0},
   };
+  fill_command_id_map();
   for (const auto& c : cases) {
-    char symbol[2] = {'?', '\0'};
-    EXPECT_EQ(c.want != 0, modifier_symbol(c.in, symbol)) << "\"" << c.in << "\"";
-    EXPECT_STREQ(c.want != 0 ? c.want : "?", symbol) << "\"" << c.in << "\"";
+    std::string line = std::string("CMD_NEW_TAB=ALT+") + c.in + "+A\r\n";
+    std::string bytes = line;  // cut in place; its NUL follows the line
+    AccelLine parts;
+    AccelLineKind kind = classify_accel_line(&bytes[0], line.size(), &parts);
+    if (c.want != 0) {
+      EXPECT_EQ(kAccelBinding, kind) << "\"" << c.in << "\"";
+      EXPECT_EQ(std::string("%") + c.want + "A", std::string(parts.symbols, parts.symbols_length))
+          << "\"" << c.in << "\"";
+    } else {
+      EXPECT_EQ(kAccelNotModifier, kind) << "\"" << c.in << "\"";
+      EXPECT_STREQ(c.in, kind == kAccelNotModifier ? parts.bad_word : "<no bad word>")
+          << "\"" << c.in << "\"";
+    }
   }
 }
 

@@ -231,4 +231,28 @@ TEST(CompileStep, TheFrameReadsTheSourceAndWritesTheOutputOfItsBody) {
   }
 }
 
+TEST(CompileStep, WriterWritesWhatItWasGivenInOrder) {
+  ScopedTempDir dir;
+  std::string want;
+  FILE* file = open_file("out.bin", "wb");
+  ASSERT_NE(nullptr, file);
+  RecordWriter writer;
+  writer_start(&writer, file);
+  static const int ids[] = {0, 7, 46, 50, 1234567, -3};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(round % 97, (char)('a' + round % 26));
+    record_text(&writer, text.c_str());
+    record_char(&writer, '\t');
+    record_id(&writer, ids[round % 6]);
+    record_char(&writer, '\n');
+    want += text + "\t" + std::to_string(ids[round % 6]) + "\n";
+  }
+  std::string big(150000, 'q');
+  record_text(&writer, big.c_str());
+  want += big;
+  writer_flush(&writer);
+  ASSERT_EQ(1, close_file(file));
+  EXPECT_EQ(want, read_file("out.bin"));
+}
+
 }  // namespace

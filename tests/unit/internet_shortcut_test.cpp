@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform.h"
+#include "shortcut_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::string read_shortcut(const std::string& name, const std::string& content) {
   ScopedTempDir temp;
   if (content != kNone) write_file(name, content);
   std::string url = "<unset>";
-  if (read_internet_shortcut(name.c_str(), &url)) return url;
+  if (read_shortcut_file(name.c_str(), &url)) return url;
   EXPECT_EQ("", url) << name;
   return kNone;
 }

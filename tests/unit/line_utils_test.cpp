@@ -1,10 +1,13 @@
-// Line cleaning, key/value splitting and field splitting.
+// Line cleaning, key/value splitting and field splitting: the length forms,
+// on C strings as the string forms of the tests take them and on lengths.
 #include "line_utils.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
 
 #include <string>
+
+#include "string_line_forms.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,20 @@
 namespace {
 
 const char* const kSources[] = {"accel", "menu", "toolbar", "addressbar"};
+
+// The encoding that start_source decides for a source of the bytes |in|.
+SourceEncoding encoding_of(const std::string& in) {
+  ScopedTempDir temp;
+  write_file("in.user", in);
+  FILE* file = open_file("in.user", "rb");
+  if (file == nullptr) return (SourceEncoding)-1;
+  std::unique_ptr<LineReader> reader(new LineReader);
+  ConvertedSource converted;
+  SourceEncoding encoding = (SourceEncoding)-1;
+  start_source(reader.get(), "in.user", &file, &encoding, &converted);
+  if (file != nullptr) close_file(file);
+  return encoding;
+}
 
 TEST(SourceText, DecidesTheEncodingFromTheBytes) {
   static const struct {
@@ -55,9 +70,7 @@ TEST(SourceText, DecidesTheEncodingFromTheBytes) {
       {"# \xE3\x83", kSourceSjis},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.want,
-              source_encoding(reinterpret_cast<const unsigned char*>(c.in.data()), c.in.size()))
-        << c.in;
+    EXPECT_EQ(c.want, encoding_of(c.in)) << c.in;
   }
 }
 

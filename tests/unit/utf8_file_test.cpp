@@ -50,7 +50,7 @@ TEST(Utf8File, DecodeTakesTheLengthFromTheFirstByte) {
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     const unsigned char* at = (const unsigned char*)cases[i].in.data();
     unsigned short value = 0x1234;
-    size_t length = decode_utf8_char(at, at + cases[i].in.size(), &value);
+    size_t length = decode_utf8_lenient(at, at + cases[i].in.size(), &value);
     EXPECT_EQ(cases[i].value, value) << cases[i].in;
     EXPECT_EQ(cases[i].length, length) << cases[i].in;
   }
@@ -336,9 +336,9 @@ TEST_F(Utf8Conversion, SequencesAcrossTheReadingsPiecesConvertWhole) {
       {BYTES("\xc2\xa7"), BYTES("\x81\x98")},
       {BYTES("\xf0\x9f\x98\x80"), BYTES("?")},
       {BYTES("\xfc\x84\x80\x80\x80\x80"), BYTES("?")},
-      {BYTES("\xa7\xa0"), BYTES("\x81\x98?")},  // no Shift-JIS either: converted
-      {BYTES("\xc0\x80"), BYTES("")},           // the end of the text
-      {BYTES("\xe3\x83\x8f\xe3\x82\x9a"), BYTES("\x83\x70")},               // ハ U+309A, composed
+      {BYTES("\xa7\xa0"), BYTES("\x81\x98?")},                 // no Shift-JIS either: converted
+      {BYTES("\xc0\x80"), BYTES("")},                          // the end of the text
+      {BYTES("\xe3\x83\x8f\xe3\x82\x9a"), BYTES("\x83\x70")},  // ハ U+309A, composed
       {BYTES("\xe3\x81\x8b\xe3\x82\x99\xe3\x82\x99"), BYTES("\x82\xaa?")},  // か U+3099 U+3099
   };
   const size_t piece = 256 * 1024;

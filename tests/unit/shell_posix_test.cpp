@@ -90,7 +90,7 @@ void expect_box_order(const char* const* want, size_t count) {
 
 // Wine sorts what readdir gives: by the UTF-16 names in upper case ("a"
 // before "B", "_x" after "zz"), then by the names as they are.
-TEST(PlatformPosix, ListingGivesDotEntriesFirstThenWineOrder) {
+TEST(ShellPosix, ListingGivesDotEntriesFirstThenWineOrder) {
   ScopedTempDir temp;
   make_folder("box");
   static const char* const names[] = {"b.url", "_x", "a", "zz", ".c", "m.txt", "B", "\xc3\xa9"};
@@ -106,7 +106,7 @@ TEST(PlatformPosix, ListingGivesDotEntriesFirstThenWineOrder) {
 // characters, and units beyond ASCII: the order of their UTF-16 units in
 // upper case, ties by the units as they are. A surrogate pair (the emoji,
 // D83D DE00) comes before U+FF7B as UTF-16 has it, not as code points do.
-TEST(PlatformPosix, ListingOrdersByUpperCaseUtf16Units) {
+TEST(ShellPosix, ListingOrdersByUpperCaseUtf16Units) {
   ScopedTempDir temp;
   static const char* const want[] = {
       ".",
@@ -143,7 +143,7 @@ TEST(PlatformPosix, ListingOrdersByUpperCaseUtf16Units) {
 
 // The listing of kinds gives the same entries in the same order, with the
 // folder and reparse-point bits that a walk looks at.
-TEST(PlatformPosix, ListingAttributesMatchWineWhenEntriesDiffer) {
+TEST(ShellPosix, ListingAttributesMatchWineWhenEntriesDiffer) {
   ScopedTempDir temp;
   make_folder("box");
   make_folder("box/folder");
@@ -225,7 +225,7 @@ int list_open_and_unsearchable() {
 // A folder that may be read but not searched (r without x) gives its names
 // and the status of none of them; Wine then lists nothing in it, and so does
 // the listing of kinds, which could have the kinds from the names alone.
-TEST(PlatformPosix, FolderThatCannotBeSearchedListsNothing) {
+TEST(ShellPosix, FolderThatCannotBeSearchedListsNothing) {
   ScopedTempDir temp;
   ASSERT_EQ(0, chmod(temp.path().c_str(), 0755));
   write_file("open/a.url", "x");
@@ -279,7 +279,7 @@ std::map<std::string, std::string> open_each_listed(ListingDetail detail,
 // A listed entry opens as open_file opens its path, whatever the detail of
 // the listing: small files, files around the size of the first read, large
 // ones, a link to a file; a FIFO, a device or a folder does not open.
-TEST(PlatformPosix, ListedFilesOpenAsOpenFileOpensThem) {
+TEST(ShellPosix, ListedFilesOpenAsOpenFileOpensThem) {
   ScopedTempDir temp;
   const std::string shortcut = "[InternetShortcut]\r\nURL=http://example.com/\r\n";
   const std::map<std::string, std::string> want = {
@@ -311,7 +311,7 @@ std::vector<int> fifo_writers;
 
 // A listed file whose path is too long for the system opens no more than
 // its path does, although its name alone would open in the listed folder.
-TEST(PlatformPosix, ListedFilesWithPathsTooLongForTheSystemDoNotOpen) {
+TEST(ShellPosix, ListedFilesWithPathsTooLongForTheSystemDoNotOpen) {
   ScopedTempDir temp;
   // Folders of 199 characters (one of 200 or a shorter last one for what is
   // left) up to a folder path of PATH_MAX - 102 bytes: a name of 100 then
@@ -380,7 +380,7 @@ void replace_entry(const std::string& path) {
 // tells: one that was replaced after the listing by a FIFO, a device or a
 // folder, or removed, does not open, and no read waits; another file in its
 // place opens as itself.
-TEST(PlatformPosix, ListedFilesReplacedSinceNeverOpenAsFiles) {
+TEST(ShellPosix, ListedFilesReplacedSinceNeverOpenAsFiles) {
   ScopedTempDir temp;
   const std::map<std::string, std::string> want = {
       {"fifo.url", "<null>"}, {"full-fifo.url", "<null>"}, {"zero.url", "<null>"},
@@ -396,7 +396,7 @@ TEST(PlatformPosix, ListedFilesReplacedSinceNeverOpenAsFiles) {
   fifo_writers.clear();
 }
 
-TEST(PlatformPosix, ListingOfReadOnlyFolderMarksItsSelfEntry) {
+TEST(ShellPosix, ListingOfReadOnlyFolderMarksItsSelfEntry) {
   ScopedTempDir temp;
   make_folder("ro");
   ASSERT_EQ(0, chmod("ro", 0555));
@@ -408,7 +408,7 @@ TEST(PlatformPosix, ListingOfReadOnlyFolderMarksItsSelfEntry) {
   chmod("ro", 0755);
 }
 
-TEST(PlatformPosix, ListingNamesAreTheFileSystemsBytes) {
+TEST(ShellPosix, ListingNamesAreTheFileSystemsBytes) {
   ScopedTempDir temp;
   static const char* const names[] = {
       "\xe8\xa1\xa8.url",                          // 表
@@ -427,7 +427,7 @@ TEST(PlatformPosix, ListingNamesAreTheFileSystemsBytes) {
   EXPECT_EQ("\xe3\x82\xbd.url", entries[2].first);
 }
 
-TEST(PlatformPosix, FindFirstFailsWhenFolderCannotBeListed) {
+TEST(ShellPosix, FindFirstFailsWhenFolderCannotBeListed) {
   ScopedTempDir temp;
   write_file("file.txt", "x");
   make_folder("box");
@@ -447,16 +447,16 @@ TEST(PlatformPosix, FindFirstFailsWhenFolderCannotBeListed) {
   }
 }
 
-TEST(PlatformPosix, ModulePathEndsInProgramName) {
+TEST(ShellPosix, ModulePathEndsInProgramName) {
   std::string got = "x";
   ASSERT_EQ(1, get_module_path(&got));
-  const std::string tail = "/platform_tests";
+  const std::string tail = "/shell_tests";
   ASSERT_GT(got.size(), tail.size());
   EXPECT_EQ(tail, got.substr(got.size() - tail.size()));
   EXPECT_EQ('/', got[0]);
 }
 
-TEST(PlatformPosix, SpecialFoldersLieBelowHome) {
+TEST(ShellPosix, SpecialFoldersLieBelowHome) {
   ScopedTempDir temp;
   make_folder("u");
   make_folder("u/Favorites");
@@ -510,7 +510,7 @@ std::string message_output(const char* caption, const char* text) {
   return got;
 }
 
-TEST(PlatformPosix, MessageGoesToStderrInTerminalCharset) {
+TEST(ShellPosix, MessageGoesToStderrInTerminalCharset) {
   // The terminal's character set is read once, at the first message.
   setenv("LC_ALL", "C.UTF-8", 1);
   static const struct {

@@ -1,0 +1,22 @@
+// The Internet shortcut reader on a file named by its path, as the tests of
+// the reader ask for one (the walk hands it files it opened itself).
+#ifndef NUV_TESTS_SHORTCUT_FILE_H
+#define NUV_TESTS_SHORTCUT_FILE_H
+
+#include <string>
+
+#include "internet_shortcut.h"
+#include "platform.h"
+
+// read_internet_shortcut on the file at |path| (UTF-8), opened in binary;
+// 0 with |*url| empty when it cannot be opened.
+inline int read_shortcut_file(const char* path, std::string* url) {
+  url->clear();
+  FILE* file = open_file(path, "rb");
+  if (file == nullptr) return 0;
+  int found = read_internet_shortcut(file, url);
+  close_file(file);
+  return found;
+}
+
+#endif  // NUV_TESTS_SHORTCUT_FILE_H

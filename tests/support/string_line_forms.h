@@ -1,0 +1,32 @@
+// The line utilities on a line as a C string, the tests' model of a line
+// that the text-mode reading gives: each is the length form on the bytes
+// before the first NUL. The tools themselves call the length forms only.
+#ifndef NUV_TESTS_SUPPORT_STRING_LINE_FORMS_H
+#define NUV_TESTS_SUPPORT_STRING_LINE_FORMS_H
+
+#include <string.h>
+
+#include "line_utils.h"
+
+// |trim| on the C string |text|: 1 when it removed any byte, 0 when |text|
+// is unchanged.
+inline int removed_any(char* text, size_t (*trim)(char*, size_t)) {
+  size_t length = strlen(text);
+  return trim(text, length) != length;
+}
+inline int strip_line_end(char* text) { return removed_any(text, strip_line_end); }
+inline int trim_trailing_spaces(char* text) { return removed_any(text, trim_trailing_spaces); }
+inline int trim_trailing_blanks(char* text) { return removed_any(text, trim_trailing_blanks); }
+inline int trim_leading_blanks(char* text) { return removed_any(text, trim_leading_blanks); }
+
+inline int split_key_value(const char* line, char separator, char* key, char* value) {
+  size_t key_length, value_length;
+  return split_key_value(line, strlen(line), separator, key, &key_length, value, &value_length);
+}
+
+// |separator| is a one-character string.
+inline int split_fields(char* text, char** fields, int limit, const char* separator) {
+  return split_fields(text, strlen(text), fields, nullptr, limit, separator[0]);
+}
+
+#endif  // NUV_TESTS_SUPPORT_STRING_LINE_FORMS_H

@@ -1,0 +1,115 @@
+// nuvprep's line reader: the lines of a source read in large pieces in
+// binary, exactly as the text-mode line reading gives them.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+
+#include "compile_step.h"
+#include "line_utils.h"
+#include "platform.h"
+#include "temp_dir.h"
+
+namespace {
+
+// Every line of the file at |path|, opened in |mode|, as |read| gives them,
+// each followed by "|".
+template <typename Read>
+std::string lines_of(const char* path, const char* mode, Read read) {
+  FILE* file = open_file(path, mode);
+  if (file == nullptr) return "<cannot open>";
+  std::string lines;
+  std::string line;
+  while (read(file, &line)) lines += line + "|";
+  close_file(file);
+  return lines;
+}
+
+// The lines of |source| as text mode and the line limit make them, whole:
+// CR LF read as LF, nothing after a 0x1A byte, pieces of kLineLimit - 1.
+std::string model_lines(const std::string& source) {
+  std::string text;
+  for (size_t i = 0; i < source.size() && source[i] != '\x1a'; ++i) {
+    if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
+    text += source[i];
+  }
+  std::string lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t lf = text.find('\n', start);
+    size_t length = lf == std::string::npos ? text.size() - start : lf - start + 1;
+    if (length > kLineLimit - 1) length = kLineLimit - 1;
+    lines += text.substr(start, length) + "|";
+    start += length;
+  }
+  return lines;
+}
+
+TEST(LineReader, GivesTheLinesOfReadLine) {
+  const std::string x8190(8190, 'x');
+  static const struct {
+    std::string in;
+  } cases[] = {
+      {""},
+      {"a\r\nb\r\n"},
+      {"a\r\nb"},
+      {"\n\n\r\n"},
+      {std::string("a\0b\r\nc\r\n", 8)},
+      {std::string(8190, 'x') + "\r\n" + "y\r\n"},
+      {std::string(8191, 'x') + "\r\n" + "y"},
+      {std::string(8192, 'x')},
+      {std::string(20000, 'x') + "\r\n"},
+      {std::string(65535, 'x') + "\r\n" + std::string(70000, 'z') + "\r\nend"},
+      {std::string("\0\0a\0\r\n\0\r\nb\0", 11)},
+      {std::string(65534, 'x') + std::string("\0y\0\r\nz\0", 7)},
+      {std::string(8191, 'x') + std::string("\0\r\n", 3)},
+      // Lone CRs stay; a CR LF is one LF wherever the buffer ends.
+      {"\r"},
+      {"a\rb\r\r\n\r"},
+      {"\r\r\n\n\r\n\r"},
+      {x8190 + "\r\r\n" + "y"},
+      {x8190 + "\r\n\r\n"},
+      {std::string(8189, 'x') + "\r\r\n"},
+      {std::string(8191, 'x') + "\r"},
+      {std::string(65535, 'x') + "\r\n" + "y\r\n"},
+      {std::string(65536 - 8191, 'x') + "\r\n" + std::string(8189, 'y') + "\r\nz"},
+      {std::string(3, 'x') + "\n" + std::string(65531, 'y') + "\r" + "\r\n"},
+      // A 0x1A byte ends the text, also right after a CR.
+      {std::string("a\r\n\x1a") + "b\r\n"},
+      {"a\r\x1a\n"},
+      {"\x1a"},
+      {std::string(65536, 'x') + "\x1a" + "y"},
+      {std::string(65535, 'x') + "\r\x1a\n"},
+  };
+  ScopedTempDir dir;
+  for (const auto& c : cases) {
+    write_file("in.txt", c.in);
+    char buffer[kLineBufferSize];
+    std::string want = lines_of("in.txt", "r", [&](FILE* file, std::string* line) {
+      if (!read_line(buffer, file)) return false;
+      *line = buffer;
+      return true;
+    });
+    LineReader reader;
+    bool started = false;
+    std::string whole;
+    std::string got = lines_of("in.txt", "rb", [&](FILE* file, std::string* line) {
+      if (!started) reader_start(&reader, file);
+      started = true;
+      char* text;
+      size_t text_length = 0;
+      size_t length = reader_line(&reader, &text, &text_length);
+      if (length == 0) return false;
+      // The length as a string: the bytes before the first NUL.
+      EXPECT_EQ(strlen(text), text_length) << c.in.substr(0, 20);
+      EXPECT_LE(text_length, length);
+      whole += std::string(text, length) + "|";
+      *line = std::string(text, text_length);
+      return true;
+    });
+    EXPECT_EQ(want, got) << c.in.substr(0, 20) << " (" << c.in.size() << " bytes)";
+    EXPECT_EQ(model_lines(c.in), whole) << c.in.substr(0, 20) << " (" << c.in.size() << " bytes)";
+  }
+}
+
+}  // namespace
