@@ -41,9 +41,16 @@ void report_failure(const char* caption, const StepFailure& failure) {
   report(kReportFailure, caption, failure.format, failure.path.c_str(), failure.system_error);
 }
 
-std::string with_count(const char* message, long count) {
-  std::string text = message;
-  size_t slot = text.find("%d");
-  if (slot != std::string::npos) text.replace(slot, 2, std::to_string(count));
+std::string with_numbers(const char* message, std::initializer_list<long> numbers) {
+  std::string text;
+  const char* at = message;
+  for (long number : numbers) {
+    const char* slot = strstr(at, "%d");
+    if (slot == nullptr) break;
+    text.append(at, (size_t)(slot - at));
+    text += std::to_string(number);
+    at = slot + 2;
+  }
+  text += at;
   return text;
 }

@@ -2,6 +2,7 @@
 #ifndef NUV_COMMON_REPORT_H
 #define NUV_COMMON_REPORT_H
 
+#include <initializer_list>
 #include <string>
 
 #include "failure.h"
@@ -31,9 +32,11 @@ void report(ReportKind kind, const char* caption, const char* message, const cha
 // |failure|.
 void report_failure(const char* caption, const StepFailure& failure);
 
-// |message| (Shift-JIS, our own text) with the decimal |count| where its
-// "%d" stands; a message without one stays as it is.
-std::string with_count(const char* message, long count);
+// |message| (Shift-JIS, our own text) with its "%d" slots filled by
+// |numbers| in decimal, in turn; a "%s" stays for message_text, and slots
+// beyond the numbers stay as they are. "%" lies below the Shift-JIS trail
+// bytes, so every "%d" found is the message's own.
+std::string with_numbers(const char* message, std::initializer_list<long> numbers);
 
 // The UTF-8 text of |message| (Shift-JIS) with |path| (UTF-8) in its "%s",
 // as report shows it.

@@ -3,7 +3,6 @@
 
 #include <string.h>
 
-#include <initializer_list>
 #include <new>
 #include <string>
 
@@ -31,23 +30,6 @@ const char* argument_bounds(const char* command_text, size_t* length) {
   return start;
 }
 
-// |format| (Shift-JIS) with its "%d" slots filled by |numbers| in turn; a
-// "%s" stays for message_text. "%" lies below the Shift-JIS trail bytes, so
-// every "%d" found is the message's own.
-static std::string fill_numbers(const char* format, std::initializer_list<int> numbers) {
-  std::string text;
-  const char* at = format;
-  for (int number : numbers) {
-    const char* slot = strstr(at, "%d");
-    if (slot == nullptr) break;
-    text.append(at, (size_t)(slot - at));
-    text += std::to_string(number);
-    at = slot + 2;
-  }
-  text += at;
-  return text;
-}
-
 // The lines the box adds after its text: what was written, where the old
 // file was kept, the shortcuts that could not be read, and the other
 // browsers' Bookmarks files when the Favorites gave few or no links.
@@ -55,13 +37,13 @@ static std::string added_lines(const StepFailure& outcome, const MarksSummary& s
   std::string text;
   bool written = outcome.format == kMsgConverted;
   if (written) {
-    text += message_text(fill_numbers(kMsgWrittenCounts, {summary.folders, summary.links}).c_str());
+    text += message_text(with_numbers(kMsgWrittenCounts, {summary.folders, summary.links}).c_str());
   }
   if (written && !summary.backup_path.empty()) {
     text += message_text(kMsgBackupKept, summary.backup_path.c_str());
   }
   if (summary.unread_shortcuts > 0) {
-    text += message_text(fill_numbers(kMsgUnreadShortcuts, {summary.unread_shortcuts}).c_str(),
+    text += message_text(with_numbers(kMsgUnreadShortcuts, {summary.unread_shortcuts}).c_str(),
                          summary.first_unread.c_str());
   }
   bool few = outcome.format == kMsgFavoritesEmpty ||

@@ -76,7 +76,7 @@ int run_nuvprep() {
   }
 
   std::string text = kMsgFinished;
-  if (problems > 0) text += with_count(kMsgLinesToCheck, (long)problems);
+  if (problems > 0) text += with_numbers(kMsgLinesToCheck, {(long)problems});
   report(kReportSuccess, kPrepCaption, text.c_str());
   return failed;
 }

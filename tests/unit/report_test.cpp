@@ -106,10 +106,11 @@ TEST(Report, FailureCarriesItsPathAndSystemError) {
   EXPECT_EQ(std::vector<MessageIcon>{kIconWarning}, fake_icons());
 }
 
-TEST(Report, WithCountPutsTheNumberInPlaceOfItsSlot) {
-  EXPECT_EQ("a 12 b", with_count("a %d b", 12));
-  EXPECT_EQ("no slot", with_count("no slot", 3));
-  EXPECT_EQ("0 %s", with_count("%d %s", 0));
+TEST(Report, WithNumbersPutsEachNumberInPlaceOfItsSlot) {
+  EXPECT_EQ("a 12 b", with_numbers("a %d b", {12}));
+  EXPECT_EQ("no slot", with_numbers("no slot", {3}));
+  EXPECT_EQ("0 %s", with_numbers("%d %s", {0}));
+  EXPECT_EQ("1 and 2, %d", with_numbers("%d and %d, %d", {1, 2}));
 }
 
 }  // namespace
