@@ -831,6 +831,15 @@ void check_source_line(SourceChecks* checks, const char* read, size_t length,
   }
 }
 
+static void check_line_read(void* checks, const char* line, size_t length, size_t text_length) {
+  check_source_line(static_cast<SourceChecks*>(checks), line, length, text_length);
+}
+
+void watch_with_checks(LineReader* reader, SourceChecks* checks) {
+  reader->watch = checks != NULL ? check_line_read : NULL;
+  reader->watch_context = checks;
+}
+
 void end_source_checks(SourceChecks* checks, int text_after_end) {
   SourceCheck& check = checks->check;
   end_line(&check);
@@ -868,12 +877,13 @@ void check_source(SourceKind source, const char* path, FindingSink* sink) {
     return;
   }
   // The same checks that nuvprep's steps count, fed by the same reading.
-  reader->checks = start_source_checks(source, sink, NULL, encoding, converted.get());
+  SourceChecks* checks = start_source_checks(source, sink, NULL, encoding, converted.get());
+  watch_with_checks(reader.get(), checks);
   char* line;
   size_t text_length;
   while (reader_line(reader.get(), &line, &text_length) > 0) {
   }
-  end_source_checks(reader->checks, reader->text_after_end);
+  end_source_checks(checks, reader->text_after_end);
   close_file(file);
 }
 

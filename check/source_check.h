@@ -121,7 +121,7 @@ void check_source(SourceKind source, const char* path, FindingSink* sink);
 void check_source(SourceKind source, const char* path, std::vector<Finding>* findings);
 
 // The checks of one source, fed the lines of the reading that compiles it
-// (nuvprep, through LineReader::checks) or of check_source's own, so that
+// (nuvprep, through LineReader::watch) or of check_source's own, so that
 // both see the same findings.
 struct SourceChecks;
 
@@ -137,6 +137,9 @@ SourceChecks* start_source_checks(SourceKind source, FindingSink* sink, unsigned
 // Checks the line that reader_line gave (|length| bytes at |line|, a NUL
 // after them, |text_length| before its first NUL); |line| is left as it is.
 void check_source_line(SourceChecks* checks, const char* line, size_t length, size_t text_length);
+
+// Has |reader| give every line it reads to |checks| (check_source_line).
+void watch_with_checks(LineReader* reader, SourceChecks* checks);
 
 // Ends the checks after the last line, |text_after_end| when the reading
 // stopped at a 0x1A byte with more bytes after it, and frees |checks|.

@@ -48,20 +48,22 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure, S
     return fail_step(failure, kMsgCannotAccess, source_path);
   }
   SourceKind kind;
+  SourceChecks* checks = NULL;
   if (problems != nullptr && source_kind_named(name, &kind)) {
-    reader.checks = start_source_checks(kind, nullptr, problems, encoding, &converted);
+    checks = start_source_checks(kind, nullptr, problems, encoding, &converted);
+    watch_with_checks(&reader, checks);
   }
   writer_start(&writer, output_stream(output));
   int had_lines = body(&reader, &writer);
   writer_flush(&writer);
-  if (reader.checks != NULL) {
+  if (checks != NULL) {
     // The checks see the lines the step leaves unread too, in the same
     // reading.
     char* line;
     size_t text_length;
     while (reader_line(&reader, &line, &text_length) > 0) {
     }
-    end_source_checks(reader.checks, reader.text_after_end);
+    end_source_checks(checks, reader.text_after_end);
   }
   close_file(source);
   // One message a step: an empty source says more than a failed write. A
@@ -96,111 +98,6 @@ void place_staged_outputs(StagedOutput* staged, int count, int* placed, int* err
 void discard_staged_output(StagedOutput* staged) {
   if (staged->output != nullptr) discard_output(staged->output);
   staged->output = nullptr;
-}
-
-void reader_start(LineReader* reader, FILE* file) {
-  reader->file = file;
-  reader->held = NULL;
-  reader->held_left = 0;
-  reader->start = 0;
-  reader->end = 0;
-  reader->nul = 0;
-  reader->ended = false;
-  reader->kept_at = 0;
-  reader->kept = '\0';
-  reader->text_after_end = false;
-  reader->checks = NULL;
-}
-
-void reader_check_line(LineReader* reader, const char* line, size_t length, size_t text_length) {
-  check_source_line(reader->checks, line, length, text_length);
-}
-
-void reader_start_held(LineReader* reader, const char* bytes, size_t length) {
-  reader_start(reader, NULL);
-  reader->held = bytes;
-  reader->held_left = length;
-}
-
-// The first NUL byte of the buffer from |from| on, or its end.
-static size_t next_nul(const LineReader* reader, size_t from) {
-  const void* at = memchr(reader->data + from, '\0', reader->end - from);
-  return at == NULL ? reader->end : (size_t)(static_cast<const char*>(at) - reader->data);
-}
-
-// Moves the unread bytes to the front of the buffer and reads more after
-// them, up to a 0x1A byte, which ends the source.
-static void reader_fill(LineReader* reader) {
-  size_t left = reader->end - reader->start;
-  memmove(reader->data, reader->data + reader->start, left);
-  reader->start = 0;
-  size_t count = 0;
-  if (reader->held_left > 0) {
-    count = reader->held_left < kStepBufferSize - left ? reader->held_left : kStepBufferSize - left;
-    memcpy(reader->data + left, reader->held, count);
-    reader->held += count;
-    reader->held_left -= count;
-  } else if (reader->file != NULL) {
-    count = fread(reader->data + left, 1, kStepBufferSize - left, reader->file);
-  }
-  const void* stop = memchr(reader->data + left, '\x1a', count);
-  if (stop != NULL) {
-    size_t before = (size_t)(static_cast<const char*>(stop) - (reader->data + left));
-    reader->text_after_end = before + 1 < count || getc(reader->file) != EOF;
-    count = before;
-  }
-  if (stop != NULL || count == 0) reader->ended = true;
-  reader->end = left + count;
-  // NUL bytes are looked for once a buffer, not once a line: sources hold
-  // none.
-  reader->nul = next_nul(reader, 0);
-}
-
-size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length) {
-  reader->data[reader->kept_at] = reader->kept;
-  // A line takes at most kLineLimit bytes of the source: kLineLimit - 1
-  // and the LF of a CR LF.
-  const char* lf;
-  for (;;) {
-    size_t left = reader->end - reader->start;
-    size_t window = left < (size_t)kLineLimit ? left : (size_t)kLineLimit;
-    lf = static_cast<const char*>(memchr(reader->data + reader->start, '\n', window));
-    // Without an LF in sight, a line of the source that is still short may
-    // go on in bytes not read yet.
-    if (lf != NULL || left >= kLineLimit || reader->ended) break;
-    reader_fill(reader);
-  }
-  char* from = reader->data + reader->start;
-  size_t left = reader->end - reader->start;
-  if (left == 0) return 0;
-  size_t taken;   // bytes of the source
-  size_t length;  // bytes of the line
-  if (lf != NULL && lf > from && lf[-1] == '\r' && (size_t)(lf - from) <= kLineLimit - 1) {
-    taken = (size_t)(lf - from) + 1;
-    length = taken - 1;
-    from[length - 1] = '\n';  // CR LF reads as LF
-  } else if (lf != NULL && (size_t)(lf - from) < kLineLimit - 1) {
-    taken = length = (size_t)(lf - from) + 1;
-  } else {
-    // No line end within reach: the line arrives in pieces of the longest
-    // length a line may have. A piece never ends in the CR of a CR LF,
-    // which would have made a line of that length.
-    taken = length = left < (size_t)kLineLimit - 1 ? left : (size_t)kLineLimit - 1;
-  }
-  *text_length = length;
-  if (reader->nul < reader->start + taken) {
-    *text_length = reader->nul - reader->start;
-    reader->nul = next_nul(reader, reader->start + taken);
-  }
-  // The NUL after the line lies on the first byte not given yet, or on the
-  // LF of a CR LF; the next call puts that byte back.
-  reader->kept_at = reader->start + length;
-  reader->kept = from[length];
-  from[length] = '\0';
-  reader->start += taken;
-  *line = from;
-  if (reader->checks != NULL) reader_check_line(reader, from, length, *text_length);
-  return length;
 }
 
 void writer_start(RecordWriter* writer, FILE* file) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "failure.h"
+#include "line_reader.h"
 #include "line_utils.h"
 #include "platform.h"
 #include "tool_directory.h"
@@ -26,73 +27,6 @@ int find_config_folder(std::string* path);
 // buffers of their own: one stream call per line or per record costs more
 // than the rest of a step's work.
 enum { kStepBufferSize = 65536 };
-
-// A source read in large pieces, in binary: the reader itself takes each
-// CR LF as an LF and stops at a 0x1A byte, as a text-mode stream would, and
-// hands out each line where it lies in its buffer instead of copying it
-// (bench: prep). reader_line gives exactly the lines that read_line gives
-// on the source in text mode: at most kLineLimit - 1 bytes, the LF included
-// when it fits.
-struct LineReader {
-  FILE* file;        // or null: the source is what |held| holds
-  const char* held;  // bytes of the source held in memory, read before |file|,
-  size_t held_left;  //   not yet in |data|
-  size_t start;      // the unread bytes are data[start] to data[end - 1]
-  size_t end;
-  size_t nul;      // the first NUL byte at or after data[start], or end
-  bool ended;      // nothing more comes from |file|: its end or a 0x1A byte
-  size_t kept_at;  // where the NUL after the last line given lies
-  char kept;       // the byte it took the place of
-  // A 0x1A byte ended the source with more bytes after it, which nuvcheck
-  // tells about.
-  bool text_after_end;
-  // Given every line before the step sees it (nuvprep's count of what
-  // nuvcheck would find), or null.
-  struct SourceChecks* checks;
-  // One more byte for the NUL after a line that ends the buffer.
-  char data[kStepBufferSize + 1];
-};
-
-// Starts reading |file|, opened in binary.
-void reader_start(LineReader* reader, FILE* file);
-// Starts reading the |length| bytes at |bytes| as the whole source; they
-// stay valid while the reader is used.
-void reader_start_held(LineReader* reader, const char* bytes, size_t length);
-// reader_line for every line but the common one below, which it also takes:
-// a line without a CR LF within the bytes read, a line with a NUL, the end.
-size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length);
-
-// Hands a line given to the checks of |reader| (check_source_line).
-void reader_check_line(LineReader* reader, const char* line, size_t length, size_t text_length);
-
-// Gives the next line in |*line|: its bytes stay valid, and may be changed
-// in place, up to the next call; a NUL follows them. Returns the line's
-// length in bytes (NUL bytes of the source included), or 0 at the end of the
-// source. |*text_length| gets the length of the line as a zero-terminated
-// string, the bytes before its first NUL (the whole line when it holds
-// none): the bytes the compile steps see. Inline for the line of almost
-// every source, one that ends in CR LF within the bytes read and holds no
-// NUL (bench: prep).
-inline size_t reader_line(LineReader* reader, char** line, size_t* text_length) {
-  reader->data[reader->kept_at] = reader->kept;
-  char* from = reader->data + reader->start;
-  size_t left = reader->end - reader->start;
-  char* lf =
-      static_cast<char*>(memchr(from, '\n', left < (size_t)kLineLimit ? left : (size_t)kLineLimit));
-  size_t taken = lf == NULL ? 0 : (size_t)(lf - from) + 1;
-  if (taken < 2 || lf[-1] != '\r' || reader->nul < reader->start + taken) {
-    return reader_line_rest(reader, line, text_length);
-  }
-  lf[-1] = '\n';  // CR LF reads as LF
-  reader->kept_at = reader->start + taken - 1;
-  reader->kept = '\n';
-  *lf = '\0';
-  reader->start += taken;
-  *line = from;
-  *text_length = taken - 1;
-  if (reader->checks != NULL) reader_check_line(reader, from, taken - 1, taken - 1);
-  return taken - 1;
-}
 
 // Records collected and written to the stream in large pieces; the stream's
 // error flag keeps a failed write for close_file to find. The stream is

@@ -185,7 +185,7 @@ int start_source(LineReader* reader, const char* path, FILE** file, SourceEncodi
   std::string& head = converted->head;
   // The reader's own buffer takes each piece on its way; only the first is
   // kept, so that a long text of ASCII is never held whole.
-  size_t count = fread(reader->data, 1, kStepBufferSize, *file);
+  size_t count = fread(reader->data, 1, kReaderBufferSize, *file);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(reader->data);
   head.assign(reader->data, count);
   *encoding = byte_order_mark(bytes, count);
@@ -193,7 +193,7 @@ int start_source(LineReader* reader, const char* path, FILE** file, SourceEncodi
   if (*encoding == kSourceSjis) {
     EncodingScan scan;
     bool maybe_utf8 = scan_piece(&scan, bytes, count);
-    while (maybe_utf8 && (count = fread(reader->data, 1, kStepBufferSize, *file)) > 0) {
+    while (maybe_utf8 && (count = fread(reader->data, 1, kReaderBufferSize, *file)) > 0) {
       read_past = true;
       maybe_utf8 = scan_piece(&scan, bytes, count);
     }
@@ -216,7 +216,7 @@ int start_source(LineReader* reader, const char* path, FILE** file, SourceEncodi
   }
   std::string text;
   text.swap(head);
-  while ((count = fread(reader->data, 1, kStepBufferSize, *file)) > 0) {
+  while ((count = fread(reader->data, 1, kReaderBufferSize, *file)) > 0) {
     text.append(reader->data, count);
   }
   if (ferror(*file)) return 0;
