@@ -288,9 +288,30 @@ int finish_output(Output* output) {
   return ok;
 }
 
+// Windows renames nothing over a file that a program holds open, even one
+// that shares its removal: another run making its backup of the old file, a
+// viewer or a virus scanner reading it for a moment. Such holds are short,
+// so a rename refused for one is tried again for up to two seconds before it
+// counts as failed; any other refusal counts at once.
+static bool move_over(const std::wstring& from, const std::wstring& to) {
+  enum { kAttempts = 40, kPauseMs = 50 };
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    DWORD error = GetLastError();
+    bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+                error == ERROR_LOCK_VIOLATION;
+    if (!held || attempt == kAttempts) {
+      SetLastError(error);
+      return false;
+    }
+    Sleep(kPauseMs);
+  }
+}
+
 int place_output(Output* output) {
-  int ok = MoveFileExW(output->temporary.c_str(), output->path.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  int ok = move_over(output->temporary, output->path);
   note_system_error(ok ? 0 : GetLastError());
   if (!ok) DeleteFileW(output->temporary.c_str());
   delete output;

@@ -902,6 +902,31 @@ TEST_F(NuvmarksE2e, NoBackupMeansNothingReplaced) {
   }
 }
 
+// A bookmark.html that another program holds for a moment (a virus
+// scanner, another run making its backup) cannot be renamed over while it
+// is held, even when the holder shares reading and writing: the new file
+// goes in once it is let go, and the old one is the backup.
+TEST_F(NuvmarksE2e, ABookmarkFileHeldForAMomentIsReplacedOnceLetGo) {
+  const std::string folder = tool_folder(work_dir());
+  write_file(folder + "/bookmark.html", "old bookmarks");
+  write_file(work_dir() + "/source.txt", "new");
+
+  ToolRun result =
+      run(work_dir(),
+          command_line(folder + "/nuvmarks.exe",
+                       "\"" + windows_path(work_dir() + "/source.txt") + "\""),
+          {"--hold-shared", windows_path(folder + "/bookmark.html"), "--release-after", "1000"});
+
+  ASSERT_EQ(1u, result.messages.size());
+  EXPECT_EQ(0u, result.messages[0].utf8.find(
+                    utf8_message(kMsgConverted, windows_path(folder) + "\\bookmark.html")))
+      << result.messages[0].utf8;
+  EXPECT_EQ("new", read_file(folder + "/bookmark.html"));
+  std::vector<std::string> names = backup_names(folder);
+  ASSERT_EQ(1u, names.size());
+  EXPECT_EQ("old bookmarks", read_file(folder + "/bookmark-backup/" + names[0]));
+}
+
 // The program's own bookmark.html (Shift-JIS) dropped back on it, as a
 // backup is to restore it, gives the same bytes; so does a file that is
 // valid in both encodings, which takes the UTF-8 way.

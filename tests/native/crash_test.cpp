@@ -374,6 +374,8 @@ const char kBackupHead[] =
 
 // Every backup in |dir|/bookmark-backup is one of the two files whole.
 void expect_whole_backups(const std::string& dir, const std::string (&alone)[2], int round) {
+  // Two first runs that both found no bookmark.html made no backup.
+  if (!fs::exists(dir + "/bookmark-backup")) return;
   for (const auto& file : folder_contents(dir + "/bookmark-backup")) {
     EXPECT_TRUE(file.second == alone[0] || file.second == alone[1])
         << round << ": " << file.first << " is torn (" << file.second.size() << " bytes)";

@@ -2,8 +2,8 @@
 // shows, and returns the program's exit code. Used by the end-to-end tests.
 //
 //   nuvdriver.exe <record-file> <work-dir> <command-line> [--hold <file>]
-//                 [--hold-shared <file>] [--kill-after <ms>] [--pause <file>]
-//                 [--local-app-data <folder>]
+//                 [--hold-shared <file>] [--release-after <ms>] [--kill-after <ms>]
+//                 [--pause <file>] [--local-app-data <folder>]
 //
 // The boxes of programs that the program starts are recorded and dismissed
 // too (their icons are "unread": the hook is on the program's thread only).
@@ -11,7 +11,9 @@
 // --hold keeps <file> open without sharing while the program runs, as
 // another program holding it would; --hold-shared keeps it open sharing
 // reading and writing but not its removal or renaming, as a viewer may (it
-// opens for writing, and nothing can be renamed over it); --kill-after ends
+// opens for writing, and nothing can be renamed over it); --release-after
+// lets the held file go <ms> milliseconds after the program started, as a
+// virus scanner or another run would after a moment; --kill-after ends
 // the program with TerminateProcess after <ms> milliseconds, wherever it is
 // (exit code 254); --pause starts the program suspended, writes its process id (decimal)
 // into <file> and lets it run once <file> is gone, so that a test can plant
@@ -167,7 +169,7 @@ bool pause_until_gone(const wchar_t* pause, DWORD process) {
 }
 
 int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* command_line,
-          DWORD kill_after, const wchar_t* pause) {
+          DWORD kill_after, const wchar_t* pause, HANDLE* held, DWORD release_after) {
   FILE* record = _wfopen(record_path, L"wb");
   if (record == NULL) {
     fwprintf(stderr, L"nuvdriver: cannot write %ls\n", record_path);
@@ -240,6 +242,11 @@ int drive(const wchar_t* record_path, const wchar_t* work_dir, const wchar_t* co
         box = found;
       }
     }
+    if (*held != INVALID_HANDLE_VALUE && release_after != INFINITE &&
+        GetTickCount() - started_at >= release_after) {
+      CloseHandle(*held);
+      *held = INVALID_HANDLE_VALUE;
+    }
     if (kill_after != INFINITE && GetTickCount() - started_at >= kill_after) {
       TerminateProcess(process.hProcess, kExitKilled);
       WaitForSingleObject(process.hProcess, INFINITE);
@@ -284,6 +291,7 @@ int main() {
   const wchar_t* hold = NULL;
   DWORD hold_sharing = 0;
   DWORD kill_after = INFINITE;
+  DWORD release_after = INFINITE;
   const wchar_t* pause = NULL;
   bool usage = args == NULL || count < 4;
   for (int i = 4; !usage && i < count; i += 2) {
@@ -294,6 +302,8 @@ int main() {
     } else if (wcscmp(args[i], L"--hold-shared") == 0) {
       hold = args[i + 1];
       hold_sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    } else if (wcscmp(args[i], L"--release-after") == 0) {
+      release_after = wcstoul(args[i + 1], NULL, 10);
     } else if (wcscmp(args[i], L"--kill-after") == 0) {
       kill_after = wcstoul(args[i + 1], NULL, 10);
     } else if (wcscmp(args[i], L"--pause") == 0) {
@@ -308,7 +318,7 @@ int main() {
   if (usage) {
     fputs(
         "usage: nuvdriver <record-file> <work-dir> <command-line> [--hold <file>]"
-        " [--hold-shared <file>] [--kill-after <ms>] [--pause <file>]"
+        " [--hold-shared <file>] [--release-after <ms>] [--kill-after <ms>] [--pause <file>]"
         " [--local-app-data <folder>]\n",
         stderr);
     return kExitUsage;
@@ -322,7 +332,7 @@ int main() {
       return kExitStart;
     }
   }
-  int result = drive(args[1], args[2], args[3], kill_after, pause);
+  int result = drive(args[1], args[2], args[3], kill_after, pause, &held, release_after);
   if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   LocalFree(args);
   return result;
