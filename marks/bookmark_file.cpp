@@ -1,48 +1,19 @@
-// The line output of bookmark.html: indentation, text and CR LF.
+// The writer of bookmark.html: its lines gathered and written out in pieces,
+// and the counting of its tags.
 #include "bookmark_file.h"
 
-#include <stdarg.h>
 #include <string.h>
 
 #include <string>
 
-#include "line_utils.h"
 #include "messages.h"
 #include "sjis.h"
 
 const char kMarksCaption[] = "nuvmarks";
 
-void write_line(FILE* out, const char* format, ...) {
-  char text[kLineTextSize];
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int length = vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  if (length < 0) {
-    // Nothing was formatted: nothing is written.
-  } else if (length + 2 <= (int)sizeof text) {
-    // The CR LF takes the place of the NUL and the byte after it, so that
-    // the line goes out in one write.
-    text[length] = '\r';
-    text[length + 1] = '\n';
-    fwrite(text, 1, (size_t)length + 2, out);
-  } else if (length < (int)sizeof text) {
-    fwrite(text, 1, (size_t)length, out);
-    fwrite("\r\n", 1, 2, out);
-  } else {
-    // Only a link with a URL of thousands of bytes gets here: the stream
-    // formats it again, in pieces, so nothing is cut.
-    vfprintf(out, format, again);
-    fwrite("\r\n", 1, 2, out);
-  }
-  va_end(again);
-}
-
-void write_indent(FILE* out, int depth) {
-  for (int i = 0; i < depth; ++i) fwrite("    ", 1, 4, out);
-}
+// The list's two lines, as every folder and the outermost list have them.
+static const char kListStart[] = "<dl><p>";
+static const char kListEnd[] = "</dl><p>";
 
 // The lines that open every bookmark.html, in their order.
 static const char* const kHeaderLines[] = {
@@ -52,25 +23,57 @@ static const char* const kHeaderLines[] = {
     kBookmarkNoEdit,
     kBookmarkTitle,
     kBookmarkHeading,
-    "<dl><p>",
+    kListStart,
 };
 
-void write_bookmark_header(FILE* out) {
-  for (const char* line : kHeaderLines) write_line(out, "%s", line);
+static void write_indent(BookmarkWriter* writer, int depth) {
+  if (depth > 0) writer->text.append((size_t)depth * 4, ' ');
 }
 
-void append_bookmark_header(std::string* html) {
-  for (const char* line : kHeaderLines) append_bookmark_line(html, 0, line, strlen(line));
+static void write_out(BookmarkWriter* writer) {
+  fwrite(writer->text.data(), 1, writer->text.size(), writer->out);
+  // The buffer keeps its room for the next piece.
+  writer->text.clear();
 }
 
-static void append_indent(std::string* html, int depth) {
-  if (depth > 0) html->append((size_t)depth * 4, ' ');
+// Ends the line with CR LF; a full piece goes out.
+static void end_line(BookmarkWriter* writer) {
+  writer->text.append("\r\n", 2);
+  if (writer->out != nullptr && writer->text.size() >= kBookmarkPiece) write_out(writer);
 }
 
-void append_bookmark_line(std::string* html, int depth, const char* text, size_t length) {
-  append_indent(html, depth);
-  html->append(text, length);
-  html->append("\r\n", 2);
+static void write_plain_line(BookmarkWriter* writer, int depth, const char* text, size_t length) {
+  write_indent(writer, depth);
+  writer->text.append(text, length);
+  end_line(writer);
+}
+
+void write_bookmark_header(BookmarkWriter* writer, FILE* out) {
+  writer->out = out;
+  writer->text.clear();
+  // A piece and a line after it as long as the export's longest (a URL of a
+  // whole line, each byte percent-encoded): the buffer does not grow while
+  // it streams.
+  if (out != nullptr) writer->text.reserve(2 * kBookmarkPiece);
+  for (const char* line : kHeaderLines) write_plain_line(writer, 0, line, strlen(line));
+}
+
+void write_folder_start(BookmarkWriter* writer, int depth, const char* name, size_t name_length) {
+  write_indent(writer, depth);
+  writer->text.append("<dt><h3>");
+  writer->text.append(name, name_length);
+  writer->text.append("</h3>");
+  end_line(writer);
+  write_plain_line(writer, depth, kListStart, sizeof kListStart - 1);
+}
+
+void write_folder_end(BookmarkWriter* writer, int depth) {
+  write_plain_line(writer, depth, kListEnd, sizeof kListEnd - 1);
+}
+
+void write_bookmark_end(BookmarkWriter* writer) {
+  write_folder_end(writer, 0);
+  if (writer->out != nullptr) write_out(writer);
 }
 
 // The bytes of a URL that would end the href attribute ('"'), open or close
@@ -79,30 +82,26 @@ static bool needs_percent(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>';
 }
 
-void append_link_line(std::string* html, int depth, const char* url, size_t url_length,
-                      const char* name, size_t name_length) {
+void write_link(BookmarkWriter* writer, int depth, const char* url, size_t url_length,
+                const char* name, size_t name_length) {
   static const char kHex[] = "0123456789ABCDEF";
-  append_indent(html, depth);
-  html->append("<dt><a href=\"");
+  std::string& text = writer->text;
+  write_indent(writer, depth);
+  text.append("<dt><a href=\"");
   size_t plain = 0;  // start of the run of bytes copied as they are
   for (size_t i = 0; i < url_length; ++i) {
     unsigned char c = (unsigned char)url[i];
     if (!needs_percent(c)) continue;
-    html->append(url + plain, i - plain);
+    text.append(url + plain, i - plain);
     const char escaped[3] = {'%', kHex[c >> 4], kHex[c & 0x0F]};
-    html->append(escaped, 3);
+    text.append(escaped, 3);
     plain = i + 1;
   }
-  html->append(url + plain, url_length - plain);
-  html->append("\">");
-  html->append(name, name_length);
-  html->append("</a>\r\n");
-}
-
-void write_link(FILE* out, int depth, const char* url, const char* name) {
-  std::string line;
-  append_link_line(&line, depth, url, strlen(url), name, strlen(name));
-  fwrite(line.data(), 1, line.size(), out);
+  text.append(url + plain, url_length - plain);
+  text.append("\">");
+  text.append(name, name_length);
+  text.append("</a>");
+  end_line(writer);
 }
 
 // Whether the |length| bytes at |text| are the lower-case ASCII |tag|, case
