@@ -26,44 +26,49 @@ static const char* const kHeaderLines[] = {
     kListStart,
 };
 
-static void write_indent(BookmarkWriter* writer, int depth) {
-  if (depth > 0) writer->text.append((size_t)depth * 4, ' ');
-}
-
 static void write_out(BookmarkWriter* writer) {
   fwrite(writer->text.data(), 1, writer->text.size(), writer->out);
-  // The buffer keeps its room for the next piece.
   writer->text.clear();
 }
 
-// Ends the line with CR LF; a full piece goes out.
-static void end_line(BookmarkWriter* writer) {
-  writer->text.append("\r\n", 2);
-  if (writer->out != nullptr && writer->text.size() >= kBookmarkPiece) write_out(writer);
+// Adds the |length| bytes at |bytes|. With a stream, bytes that would pass
+// a piece send what is held first, and a run longer than a piece goes
+// straight out: the buffer keeps the size it was given.
+static void put(BookmarkWriter* writer, const char* bytes, size_t length) {
+  if (writer->out != nullptr && writer->text.size() + length > kBookmarkPiece) {
+    write_out(writer);
+    if (length > kBookmarkPiece) {
+      fwrite(bytes, 1, length, writer->out);
+      return;
+    }
+  }
+  writer->text.append(bytes, length);
+}
+
+static void put_text(BookmarkWriter* writer, const char* text) { put(writer, text, strlen(text)); }
+
+static void write_indent(BookmarkWriter* writer, int depth) {
+  for (int i = 0; i < depth; ++i) put(writer, "    ", 4);
 }
 
 static void write_plain_line(BookmarkWriter* writer, int depth, const char* text, size_t length) {
   write_indent(writer, depth);
-  writer->text.append(text, length);
-  end_line(writer);
+  put(writer, text, length);
+  put(writer, "\r\n", 2);
 }
 
 void write_bookmark_header(BookmarkWriter* writer, FILE* out) {
   writer->out = out;
   writer->text.clear();
-  // A piece and a line after it as long as the export's longest (a URL of a
-  // whole line, each byte percent-encoded): the buffer does not grow while
-  // it streams.
-  if (out != nullptr) writer->text.reserve(2 * kBookmarkPiece);
+  if (out != nullptr) writer->text.reserve(kBookmarkPiece);
   for (const char* line : kHeaderLines) write_plain_line(writer, 0, line, strlen(line));
 }
 
 void write_folder_start(BookmarkWriter* writer, int depth, const char* name, size_t name_length) {
   write_indent(writer, depth);
-  writer->text.append("<dt><h3>");
-  writer->text.append(name, name_length);
-  writer->text.append("</h3>");
-  end_line(writer);
+  put_text(writer, "<dt><h3>");
+  put(writer, name, name_length);
+  put_text(writer, "</h3>\r\n");
   write_plain_line(writer, depth, kListStart, sizeof kListStart - 1);
 }
 
@@ -85,23 +90,21 @@ static bool needs_percent(unsigned char c) {
 void write_link(BookmarkWriter* writer, int depth, const char* url, size_t url_length,
                 const char* name, size_t name_length) {
   static const char kHex[] = "0123456789ABCDEF";
-  std::string& text = writer->text;
   write_indent(writer, depth);
-  text.append("<dt><a href=\"");
+  put_text(writer, "<dt><a href=\"");
   size_t plain = 0;  // start of the run of bytes copied as they are
   for (size_t i = 0; i < url_length; ++i) {
     unsigned char c = (unsigned char)url[i];
     if (!needs_percent(c)) continue;
-    text.append(url + plain, i - plain);
+    put(writer, url + plain, i - plain);
     const char escaped[3] = {'%', kHex[c >> 4], kHex[c & 0x0F]};
-    text.append(escaped, 3);
+    put(writer, escaped, 3);
     plain = i + 1;
   }
-  text.append(url + plain, url_length - plain);
-  text.append("\">");
-  text.append(name, name_length);
-  text.append("</a>");
-  end_line(writer);
+  put(writer, url + plain, url_length - plain);
+  put_text(writer, "\">");
+  put(writer, name, name_length);
+  put_text(writer, "</a>\r\n");
 }
 
 // Whether the |length| bytes at |text| are the lower-case ASCII |tag|, case

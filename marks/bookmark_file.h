@@ -45,19 +45,19 @@ extern const char kMarksCaption[];
 
 // The one writer of bookmark.html, for every source of bookmarks: its lines
 // gather in |text|, each indented four spaces a depth (none for a depth of
-// 0 or less) and ended by CR LF. With a stream |out| they go out to it
-// whenever kBookmarkPiece bytes are held, so that a tree of any size is
-// written through one buffer (the Favorites export); without one |text|
-// becomes the whole file (an import, which decides on it whole). A failed
-// write stays in the stream's error flag, for commit_output to find.
+// 0 or less) and ended by CR LF. With a stream |out| they go out to it in
+// pieces of at most kBookmarkPiece bytes, so that a tree of any size is
+// written through one buffer of that size (the Favorites export); without
+// one |text| becomes the whole file (an import, which decides on it whole).
+// A failed write stays in the stream's error flag, for commit_output to find.
 struct BookmarkWriter {
   FILE* out = nullptr;
   std::string text;
 };
 
-// What the writer holds before it writes out: a few hundred lines, in large
-// pieces, which Windows' C runtime passes on in one call (bench: export).
-enum { kBookmarkPiece = 32768 };
+// The buffer of the export: writes of this size pass the C runtime's 4 KiB
+// stream buffer and go to the system in one call each (bench: export).
+enum { kBookmarkPiece = 16384 };
 
 // Starts |writer| on |out| (null to keep the text) with the seven lines that
 // open bookmark.html: document type, comment, title, heading and the

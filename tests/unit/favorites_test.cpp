@@ -297,7 +297,8 @@ TEST_F(Favorites, FailedWriteIsReportedInsteadOfSuccess) {
 
 // Lines of any length, around the line buffers of the tools and around a
 // piece of the writer, reach the stream whole, in order, each ending in one
-// CR LF, and the same bytes as the text kept in memory.
+// CR LF, and the same bytes as the text kept in memory; the stream's writer
+// never holds more than a piece.
 TEST(BookmarkFile, LinesOfAnyLengthReachTheStreamWhole) {
   ScopedTempDir temp;
   static const size_t cases[] = {
@@ -315,6 +316,9 @@ TEST(BookmarkFile, LinesOfAnyLengthReachTheStreamWhole) {
       for (int i = 0; i < 2; ++i) {
         write_folder_start(writer, 1, name.data(), name.size());
         write_folder_end(writer, 1);
+      }
+      if (writer == &streamed) {
+        EXPECT_GE((size_t)kBookmarkPiece, writer->text.size()) << length;
       }
       write_bookmark_end(writer);
     }
