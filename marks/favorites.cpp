@@ -71,13 +71,17 @@ static int walk_folder(const char* folder, int depth, BookmarkWriter* out, Marks
   path += kPathSeparator;
   size_t folder_length = path.size();
   std::string url;
+  // The Shift-JIS name of each entry written, in buffers kept for the folder.
+  std::u16string wide;
+  std::string name;
   size_t stem;
   do {
     if (is_self_or_parent(entry.name)) continue;
     path.resize(folder_length);
     path += entry.name;
     if (is_sub_folder(entry.attributes)) {
-      const std::string name = sjis_from_utf8(entry.name, strlen(entry.name));
+      name.clear();
+      append_sjis_from_utf8(entry.name, strlen(entry.name), &wide, &name);
       write_folder_start(out, depth, name.data(), name.size());
       ++summary->folders;
       if (!walk_folder(path.c_str(), depth + 1, out, summary, system_error)) result = 0;
@@ -88,7 +92,8 @@ static int walk_folder(const char* folder, int depth, BookmarkWriter* out, Marks
       ++summary->shortcuts_found;
       FILE* file = open_listed_file(listing, &entry, path.c_str());
       if (file != NULL && read_internet_shortcut(file, &url)) {
-        const std::string name = sjis_from_utf8(entry.name, stem);
+        name.clear();
+        append_sjis_from_utf8(entry.name, stem, &wide, &name);
         write_link(out, depth, url.data(), url.size(), name.data(), name.size());
         ++summary->links;
       }
