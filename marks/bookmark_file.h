@@ -1,5 +1,6 @@
-// The lines of bookmark.html, shared by the Favorites export and the import
-// of a Chromium Bookmarks file, and the caption of the bookmark builder.
+// bookmark.html: its one writer, shared by the Favorites export and the
+// import of a Chromium Bookmarks file, the count of its tags, and the
+// caption of the bookmark builder.
 #ifndef NUV_MARKS_BOOKMARK_FILE_H
 #define NUV_MARKS_BOOKMARK_FILE_H
 
