@@ -15,7 +15,6 @@ static size_t trim_end(char* text, size_t length, int (*removable)(char)) {
 }
 
 size_t strip_line_end(char* text, size_t length) { return trim_end(text, length, is_line_end); }
-size_t trim_trailing_spaces(char* text, size_t length) { return trim_end(text, length, is_space); }
 size_t trim_trailing_blanks(char* text, size_t length) { return trim_end(text, length, is_blank); }
 
 size_t leading_blanks(const char* text, size_t length) {
@@ -24,14 +23,6 @@ size_t leading_blanks(const char* text, size_t length) {
   while (length - skip >= 8 && memcmp(text + skip, "        ", 8) == 0) skip += 8;
   while (skip < length && is_blank(text[skip])) ++skip;
   return skip;
-}
-
-size_t trim_leading_blanks(char* text, size_t length) {
-  size_t skip = leading_blanks(text, length);
-  if (skip == 0) return length;
-  memmove(text, text + skip, length - skip);
-  text[length - skip] = '\0';
-  return length - skip;
 }
 
 // Finds where split_key_value cuts the |length| bytes at |line|: 1 with the

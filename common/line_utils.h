@@ -18,17 +18,14 @@ enum { kLineLimit = 8192, kLineBufferSize = kLineLimit + 1 };
 // it every output, stays byte for byte what it was.
 enum { kLineTextSize = 8196 };
 
-// Each removes characters from one end of the |length| bytes at |text|
+// Each removes characters from the end of the |length| bytes at |text|
 // (which a NUL follows) in place: returns the length left, and writes a NUL
 // at the new end when it removed any.
 size_t strip_line_end(char* text, size_t length);        // every CR and LF at the end
-size_t trim_trailing_spaces(char* text, size_t length);  // every space at the end; a tab stops it
-size_t trim_leading_blanks(char* text, size_t length);   // every space and tab at the start
 size_t trim_trailing_blanks(char* text, size_t length);  // every space and tab at the end
 
-// The count of spaces and tabs that begin the |length| bytes at |text|: what
-// trim_leading_blanks would remove, for a caller that passes over them
-// instead of moving the rest.
+// The count of spaces and tabs that begin the |length| bytes at |text|, for
+// a caller that passes over them instead of moving the rest.
 size_t leading_blanks(const char* text, size_t length);
 
 // Splits the |length| bytes at |line| (a NUL among them a byte like any

@@ -200,10 +200,16 @@ size_t sjis_hold_back(const char16_t* wide, size_t count) {
 
 std::string sjis_from_utf8(const char* text, size_t length) {
   std::u16string wide;
-  append_utf16(text, length, &wide);
   std::string sjis;
-  append_sjis(wide.data(), wide.size(), &sjis);
+  append_sjis_from_utf8(text, length, &wide, &sjis);
   return sjis;
+}
+
+void append_sjis_from_utf8(const char* text, size_t length, std::u16string* wide,
+                           std::string* out) {
+  wide->clear();
+  append_utf16(text, length, wide);
+  append_sjis(wide->data(), wide->size(), out);
 }
 
 std::string sjis_from_utf8(const std::string& text) {

@@ -51,6 +51,10 @@ size_t sjis_hold_back(const char16_t* wide, size_t count);
 std::string sjis_from_utf8(const char* text, size_t length);
 std::string sjis_from_utf8(const std::string& text);
 
+// The same appended to |*out|, through |*wide| (emptied first): a caller
+// that converts many texts keeps both, so that no conversion allocates.
+void append_sjis_from_utf8(const char* text, size_t length, std::u16string* wide, std::string* out);
+
 // Decodes the UTF-7 (RFC 2152) |text| into |*wide|: 1, or 0 when it is not
 // well-formed UTF-7, |*wide| then empty. ASCII other than "+" stands for
 // itself; "+-" is "+"; "+" starts base64 of UTF-16 units, which a "-"

@@ -1,48 +1,19 @@
-// The line output of bookmark.html: indentation, text and CR LF.
+// The writer of bookmark.html: its lines gathered and written out in pieces,
+// and the counting of its tags.
 #include "bookmark_file.h"
 
-#include <stdarg.h>
 #include <string.h>
 
 #include <string>
 
-#include "line_utils.h"
 #include "messages.h"
 #include "sjis.h"
 
 const char kMarksCaption[] = "nuvmarks";
 
-void write_line(FILE* out, const char* format, ...) {
-  char text[kLineTextSize];
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int length = vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  if (length < 0) {
-    // Nothing was formatted: nothing is written.
-  } else if (length + 2 <= (int)sizeof text) {
-    // The CR LF takes the place of the NUL and the byte after it, so that
-    // the line goes out in one write.
-    text[length] = '\r';
-    text[length + 1] = '\n';
-    fwrite(text, 1, (size_t)length + 2, out);
-  } else if (length < (int)sizeof text) {
-    fwrite(text, 1, (size_t)length, out);
-    fwrite("\r\n", 1, 2, out);
-  } else {
-    // Only a link with a URL of thousands of bytes gets here: the stream
-    // formats it again, in pieces, so nothing is cut.
-    vfprintf(out, format, again);
-    fwrite("\r\n", 1, 2, out);
-  }
-  va_end(again);
-}
-
-void write_indent(FILE* out, int depth) {
-  for (int i = 0; i < depth; ++i) fwrite("    ", 1, 4, out);
-}
+// The list's two lines, as every folder and the outermost list have them.
+static const char kListStart[] = "<dl><p>";
+static const char kListEnd[] = "</dl><p>";
 
 // The lines that open every bookmark.html, in their order.
 static const char* const kHeaderLines[] = {
@@ -52,25 +23,62 @@ static const char* const kHeaderLines[] = {
     kBookmarkNoEdit,
     kBookmarkTitle,
     kBookmarkHeading,
-    "<dl><p>",
+    kListStart,
 };
 
-void write_bookmark_header(FILE* out) {
-  for (const char* line : kHeaderLines) write_line(out, "%s", line);
+static void write_out(BookmarkWriter* writer) {
+  fwrite(writer->text.data(), 1, writer->text.size(), writer->out);
+  writer->text.clear();
 }
 
-void append_bookmark_header(std::string* html) {
-  for (const char* line : kHeaderLines) append_bookmark_line(html, 0, line, strlen(line));
+// Adds the |length| bytes at |bytes|. With a stream, bytes that would pass
+// a piece send what is held first, and a run longer than a piece goes
+// straight out: the buffer keeps the size it was given.
+static void put(BookmarkWriter* writer, const char* bytes, size_t length) {
+  if (writer->out != nullptr && writer->text.size() + length > kBookmarkPiece) {
+    write_out(writer);
+    if (length > kBookmarkPiece) {
+      fwrite(bytes, 1, length, writer->out);
+      return;
+    }
+  }
+  writer->text.append(bytes, length);
 }
 
-static void append_indent(std::string* html, int depth) {
-  if (depth > 0) html->append((size_t)depth * 4, ' ');
+static void put_text(BookmarkWriter* writer, const char* text) { put(writer, text, strlen(text)); }
+
+static void write_indent(BookmarkWriter* writer, int depth) {
+  for (int i = 0; i < depth; ++i) put(writer, "    ", 4);
 }
 
-void append_bookmark_line(std::string* html, int depth, const char* text, size_t length) {
-  append_indent(html, depth);
-  html->append(text, length);
-  html->append("\r\n", 2);
+static void write_plain_line(BookmarkWriter* writer, int depth, const char* text, size_t length) {
+  write_indent(writer, depth);
+  put(writer, text, length);
+  put(writer, "\r\n", 2);
+}
+
+void write_bookmark_header(BookmarkWriter* writer, FILE* out) {
+  writer->out = out;
+  writer->text.clear();
+  if (out != nullptr) writer->text.reserve(kBookmarkPiece);
+  for (const char* line : kHeaderLines) write_plain_line(writer, 0, line, strlen(line));
+}
+
+void write_folder_start(BookmarkWriter* writer, int depth, const char* name, size_t name_length) {
+  write_indent(writer, depth);
+  put_text(writer, "<dt><h3>");
+  put(writer, name, name_length);
+  put_text(writer, "</h3>\r\n");
+  write_plain_line(writer, depth, kListStart, sizeof kListStart - 1);
+}
+
+void write_folder_end(BookmarkWriter* writer, int depth) {
+  write_plain_line(writer, depth, kListEnd, sizeof kListEnd - 1);
+}
+
+void write_bookmark_end(BookmarkWriter* writer) {
+  write_folder_end(writer, 0);
+  if (writer->out != nullptr) write_out(writer);
 }
 
 // The bytes of a URL that would end the href attribute ('"'), open or close
@@ -79,30 +87,24 @@ static bool needs_percent(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>';
 }
 
-void append_link_line(std::string* html, int depth, const char* url, size_t url_length,
-                      const char* name, size_t name_length) {
+void write_link(BookmarkWriter* writer, int depth, const char* url, size_t url_length,
+                const char* name, size_t name_length) {
   static const char kHex[] = "0123456789ABCDEF";
-  append_indent(html, depth);
-  html->append("<dt><a href=\"");
+  write_indent(writer, depth);
+  put_text(writer, "<dt><a href=\"");
   size_t plain = 0;  // start of the run of bytes copied as they are
   for (size_t i = 0; i < url_length; ++i) {
     unsigned char c = (unsigned char)url[i];
     if (!needs_percent(c)) continue;
-    html->append(url + plain, i - plain);
+    put(writer, url + plain, i - plain);
     const char escaped[3] = {'%', kHex[c >> 4], kHex[c & 0x0F]};
-    html->append(escaped, 3);
+    put(writer, escaped, 3);
     plain = i + 1;
   }
-  html->append(url + plain, url_length - plain);
-  html->append("\">");
-  html->append(name, name_length);
-  html->append("</a>\r\n");
-}
-
-void write_link(FILE* out, int depth, const char* url, const char* name) {
-  std::string line;
-  append_link_line(&line, depth, url, strlen(url), name, strlen(name));
-  fwrite(line.data(), 1, line.size(), out);
+  put(writer, url + plain, url_length - plain);
+  put_text(writer, "\">");
+  put(writer, name, name_length);
+  put_text(writer, "</a>\r\n");
 }
 
 // Whether the |length| bytes at |text| are the lower-case ASCII |tag|, case

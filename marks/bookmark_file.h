@@ -1,5 +1,6 @@
-// The lines of bookmark.html, shared by the Favorites export and the import
-// of a Chromium Bookmarks file, and the caption of the bookmark builder.
+// bookmark.html: its one writer, shared by the Favorites export and the
+// import of a Chromium Bookmarks file, the count of its tags, and the
+// caption of the bookmark builder.
 #ifndef NUV_MARKS_BOOKMARK_FILE_H
 #define NUV_MARKS_BOOKMARK_FILE_H
 
@@ -43,37 +44,46 @@ void append_escaped(std::string* html, const char* text, size_t length);
 // The caption of every message box of nuvmarks.
 extern const char kMarksCaption[];
 
-// Formats |format| in the manner of printf and writes the text followed by
-// CR LF to |out| (opened in binary mode, so the bytes reach the file as they
-// are). Every text is written whole: one of kLineTextSize bytes or more
-// (line_utils.h) is formatted again by the stream. A failed write stays in
-// the stream's error flag, for commit_output to find.
-void write_line(FILE* out, const char* format, ...) NUV_PRINTF(2, 3);
+// The one writer of bookmark.html, for every source of bookmarks: its lines
+// gather in |text|, each indented four spaces a depth (none for a depth of
+// 0 or less) and ended by CR LF. With a stream |out| they go out to it in
+// pieces of at most kBookmarkPiece bytes, so that a tree of any size is
+// written through one buffer of that size (the Favorites export); without
+// one |text| becomes the whole file (an import, which decides on it whole).
+// A failed write stays in the stream's error flag, for commit_output to find.
+struct BookmarkWriter {
+  FILE* out = nullptr;
+  std::string text;
+};
 
-// Writes four spaces |depth| times, nothing for a depth of 0 or less.
-void write_indent(FILE* out, int depth);
+// The buffer of the export: writes of this size pass the C runtime's 4 KiB
+// stream buffer and go to the system in one call each (bench: export).
+enum { kBookmarkPiece = 16384 };
 
-// Writes the seven lines that open bookmark.html (document type, comment,
-// title, heading, the opening "<dl><p>"), none indented, as write_line does.
-void write_bookmark_header(FILE* out);
+// Starts |writer| on |out| (null to keep the text) with the seven lines that
+// open bookmark.html: document type, comment, title, heading and the
+// opening of the outermost list, none indented.
+void write_bookmark_header(BookmarkWriter* writer, FILE* out);
 
-// The same seven lines appended to |html|.
-void append_bookmark_header(std::string* html);
+// The heading "<dt><h3>NAME</h3>" of a folder at |depth| and the line that
+// opens its list. The |name_length| bytes at |name| are written as they
+// come: a caller that needs entities gives them (append_escaped).
+void write_folder_start(BookmarkWriter* writer, int depth, const char* name, size_t name_length);
 
-// Appends four spaces |depth| times, the |length| bytes at |text| and CR LF.
-void append_bookmark_line(std::string* html, int depth, const char* text, size_t length);
+// The line that closes the list of the folder at |depth|.
+void write_folder_end(BookmarkWriter* writer, int depth);
 
-// Appends the link line "<dt><a href=\"URL\">NAME</a>" at |depth|. The URL
+// The link line "<dt><a href=\"URL\">NAME</a>" at |depth|. The URL
 // (|url_length| bytes, CP932) has every byte that would end the attribute,
 // the tag or the line percent-encoded: '"' %22, '<' %3C, '>' %3E, the
 // bytes below 0x20 (%00 to %1F) and 0x7F (%7F); none of them can be the
 // second byte of a Shift-JIS character, so the other bytes stay as they
 // are. The name (|name_length| bytes) is written as it comes.
-void append_link_line(std::string* html, int depth, const char* url, size_t url_length,
-                      const char* name, size_t name_length);
+void write_link(BookmarkWriter* writer, int depth, const char* url, size_t url_length,
+                const char* name, size_t name_length);
 
-// Writes the link line of append_link_line to |out|: |url| (bytes as they
-// came, zero-terminated) named |name| (Shift-JIS) at |depth|.
-void write_link(FILE* out, int depth, const char* url, const char* name);
+// The closing line of the outermost list; with a stream, every byte still
+// held goes out to it.
+void write_bookmark_end(BookmarkWriter* writer);
 
 #endif  // NUV_MARKS_BOOKMARK_FILE_H

@@ -334,10 +334,10 @@ int root_rank(const char* key, size_t length) {
   return 3;
 }
 
-// Writes the kept |nodes| to |html| below the header; 0 as soon as the text
+// Writes the kept |nodes| to |out| below the header; 0 as soon as the text
 // passes |max_html| bytes.
 int write_nodes(const std::vector<Node>& nodes, const std::string& pool, size_t max_html,
-                std::string* html) {
+                BookmarkWriter* out) {
   std::vector<uint32_t> roots;
   for (uint32_t i = 0; i < nodes.size(); i = nodes[i].end) roots.push_back(i);
   std::stable_sort(roots.begin(), roots.end(), [&](uint32_t a, uint32_t b) {
@@ -351,7 +351,7 @@ int write_nodes(const std::vector<Node>& nodes, const std::string& pool, size_t 
   for (uint32_t root : roots) {
     for (uint32_t i = root; i < nodes[root].end; ++i) {
       while (!open.empty() && i >= nodes[open.back()].end) {
-        append_bookmark_line(html, nodes[open.back()].depth, "</dl><p>", 8);
+        write_folder_end(out, nodes[open.back()].depth);
         open.pop_back();
       }
       const Node& node = nodes[i];
@@ -367,18 +367,15 @@ int write_nodes(const std::vector<Node>& nodes, const std::string& pool, size_t 
       if (node.type == kTypeUrl && node.depth > 1) {
         url.clear();
         append_ansi(&url, &pool[node.url.at], node.url.length);
-        append_link_line(html, node.depth, url.data(), url.size(), name.data(), name.size());
+        write_link(out, node.depth, url.data(), url.size(), name.data(), name.size());
       } else {
-        name.insert(0, "<dt><h3>");
-        name.append("</h3>");
-        append_bookmark_line(html, node.depth, name.data(), name.size());
-        append_bookmark_line(html, node.depth, "<dl><p>", 7);
+        write_folder_start(out, node.depth, name.data(), name.size());
         open.push_back(i);
       }
-      if (html->size() > max_html) return 0;
+      if (out->text.size() > max_html) return 0;
     }
     while (!open.empty()) {
-      append_bookmark_line(html, nodes[open.back()].depth, "</dl><p>", 8);
+      write_folder_end(out, nodes[open.back()].depth);
       open.pop_back();
     }
   }
@@ -450,13 +447,12 @@ ChromiumImport import_chromium_bookmarks(const unsigned char* bytes, size_t leng
     return kChromiumUnreadable;
   }
   std::string().swap(repaired);
-  append_bookmark_header(html);
-  int written = write_nodes(handler.nodes(), handler.pool(), limits.max_html, html);
-  append_bookmark_line(html, 0, "</dl><p>", 8);
-  if (!written || html->size() > limits.max_html) {
-    html->clear();
-    html->shrink_to_fit();
-    return kChromiumTooLarge;
-  }
+  // No stream: the text is kept whole, held to its limit, for the caller.
+  BookmarkWriter out;
+  write_bookmark_header(&out, nullptr);
+  int written = write_nodes(handler.nodes(), handler.pool(), limits.max_html, &out);
+  write_bookmark_end(&out);
+  if (!written || out.text.size() > limits.max_html) return kChromiumTooLarge;
+  html->swap(out.text);
   return kChromiumImported;
 }

@@ -56,7 +56,7 @@ Listing* open_listing(const char* folder, ListingEntry* first) {
 // and every folder below it could be listed; 0 otherwise, the rest still
 // being written, and the system's code for the first listing that failed
 // in |*system_error| (left as it was when that code is 0 or already set).
-static int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* summary,
+static int walk_folder(const char* folder, int depth, BookmarkWriter* out, MarksSummary* summary,
                        int* system_error) {
   ListingEntry entry;
   Listing* listing = open_listing(folder, &entry);
@@ -71,28 +71,30 @@ static int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* s
   path += kPathSeparator;
   size_t folder_length = path.size();
   std::string url;
+  // The Shift-JIS name of each entry written, in buffers kept for the folder.
+  std::u16string wide;
+  std::string name;
   size_t stem;
   do {
     if (is_self_or_parent(entry.name)) continue;
     path.resize(folder_length);
     path += entry.name;
     if (is_sub_folder(entry.attributes)) {
-      write_indent(out, depth);
-      write_line(out, "%s>%s</h3>", "<dt><h3",
-                 sjis_from_utf8(entry.name, strlen(entry.name)).c_str());
-      write_indent(out, depth);
-      write_line(out, "<dl><p>");
+      name.clear();
+      append_sjis_from_utf8(entry.name, strlen(entry.name), &wide, &name);
+      write_folder_start(out, depth, name.data(), name.size());
       ++summary->folders;
       if (!walk_folder(path.c_str(), depth + 1, out, summary, system_error)) result = 0;
-      write_indent(out, depth);
-      write_line(out, "</dl><p>");
+      write_folder_end(out, depth);
     } else if (is_shortcut_name(entry.name, &stem)) {
       // A shortcut that names no URL leaves no line; one that cannot be
       // read leaves none either, but is counted for the user.
       ++summary->shortcuts_found;
       FILE* file = open_listed_file(listing, &entry, path.c_str());
       if (file != NULL && read_internet_shortcut(file, &url)) {
-        write_link(out, depth, url.c_str(), sjis_from_utf8(entry.name, stem).c_str());
+        name.clear();
+        append_sjis_from_utf8(entry.name, stem, &wide, &name);
+        write_link(out, depth, url.data(), url.size(), name.data(), name.size());
         ++summary->links;
       }
       if (file == NULL || ferror(file)) {
@@ -116,15 +118,15 @@ int export_favorites(const char* output_path, StepFailure* outcome, MarksSummary
   }
   Output* output = open_output(output_path, "wb");
   if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
-  FILE* out = output_stream(output);
-  write_bookmark_header(out);
+  BookmarkWriter out;
+  write_bookmark_header(&out, output_stream(output));
   // A failed walk keeps the bookmarks of the last export that worked.
   int listing_error = 0;
-  if (!walk_folder(favorites.c_str(), 1, out, summary, &listing_error)) {
+  if (!walk_folder(favorites.c_str(), 1, &out, summary, &listing_error)) {
     discard_output(output);
     return fail_step(outcome, kMsgFavoritesFailed, "", listing_error);
   }
-  write_line(out, "</dl><p>");
+  write_bookmark_end(&out);
   // Favorites without a shortcut are what today's systems mostly have: they
   // never take the place of the browser's own bookmarks.
   long long size;

@@ -26,8 +26,9 @@ static int count(const std::string& text, const std::string& part) {
 
 // Checks a bookmark.html from the import against the rules of the format.
 static void check_html(const std::string& html, const ChromiumLimits& limits) {
-  std::string header;
-  append_bookmark_header(&header);
+  BookmarkWriter opening;
+  write_bookmark_header(&opening, nullptr);
+  const std::string& header = opening.text;
   fuzz_check(html.size() <= limits.max_html, "bookmark.html stays within its limit");
   fuzz_check(html.compare(0, header.size(), header) == 0, "bookmark.html opens with the header");
   fuzz_check(

@@ -115,14 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The link line the walk writes for it: "<indent><dt><a href="URL">name</a>"
   // and CR LF, the name in Shift-JIS.
-  char* text = nullptr;
-  size_t length = 0;
-  FILE* out = open_memstream(&text, &length);
-  fuzz_check(out != nullptr, "the memory stream opens");
-  write_link(out, 2, url.c_str(), "\x83\x54\x83\x43\x83\x67");  // サイト
-  fclose(out);
-  std::string line(text, length);
-  free(text);
+  BookmarkWriter writer;
+  write_link(&writer, 2, url.data(), url.size(), "\x83\x54\x83\x43\x83\x67", 6);  // サイト
+  const std::string& line = writer.text;
   static const char kHead[] = "        <dt><a href=\"";
   static const char kTail[] = "\">\x83\x54\x83\x43\x83\x67</a>\r\n";
   size_t head = sizeof kHead - 1, tail = sizeof kTail - 1;

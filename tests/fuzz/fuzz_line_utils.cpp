@@ -193,8 +193,10 @@ static void check_trim(const std::string& line, int (*trim)(char*),
                "both forms leave the same text");
     fuzz_check(left == length || text2[left] == '\0', "a trim that removed any ends the text");
     if (at_start) {
-      fuzz_check(leading_blanks(line.c_str(), length) == length - left,
-                 "leading_blanks counts what the trim removes");
+      size_t first = line.substr(0, length).find_first_not_of(removable);
+      fuzz_check(
+          leading_blanks(line.c_str(), length) == (first == std::string::npos ? length : first),
+          "leading_blanks counts the blanks that begin the text, within its length");
     }
     fuzz_check(memcmp(text2 + length, line.c_str() + length, line.size() - length) == 0,
                "the bytes after the length are left as they were");
@@ -216,7 +218,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_split_key_value(line, kSeparators[steer % sizeof kSeparators], cut);
   check_split_fields(line, steer % 8 + 1, ",+"[(steer >> 3) & 1], cut);
   check_trim(line, strip_line_end, strip_line_end, false, "\r\n", cut);
-  check_trim(line, trim_trailing_spaces, trim_trailing_spaces, false, " ", cut);
   check_trim(line, trim_trailing_blanks, trim_trailing_blanks, false, " \t", cut);
   check_trim(line, trim_leading_blanks, trim_leading_blanks, true, " \t", cut);
   return 0;

@@ -1,6 +1,7 @@
 // The line utilities on a line as a C string, the tests' model of a line
 // that the text-mode reading gives: each is the length form on the bytes
-// before the first NUL. The tools themselves call the length forms only.
+// before the first NUL. The tools themselves call the length forms only,
+// and pass over leading blanks instead of removing them.
 #ifndef NUV_TESTS_SUPPORT_STRING_LINE_FORMS_H
 #define NUV_TESTS_SUPPORT_STRING_LINE_FORMS_H
 
@@ -14,8 +15,19 @@ inline int removed_any(char* text, size_t (*trim)(char*, size_t)) {
   size_t length = strlen(text);
   return trim(text, length) != length;
 }
+// The blanks that begin the |length| bytes at |text| (which a NUL follows)
+// removed in place, the tests' model of a line without them (the tools pass
+// over them with leading_blanks): the length left, a NUL at the new end when
+// any was removed.
+inline size_t trim_leading_blanks(char* text, size_t length) {
+  size_t skip = leading_blanks(text, length);
+  if (skip == 0) return length;
+  memmove(text, text + skip, length - skip);
+  text[length - skip] = '\0';
+  return length - skip;
+}
+
 inline int strip_line_end(char* text) { return removed_any(text, strip_line_end); }
-inline int trim_trailing_spaces(char* text) { return removed_any(text, trim_trailing_spaces); }
 inline int trim_trailing_blanks(char* text) { return removed_any(text, trim_trailing_blanks); }
 inline int trim_leading_blanks(char* text) { return removed_any(text, trim_leading_blanks); }
 

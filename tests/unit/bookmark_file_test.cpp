@@ -1,5 +1,5 @@
-// Tests of the lines of bookmark.html built in memory: the header, an
-// indented line and the link line with its percent-encoded URL.
+// Tests of the lines of bookmark.html kept in memory: the header, a folder's
+// indented lines and the link line with its percent-encoded URL.
 #include "bookmark_file.h"
 
 #include <gtest/gtest.h>
@@ -18,31 +18,42 @@ TEST(BookmarkText, HeaderInMemoryIsTheHeaderOfTheStream) {
   ScopedTempDir temp;
   FILE* out = open_file("header.html", "wb");
   ASSERT_NE(nullptr, out);
-  write_bookmark_header(out);
+  BookmarkWriter streamed;
+  write_bookmark_header(&streamed, out);
+  write_bookmark_end(&streamed);
   ASSERT_EQ(1, close_file(out));
-  std::string html = "x";
-  append_bookmark_header(&html);
+  EXPECT_EQ("", streamed.text);
+  BookmarkWriter kept;
+  kept.text = "x";
+  write_bookmark_header(&kept, nullptr);
+  write_bookmark_end(&kept);
   const std::string written = read_file("header.html");
-  EXPECT_EQ("x" + written, html);
+  EXPECT_EQ(written, kept.text);
   EXPECT_EQ(0u, written.find("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n<!-- "));
-  EXPECT_EQ(written.size() - 11, written.find("\r\n<dl><p>\r\n"));
+  EXPECT_EQ(written.size() - 21, written.find("\r\n<dl><p>\r\n</dl><p>\r\n"));
 }
 
-TEST(BookmarkText, LineIsIndentedFourSpacesADepthAndEndsInCrLf) {
+TEST(BookmarkText, FolderIsIndentedFourSpacesADepthAndEachLineEndsInCrLf) {
   static const struct {
     int depth;
-    std::string text;
-    std::string want;
+    std::string name;
+    std::string want_start;
   } cases[] = {
-      {0, "<dl><p>", "<dl><p>\r\n"},
-      {-1, "a", "a\r\n"},
-      {1, "", "    \r\n"},
-      {3, BYTES("\x95\x5c\0x"), BYTES("            \x95\x5c\0x\r\n")},
+      {0, "F", "<dt><h3>F</h3>\r\n<dl><p>\r\n"},
+      {-1, "a", "<dt><h3>a</h3>\r\n<dl><p>\r\n"},
+      {1, "", "    <dt><h3></h3>\r\n    <dl><p>\r\n"},
+      // The name as it comes: a NUL is a byte like any other, no entities.
+      {3, BYTES("\x95\x5c\0x&<"),
+       BYTES("            <dt><h3>\x95\x5c\0x&<</h3>\r\n            <dl><p>\r\n")},
   };
   for (const auto& c : cases) {
-    std::string html;
-    append_bookmark_line(&html, c.depth, c.text.data(), c.text.size());
-    EXPECT_EQ(c.want, html) << c.text;
+    BookmarkWriter writer;
+    write_folder_start(&writer, c.depth, c.name.data(), c.name.size());
+    EXPECT_EQ(c.want_start, writer.text) << c.name;
+    writer.text.clear();
+    write_folder_end(&writer, c.depth);
+    std::string indent(c.depth > 0 ? (size_t)c.depth * 4 : 0, ' ');
+    EXPECT_EQ(indent + "</dl><p>\r\n", writer.text) << c.name;
   }
 }
 
@@ -65,12 +76,12 @@ TEST(BookmarkText, LinkLinePercentEncodesWhatWouldBreakTheLine) {
       {"u", "a<b>&\"c\"", "<dt><a href=\"u\">a<b>&\"c\"</a>\r\n"},
   };
   for (const auto& c : cases) {
-    std::string html;
-    append_link_line(&html, 0, c.url.data(), c.url.size(), c.name.data(), c.name.size());
-    EXPECT_EQ(c.want, html) << c.url;
-    html.clear();
-    append_link_line(&html, 2, c.url.data(), c.url.size(), c.name.data(), c.name.size());
-    EXPECT_EQ("        " + c.want, html) << c.url;
+    BookmarkWriter writer;
+    write_link(&writer, 0, c.url.data(), c.url.size(), c.name.data(), c.name.size());
+    EXPECT_EQ(c.want, writer.text) << c.url;
+    writer.text.clear();
+    write_link(&writer, 2, c.url.data(), c.url.size(), c.name.data(), c.name.size());
+    EXPECT_EQ("        " + c.want, writer.text) << c.url;
   }
 }
 

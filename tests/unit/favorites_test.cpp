@@ -295,17 +295,38 @@ TEST_F(Favorites, FailedWriteIsReportedInsteadOfSuccess) {
   }
 }
 
-TEST(BookmarkFile, LineOfAnyLengthEndsInOneCrLf) {
+// Lines of any length, around the line buffers of the tools and around a
+// piece of the writer, reach the stream whole, in order, each ending in one
+// CR LF, and the same bytes as the text kept in memory; the stream's writer
+// never holds more than a piece.
+TEST(BookmarkFile, LinesOfAnyLengthReachTheStreamWhole) {
   ScopedTempDir temp;
-  static const struct { size_t length; } cases[] = {{0}, {8189}, {8190}, {8195}, {8196}, {20000}};
-  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-    std::string text(cases[i].length, 'x');
-    if (!text.empty()) text[text.size() - 1] = 'y';
+  static const size_t cases[] = {
+      0, 8189, 8190, 8195, 8196, 20000, kBookmarkPiece - 40, kBookmarkPiece, 3 * kBookmarkPiece};
+  for (size_t length : cases) {
+    std::string name(length, 'x');
+    if (!name.empty()) name[name.size() - 1] = 'y';
     FILE* out = open_file("line.html", "wb");
     ASSERT_NE(nullptr, out);
-    write_line(out, "%s", text.c_str());
+    BookmarkWriter streamed;
+    BookmarkWriter kept;
+    for (BookmarkWriter* writer : {&streamed, &kept}) {
+      write_bookmark_header(writer, writer == &streamed ? out : nullptr);
+      // Twice, so that a piece goes out between the two.
+      for (int i = 0; i < 2; ++i) {
+        write_folder_start(writer, 1, name.data(), name.size());
+        write_folder_end(writer, 1);
+      }
+      if (writer == &streamed) {
+        EXPECT_GE((size_t)kBookmarkPiece, writer->text.size()) << length;
+      }
+      write_bookmark_end(writer);
+    }
     ASSERT_EQ(1, close_file(out));
-    EXPECT_EQ(text + "\r\n", read_file("line.html")) << cases[i].length;
+    std::string folder = "    <dt><h3>" + name + "</h3>\r\n    <dl><p>\r\n    </dl><p>\r\n";
+    EXPECT_EQ(bookmark_header() + folder + folder + kBookmarkClosing, read_file("line.html"))
+        << length;
+    EXPECT_EQ(kept.text, read_file("line.html")) << length;
   }
 }
 
@@ -332,11 +353,14 @@ TEST(BookmarkFile, LinkEncodesTheBytesThatWouldBreakTheLine) {
     for (int depth : {0, 2}) {
       FILE* out = open_file("link.html", "wb");
       ASSERT_NE(nullptr, out);
-      write_link(out, depth, c.url.c_str(), "N&<\"");
+      BookmarkWriter writer;
+      write_bookmark_header(&writer, out);
+      write_link(&writer, depth, c.url.data(), c.url.size(), "N&<\"", 4);
+      write_bookmark_end(&writer);
       ASSERT_EQ(1, close_file(out));
-      EXPECT_EQ(
-          std::string((size_t)depth * 4, ' ') + "<dt><a href=\"" + c.written + "\">N&<\"</a>\r\n",
-          read_file("link.html"))
+      EXPECT_EQ(bookmark_header() + std::string((size_t)depth * 4, ' ') + "<dt><a href=\"" +
+                    c.written + "\">N&<\"</a>\r\n" + kBookmarkClosing,
+                read_file("link.html"))
           << c.url << " at " << depth;
     }
   }
@@ -347,14 +371,20 @@ TEST(BookmarkFile, IndentIsFourSpacesADepth) {
   static const struct {
     int depth;
     const char* want;
-  } cases[] = {{-1, "|"}, {0, "|"}, {1, "    |"}, {3, "            |"}};
+  } cases[] = {{-1, "</dl><p>\r\n"},
+               {0, "</dl><p>\r\n"},
+               {1, "    </dl><p>\r\n"},
+               {3, "            </dl><p>\r\n"}};
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     FILE* out = open_file("indent.html", "wb");
     ASSERT_NE(nullptr, out);
-    write_indent(out, cases[i].depth);
-    fputs("|", out);
+    BookmarkWriter writer;
+    write_bookmark_header(&writer, out);
+    write_folder_end(&writer, cases[i].depth);
+    write_bookmark_end(&writer);
     ASSERT_EQ(1, close_file(out));
-    EXPECT_EQ(cases[i].want, read_file("indent.html")) << cases[i].depth;
+    EXPECT_EQ(bookmark_header() + cases[i].want + kBookmarkClosing, read_file("indent.html"))
+        << cases[i].depth;
   }
 }
 

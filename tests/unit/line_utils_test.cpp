@@ -30,10 +30,6 @@ TEST(LineUtils, CleanersRemoveOnlyTheirEnd) {
       {strip_line_end, strip_line_end, "strip", "\r\n", "", 1},
       {strip_line_end, strip_line_end, "strip", "", "", 0},
       {strip_line_end, strip_line_end, "strip", "abc \r\n", "abc ", 1},
-      {trim_trailing_spaces, trim_trailing_spaces, "spaces", "a\t", "a\t", 0},
-      {trim_trailing_spaces, trim_trailing_spaces, "spaces", "ab \t ", "ab \t", 1},
-      {trim_trailing_spaces, trim_trailing_spaces, "spaces", "   ", "", 1},
-      {trim_trailing_spaces, trim_trailing_spaces, "spaces", "", "", 0},
       {trim_trailing_blanks, trim_trailing_blanks, "blanks", "ab \t ", "ab", 1},
       {trim_trailing_blanks, trim_trailing_blanks, "blanks", " a b", " a b", 0},
       {trim_trailing_blanks, trim_trailing_blanks, "blanks", "a\r", "a\r", 0},
@@ -73,7 +69,6 @@ TEST(LineUtils, LengthFormsStayWithinTheirLength) {
       {strip_line_end, "strip", "ab\r\n", 2, "ab\r\n", 2},
       {strip_line_end, "strip", std::string("a\0\n", 3), 3, std::string("a\0\0", 3), 2},
       {trim_trailing_blanks, "blanks", "a \t b", 3, std::string("a\0\t b", 5), 1},
-      {trim_trailing_spaces, "spaces", "a  ", 0, "a  ", 0},
       {trim_leading_blanks, "leading", " \tab  cd", 4, std::string("ab\0b  cd", 8), 2},
       {trim_leading_blanks, "leading", "   x", 2, std::string("\0  x", 4), 0},
   };
@@ -107,6 +102,8 @@ TEST(LineUtils, SplitKeyValueAcceptsFirstSeparator) {
       {"size = large ", "size", "large "},
       {"size=\tlarge", "size", "\tlarge"},
       {"size\t=large", "size\t", "large"},
+      // The key loses the spaces at its end, and a tab stops them.
+      {"ab \t =x", "ab \t", "x"},
       {"a=b=c", "a", "b=c"},
       {"   =x", "", "x"},
       {"k=   ", "k", ""},
@@ -152,6 +149,7 @@ TEST(LineUtils, SplitKeyValueOfALengthTakesNulBytesAsBytes) {
       {std::string("k\0=v\0w", 6), 6, std::string("k\0", 2), std::string("v\0w", 3)},
       {"key=value=rest", 7, "key", "val"},
       {"a =  b\r\nc", 8, "a", "b"},
+      {"ab \t  =v  ", 8, "ab \t", "v"},
   };
   for (const auto& c : cases) {
     char key[64], value[64];

@@ -69,7 +69,15 @@ TEST(Unicode, ShiftJisFromUtf8HasNoLookAlikes) {
       {"\xf0\x9f\x98\x80.url", "??.url"},                // a surrogate pair: one "?" per unit
       {"bad\xff", "bad?"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.sjis, sjis_from_utf8(c.utf8)) << c.utf8;
+  // The append form, with buffers that hold an earlier text, gives the same.
+  std::u16string wide = u"earlier";
+  std::string out;
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.sjis, sjis_from_utf8(c.utf8)) << c.utf8;
+    out = "x";
+    append_sjis_from_utf8(c.utf8.data(), c.utf8.size(), &wide, &out);
+    EXPECT_EQ("x" + c.sjis, out) << c.utf8;
+  }
 }
 
 // The eight JIS variants give their counterparts' bytes; the counterparts
