@@ -14,6 +14,7 @@
 #include "backup.h"
 #include "bookmark_file.h"
 #include "chromium_bookmarks.h"
+#include "encoding_check.h"
 #include "messages.h"
 #include "platform.h"
 #include "sjis.h"
