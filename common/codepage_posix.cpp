@@ -2,6 +2,8 @@
 // with the few characters where the two differ given their Windows meaning,
 // so that both builds turn the same text into the same bytes. Composition
 // is utf8proc's and IDNA libidn2's.
+// Portable POSIX with an iconv that has glibc's CP932, whose departures
+// from Windows are the ones mended here.
 #include <iconv.h>
 #include <idn2.h>
 #include <stdint.h>

@@ -1,4 +1,5 @@
 // The console on POSIX: standard output, in UTF-8.
+// Portable POSIX.
 #include <stdio.h>
 
 #include <string>

@@ -1,5 +1,6 @@
 // The POSIX entry point: the arguments, joined by single spaces, stand for
 // the command-line text that Windows would give.
+// Portable POSIX.
 #include <string>
 
 #include "entry.h"

@@ -2,6 +2,8 @@
 // path, special folders below $HOME and folder listings with the attributes
 // and in the order that Wine gives a Windows program. Paths and names are
 // the file system's bytes, handed over as they are.
+// Portable POSIX (2008), with two parts behind feature tests: the module
+// path from Linux's /proc/self/exe, and readdir's d_type (CMake's test).
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -26,6 +28,20 @@
 #include "unicode.h"
 
 const char kPathSeparator = '/';
+
+// readdir's type of an entry, which POSIX does not have: where the system
+// gives none, each entry's kind comes from its status, as for a file system
+// that types nothing.
+#ifndef DT_UNKNOWN
+#define DT_UNKNOWN 0
+#define DT_DIR 4
+#define DT_REG 8
+#endif
+#if NUV_HAVE_DIRENT_D_TYPE
+static unsigned char entry_type(const struct dirent* entry) { return entry->d_type; }
+#else
+static unsigned char entry_type(const struct dirent*) { return DT_UNKNOWN; }
+#endif
 
 // --- Messages ----------------------------------------------------------------
 
@@ -91,12 +107,17 @@ void show_message(const char* caption, const char* text, MessageIcon) {
 
 int get_module_path(std::string* path) {
   path->clear();
+#if defined(__linux__)
   char found[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", found, sizeof found);
   // readlink cuts silently: a result that fills the buffer may have been cut.
   if (length <= 0 || (size_t)length >= sizeof found) return 0;
   path->assign(found, (size_t)length);
   return 1;
+#else
+  // POSIX has no call that gives a program its own path.
+  return 0;
+#endif
 }
 
 FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
@@ -319,7 +340,7 @@ Listing* find_first(const char* pattern, ListingDetail detail, ListingEntry* ent
   bool kept = true;
   while (struct dirent* found = readdir(folder)) {
     if (strcmp(found->d_name, ".") != 0 && strcmp(found->d_name, "..") != 0) {
-      kept = kept && keep_name(listing, found->d_name, found->d_type);
+      kept = kept && keep_name(listing, found->d_name, entry_type(found));
     }
   }
   static locale_t upper = newlocale(LC_CTYPE_MASK, "C.UTF-8", (locale_t)0);

@@ -1,11 +1,10 @@
-// Text-mode streams and outputs replaced whole on POSIX: paths go to the
-// system as they are, and text-mode streams behave as the Windows C
-// runtime's do, so both builds write the same bytes from the same sources.
-#include <dirent.h>
+// Text-mode streams, binary streams for reading, and the outputs' stream that
+// writes behind on POSIX: text-mode streams behave as the Windows C runtime's
+// do, so both builds write the same bytes from the same sources.
+// Portable POSIX but for fopencookie (glibc, musl, FreeBSD), which CMake
+// requires; sync_file_range (Linux alone) behind CMake's feature test.
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,29 +12,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <new>
-#include <string>
-
 #include "platform.h"
 #include "stream_posix.h"
-#include "temporary_name.h"
-
-// --- Why the system refused ------------------------------------------------------
-
-static int system_error = 0;
-
-void note_system_error(int error) { system_error = error; }
-
-int last_system_error() { return system_error; }
-
-std::string system_error_text(int error) {
-  char buffer[256];
-  // The GNU strerror_r returns its text, in |buffer| or a static one.
-  const char* text = strerror_r(error, buffer, sizeof buffer);
-  std::string result = text != nullptr ? text : "";
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
-  return result;
-}
 
 // --- Text-mode streams -----------------------------------------------------------
 
@@ -140,7 +118,7 @@ struct BinaryStream {
   char first[kFirstReadSize];
 };
 
-static ssize_t read_descriptor(int fd, char* buffer, size_t size) {
+ssize_t read_descriptor(int fd, char* buffer, size_t size) {
   ssize_t count;
   do {
     count = read(fd, buffer, size);
@@ -190,9 +168,7 @@ static int open_for_reading(int folder_fd, const char* path) {
   return openat(folder_fd, path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
-// open_for_reading for a regular file only: a FIFO, a device, a socket or a
-// folder counts as a file that cannot be opened, found at once.
-static int open_regular_for_reading(int folder_fd, const char* path) {
+int open_regular_for_reading(int folder_fd, const char* path) {
   int fd = open_for_reading(folder_fd, path);
   if (fd >= 0 && !make_regular_blocking(fd)) {
     close(fd);
@@ -251,9 +227,7 @@ static FILE* open_binary_for_reading(int fd, bool checked) {
   return file;
 }
 
-// A text-mode stream over |raw|, which it closes with itself; null (|raw|
-// closed) when none can be had.
-static FILE* text_stream(FILE* raw, bool reading) {
+FILE* text_stream(FILE* raw, bool reading) {
   TextStream* stream = static_cast<TextStream*>(malloc(sizeof(TextStream)));
   if (stream == nullptr) {
     fclose(raw);
@@ -315,34 +289,7 @@ int close_file(FILE* file) {
   return ok;
 }
 
-int get_current_folder(std::string* path) {
-  path->clear();
-  std::string buffer(256, '\0');
-  for (;;) {
-    if (getcwd(&buffer[0], buffer.size()) != nullptr) {
-      *path = buffer.c_str();
-      return 1;
-    }
-    if (errno != ERANGE || buffer.size() > (1u << 20)) return 0;
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
-int is_folder(const char* path) {
-  struct stat status;
-  return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-int get_file_size(const char* path, long long* size) {
-  struct stat status;
-  // Windows has a status for files and folders only; a FIFO or a device has
-  // none there.
-  if (stat(path, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))) return 0;
-  *size = (long long)status.st_size;
-  return 1;
-}
-
-// --- Outputs replaced whole ------------------------------------------------------
+// --- The outputs' stream ---------------------------------------------------------
 
 // The new file goes to the disk as it is written, a megabyte at a time, so
 // that the flush before it is put in place has little left to wait for
@@ -370,7 +317,7 @@ static ssize_t write_behind(void* cookie, const char* buffer, size_t size) {
     done += (size_t)count;
   }
   file->written += (off_t)size;
-#if defined(__linux__)
+#if NUV_HAVE_SYNC_FILE_RANGE
   if (file->written - file->handed >= kWriteBehindBytes) {
     sync_file_range(file->fd, file->handed, file->written - file->handed, SYNC_FILE_RANGE_WRITE);
     file->handed = file->written;
@@ -386,9 +333,7 @@ static int close_write_behind(void* cookie) {
   return closed == 0 ? 0 : EOF;
 }
 
-// A binary stream for writing over |fd|, which it closes with itself; null
-// (|fd| closed) when none can be had.
-static FILE* open_write_behind(int fd) {
+FILE* open_write_behind(int fd) {
   WriteBehind* file = static_cast<WriteBehind*>(malloc(sizeof(WriteBehind)));
   if (file == nullptr) {
     close(fd);
@@ -407,225 +352,3 @@ static FILE* open_write_behind(int fd) {
   }
   return stream;
 }
-
-struct Output {
-  FILE* stream;  // null once finish_output closed it
-  int sync_fd;   // a second descriptor of the new file, to flush it after the close
-  std::string temporary;
-  std::string path;
-};
-
-// The folder that holds |path|, and where its last component starts.
-static std::string folder_of(const std::string& path, size_t* name_at) {
-  size_t slash = path.rfind('/');
-  *name_at = slash == std::string::npos ? 0 : slash + 1;
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Whether the process |pid| no longer runs: kill without a signal finds no
-// such process. One of another user's (EPERM) runs.
-static bool process_gone(unsigned long pid) { return kill((pid_t)pid, 0) != 0 && errno == ESRCH; }
-
-// Removes what killed runs left beside |path|: the entries named exactly as
-// temporary_name names the new files of |path| whose process no longer runs.
-// Nothing else is touched; an entry that cannot be removed (a folder) stays,
-// without a word.
-static void remove_stale_temporaries(const std::string& path) {
-  size_t name_at;
-  DIR* folder = opendir(folder_of(path, &name_at).c_str());
-  if (folder == nullptr) return;
-  const char* output = path.c_str() + name_at;
-  size_t output_length = path.size() - name_at;
-  while (const struct dirent* entry = readdir(folder)) {
-    unsigned long pid;
-    // A pid_t is an int: a larger number names no process, and kill must
-    // never see it wrap to a negative one (a process group).
-    if (temporary_of(entry->d_name, output, output_length, INT_MAX, &pid) && process_gone(pid)) {
-      unlinkat(dirfd(folder), entry->d_name, 0);
-    }
-  }
-  closedir(folder);
-}
-
-// Whether the output at |path| could be written, found without emptying it:
-// nothing there yet, or a file that opens for writing. A folder, a file that
-// refuses writing and a FIFO without a reader cannot be.
-static bool can_replace(const char* path) {
-  note_system_error(0);
-  struct stat status;
-  if (stat(path, &status) != 0) {
-    if (errno == ENOENT) return true;
-    note_system_error(errno);
-    return false;
-  }
-  if (S_ISDIR(status.st_mode)) return false;
-  int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    note_system_error(errno);
-    return false;
-  }
-  close(fd);
-  return true;
-}
-
-Output* open_output(const char* path, const char* mode) {
-  if (!can_replace(path)) return nullptr;
-  Output* output = new (std::nothrow) Output;
-  if (output == nullptr) return nullptr;
-  output->path = path;
-  remove_stale_temporaries(output->path);
-  // A name of this run's own beside the file: the same folder, so that the
-  // rename below stays on one file system.
-  int fd = -1;
-  static unsigned runs = 0;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    output->temporary = temporary_name(path, (unsigned long)getpid(), ++runs);
-    fd = open(output->temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    note_system_error(errno);
-    delete output;
-    return nullptr;
-  }
-  // The new file keeps the permissions of the one it replaces.
-  struct stat status;
-  if (stat(path, &status) == 0 && S_ISREG(status.st_mode)) fchmod(fd, status.st_mode & 07777);
-  output->sync_fd = dup(fd);
-  FILE* raw = open_write_behind(fd);
-  output->stream = raw == nullptr || strchr(mode, 'b') != nullptr ? raw : text_stream(raw, false);
-  if (output->stream == nullptr || output->sync_fd < 0) {
-    if (output->stream != nullptr) fclose(output->stream);
-    if (output->sync_fd >= 0) close(output->sync_fd);
-    unlink(output->temporary.c_str());
-    delete output;
-    return nullptr;
-  }
-  return output;
-}
-
-FILE* output_stream(Output* output) { return output->stream; }
-
-// Flushes the folder that holds |path|, so that a rename in it survives a
-// crash of the system.
-static void sync_folder_of(const std::string& path) {
-  size_t name_at;
-  int fd = open(folder_of(path, &name_at).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-int finish_output(Output* output) {
-  // A write that failed before has left its code (write_behind); a later
-  // failure here names its own.
-  int ok = close_file(output->stream);
-  output->stream = nullptr;
-  if (fsync(output->sync_fd) != 0 && ok) {
-    ok = 0;
-    note_system_error(errno);
-  }
-  close(output->sync_fd);
-  output->sync_fd = -1;
-  if (!ok) discard_output(output);
-  return ok;
-}
-
-int place_output(Output* output) {
-  int ok = rename(output->temporary.c_str(), output->path.c_str()) == 0;
-  if (!ok) note_system_error(errno);
-  if (ok) {
-    sync_folder_of(output->path);
-  } else {
-    unlink(output->temporary.c_str());
-  }
-  delete output;
-  return ok;
-}
-
-void place_outputs(Output* const* outputs, int count, int* placed, int* errors) {
-  for (int i = 0; i < count; ++i) {
-    placed[i] = outputs[i] == nullptr ||
-                rename(outputs[i]->temporary.c_str(), outputs[i]->path.c_str()) == 0;
-    errors[i] = placed[i] ? 0 : errno;
-  }
-  // The folder flushes, which may wait for the disk, come after the renames.
-  for (int i = 0; i < count; ++i) {
-    if (outputs[i] == nullptr) continue;
-    if (placed[i]) {
-      sync_folder_of(outputs[i]->path);
-    } else {
-      unlink(outputs[i]->temporary.c_str());
-    }
-    delete outputs[i];
-  }
-}
-
-int commit_output(Output* output) { return finish_output(output) && place_output(output); }
-
-void discard_output(Output* output) {
-  if (output->stream != nullptr) fclose(output->stream);
-  if (output->sync_fd >= 0) close(output->sync_fd);
-  unlink(output->temporary.c_str());
-  delete output;
-}
-
-// --- Backups of replaced files ---------------------------------------------------
-
-int make_folder(const char* path) {
-  if (mkdir(path, 0777) == 0) return 1;
-  struct stat status;
-  return errno == EEXIST && stat(path, &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// Copies the file at |path| to the new file |copy_path| under a temporary
-// name, flushes it and renames it: the copy appears whole or not at all.
-static KeepResult copy_whole(const char* path, const char* copy_path) {
-  int from = open_regular_for_reading(AT_FDCWD, path);
-  if (from < 0) return kKeepFailed;
-  std::string temporary = temporary_name(copy_path, (unsigned long)getpid(), 1);
-  int to = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  bool ok = to >= 0;
-  char buffer[65536];
-  while (ok) {
-    ssize_t count = read_descriptor(from, buffer, sizeof buffer);
-    if (count <= 0) {
-      ok = count == 0;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < count;) {
-      ssize_t written = write(to, buffer + done, (size_t)(count - done));
-      if (written < 0 && errno == EINTR) continue;
-      ok = written > 0;
-      done += written;
-    }
-  }
-  close(from);
-  if (to >= 0) {
-    ok = fsync(to) == 0 && ok;
-    ok = close(to) == 0 && ok;
-  }
-  struct stat status;
-  bool taken = ok && lstat(copy_path, &status) == 0;
-  ok = ok && !taken && rename(temporary.c_str(), copy_path) == 0;
-  if (!ok && to >= 0) unlink(temporary.c_str());
-  if (taken) return kKeepNameTaken;
-  return ok ? kKeptWhole : kKeepFailed;
-}
-
-KeepResult keep_whole_copy(const char* path, const char* copy_path) {
-  // A hard link is the whole file the moment it exists, and takes no room.
-  if (link(path, copy_path) == 0) {
-    sync_folder_of(copy_path);
-    return kKeptWhole;
-  }
-  if (errno == EEXIST) return kKeepNameTaken;
-  if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP) return kKeepFailed;
-  KeepResult result = copy_whole(path, copy_path);
-  if (result == kKeptWhole) sync_folder_of(copy_path);
-  return result;
-}
-
-int remove_file(const char* path) { return unlink(path) == 0; }
-
-int remove_folder(const char* path) { return rmdir(path) == 0; }

@@ -1,93 +1,7 @@
-// Strict UTF-8 and Shift-JIS checks, and the repair of broken UTF-8.
+// The repair of broken UTF-8 in a Bookmarks file.
 #include "text_check.h"
 
-#include <stdint.h>
-#include <string.h>
-
-#include "ascii.h"
-#include "sjis.h"
-
-// Starts a UTF-8 sequence at |first|: false when no sequence starts so.
-static bool start_sequence(EncodingCheck* check, unsigned char first) {
-  check->low = 0x80;
-  check->high = 0xBF;
-  if (first >= 0xC2 && first <= 0xDF) {
-    check->utf8_needed = 1;
-  } else if (first >= 0xE0 && first <= 0xEF) {
-    check->utf8_needed = 2;
-    if (first == 0xE0) check->low = 0xA0;   // overlong below
-    if (first == 0xED) check->high = 0x9F;  // surrogates above
-  } else if (first >= 0xF0 && first <= 0xF4) {
-    check->utf8_needed = 3;
-    if (first == 0xF0) check->low = 0x90;
-    if (first == 0xF4) check->high = 0x8F;  // beyond U+10FFFF above
-  } else {
-    return false;
-  }
-  return true;
-}
-
-static bool is_sjis_single(unsigned char byte) {
-  return byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF);
-}
-
-void check_encoding(EncodingCheck* check, const unsigned char* bytes, size_t length) {
-  const unsigned char* at = bytes;
-  const unsigned char* end = bytes + length;
-  while (at < end && (check->utf8 || check->sjis)) {
-    // Runs of ASCII between characters pass both checks as they are.
-    if (check->utf8_needed == 0 && !check->sjis_lead) {
-      while (end - at >= 8 && ascii_word(load_word(at))) at += 8;
-      while (at < end && *at < 0x80) ++at;
-      if (at == end) break;
-    }
-    // Where Shift-JIS is not asked, the common whole characters of two and
-    // three bytes (no overlong form, no surrogate possible) pass at once
-    // (bench: convert).
-    if (!check->sjis && check->utf8 && check->utf8_needed == 0) {
-      if (*at >= 0xC2 && *at <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
-        at += 2;
-        continue;
-      }
-      if (((*at >= 0xE1 && *at <= 0xEC) || *at == 0xEE || *at == 0xEF) && end - at >= 3 &&
-          (at[1] & 0xC0) == 0x80 && (at[2] & 0xC0) == 0x80) {
-        at += 3;
-        continue;
-      }
-    }
-    unsigned char byte = *at++;
-    if (check->utf8) {
-      if (check->utf8_needed > 0) {
-        if (byte < check->low || byte > check->high) {
-          check->utf8 = false;
-        } else {
-          --check->utf8_needed;
-          check->low = 0x80;
-          check->high = 0xBF;
-        }
-      } else if (byte >= 0x80 && !start_sequence(check, byte)) {
-        check->utf8 = false;
-      }
-    }
-    if (check->sjis) {
-      if (check->sjis_lead) {
-        check->sjis = is_sjis_trail(byte);
-        check->sjis_lead = false;
-      } else if (is_sjis_lead(byte)) {
-        check->sjis_lead = true;
-      } else {
-        check->sjis = is_sjis_single(byte);
-      }
-    }
-    if (!check->utf8) check->utf8_needed = 0;
-    if (!check->sjis) check->sjis_lead = false;
-  }
-}
-
-void finish_encoding_check(EncodingCheck* check) {
-  if (check->utf8_needed > 0) check->utf8 = false;
-  if (check->sjis_lead) check->sjis = false;
-}
+#include "encoding_check.h"
 
 // The sequence at |at| before |end|: its length when it is strict UTF-8
 // (1 to 4), else 0 with the length of its ill-formed part in |*broken|: the
@@ -98,7 +12,9 @@ static size_t valid_sequence(const unsigned char* at, const unsigned char* end, 
   if (*at < 0x80) return 1;
   EncodingCheck check;
   check.sjis = false;
-  if (!start_sequence(&check, *at)) return 0;
+  // A lead byte alone: what it starts, or that it starts nothing.
+  check_encoding(&check, at, 1);
+  if (!check.utf8) return 0;
   size_t length = (size_t)check.utf8_needed + 1;
   size_t fitting = 1;
   while (fitting < length && at + fitting < end) {

@@ -1,31 +1,11 @@
-// What a dropped file's bytes are: strict UTF-8, Shift-JIS, both or neither,
-// told as the file is read; and the repair of broken UTF-8 in a Bookmarks
-// file, as browsers read one.
+// The repair of broken UTF-8 in a Bookmarks file, as browsers read one. What
+// a dropped file's bytes are is told by common/encoding_check.h.
 #ifndef NUV_MARKS_TEXT_CHECK_H
 #define NUV_MARKS_TEXT_CHECK_H
 
 #include <stddef.h>
 
 #include <string>
-
-// The state of both checks over a text that comes in pieces.
-struct EncodingCheck {
-  // Strict UTF-8: no overlong form, no surrogate, nothing beyond U+10FFFF,
-  // no stray continuation byte, no sequence cut by the end.
-  bool utf8 = true;
-  // Shift-JIS as code page 932 has it: single bytes 0x00 to 0x7F and 0xA1
-  // to 0xDF, every lead byte followed by a trail byte (sjis.h).
-  bool sjis = true;
-  int utf8_needed = 0;                    // continuation bytes still due
-  unsigned char low = 0x80, high = 0xBF;  // the range of the next one
-  bool sjis_lead = false;                 // the last byte was a lead byte
-};
-
-// Checks the |length| bytes at |bytes|, the next piece of the text.
-void check_encoding(EncodingCheck* check, const unsigned char* bytes, size_t length);
-
-// Ends the checks at the end of the text: a cut sequence fails either one.
-void finish_encoding_check(EncodingCheck* check);
 
 // Whether |length| bytes at |bytes| need repair_utf8: invalid UTF-8, a \u
 // escape of a surrogate without its partner inside a JSON string, or a

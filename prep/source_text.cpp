@@ -3,82 +3,17 @@
 
 #include <string.h>
 
-#include "ascii.h"
+#include "encoding_check.h"
 #include "platform.h"
-#include "sjis.h"
 #include "unicode.h"
 
 // --- The decision ----------------------------------------------------------------
 
-// What the bytes read so far allow, carried from one piece to the next.
-struct EncodingScan {
-  bool utf8_valid = true;
-  bool beyond_ascii = false;
-  bool sjis_valid = true;
-  int utf8_left = 0;           // continuation bytes still to come
-  unsigned char utf8_low = 0;  // the range the next continuation byte must lie in
-  unsigned char utf8_high = 0;
-  bool sjis_trail_next = false;  // the byte before was a Shift-JIS lead byte
-};
-
-static bool is_sjis_single(unsigned char c) { return c < 0x80 || (c >= 0xA1 && c <= 0xDF); }
-
-static void scan_byte(EncodingScan* scan, unsigned char c) {
-  if (scan->sjis_trail_next) {
-    scan->sjis_trail_next = false;
-    if (!is_sjis_trail(c)) scan->sjis_valid = false;
-  } else if (!is_sjis_single(c)) {
-    if (is_sjis_lead(c)) {
-      scan->sjis_trail_next = true;
-    } else {
-      scan->sjis_valid = false;
-    }
-  }
-  if (scan->utf8_left > 0) {
-    if (c < scan->utf8_low || c > scan->utf8_high) {
-      scan->utf8_valid = false;
-      return;
-    }
-    --scan->utf8_left;
-    scan->utf8_low = 0x80;
-    scan->utf8_high = 0xBF;
-    return;
-  }
-  if (c < 0x80) return;
-  scan->beyond_ascii = true;
-  scan->utf8_low = 0x80;
-  scan->utf8_high = 0xBF;
-  // The ranges of the second byte rule out overlong forms, surrogates and
-  // values beyond U+10FFFF.
-  if (c >= 0xC2 && c <= 0xDF) {
-    scan->utf8_left = 1;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    scan->utf8_left = 2;
-    if (c == 0xE0) scan->utf8_low = 0xA0;
-    if (c == 0xED) scan->utf8_high = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    scan->utf8_left = 3;
-    if (c == 0xF0) scan->utf8_low = 0x90;
-    if (c == 0xF4) scan->utf8_high = 0x8F;
-  } else {
-    scan->utf8_valid = false;
-  }
-}
-
-// Scans the |length| bytes at |bytes|: false once the text cannot be UTF-8,
-// when nothing further can change the decision.
-static bool scan_piece(EncodingScan* scan, const unsigned char* bytes, size_t length) {
-  size_t i = 0;
-  while (i < length) {
-    // Runs of ASCII change nothing unless a sequence is open.
-    if (scan->utf8_left == 0 && !scan->sjis_trail_next) {
-      while (i + 8 <= length && ascii_word(load_word(bytes + i))) i += 8;
-      if (i == length) break;
-    }
-    scan_byte(scan, bytes[i++]);
-    if (!scan->utf8_valid) return false;
-  }
-  return true;
+// Whether a source may yet be UTF-8 after |check| took its next |length|
+// bytes at |bytes|: once it cannot, nothing further changes the decision.
+static bool may_be_utf8(EncodingCheck* check, const unsigned char* bytes, size_t length) {
+  check_encoding(check, bytes, length);
+  return check->utf8;
 }
 
 static SourceEncoding byte_order_mark(const unsigned char* bytes, size_t length) {
@@ -88,10 +23,11 @@ static SourceEncoding byte_order_mark(const unsigned char* bytes, size_t length)
   return kSourceSjis;
 }
 
-static SourceEncoding decide(const EncodingScan& scan) {
-  bool utf8 = scan.utf8_valid && scan.utf8_left == 0 && scan.beyond_ascii;
-  bool sjis = scan.sjis_valid && !scan.sjis_trail_next;
-  return utf8 && !sjis ? kSourceUtf8 : kSourceSjis;
+// UTF-8 that is no Shift-JIS as well: such a text has a byte beyond ASCII,
+// since ASCII alone is Shift-JIS.
+static SourceEncoding decide(EncodingCheck* check) {
+  finish_encoding_check(check);
+  return check->utf8 && !check->sjis ? kSourceUtf8 : kSourceSjis;
 }
 
 // --- The conversion --------------------------------------------------------------
@@ -191,13 +127,13 @@ int start_source(LineReader* reader, const char* path, FILE** file, SourceEncodi
   *encoding = byte_order_mark(bytes, count);
   bool read_past = false;  // pieces after the first were read, and not kept
   if (*encoding == kSourceSjis) {
-    EncodingScan scan;
-    bool maybe_utf8 = scan_piece(&scan, bytes, count);
+    EncodingCheck check;
+    bool maybe_utf8 = may_be_utf8(&check, bytes, count);
     while (maybe_utf8 && (count = fread(reader->data, 1, kReaderBufferSize, *file)) > 0) {
       read_past = true;
-      maybe_utf8 = scan_piece(&scan, bytes, count);
+      maybe_utf8 = may_be_utf8(&check, bytes, count);
     }
-    *encoding = decide(scan);
+    *encoding = decide(&check);
   }
   if (ferror(*file)) return 0;
   if (read_past) {

@@ -10,6 +10,7 @@
 
 #include "fuzz_support.h"
 #include "messages.h"
+#include "text_decoding.h"
 #include "utf8_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -74,6 +74,40 @@ TEST(SourceText, DecidesTheEncodingFromTheBytes) {
   }
 }
 
+// The decision reads the source a reader's piece at a time and carries what
+// it has seen from one piece to the next: a character cut by the end of a
+// piece, a lead byte last in one, and a byte that rules UTF-8 out in a later
+// piece all decide as in one piece.
+TEST(SourceText, DecidesTheEncodingAcrossTheReadersPieces) {
+  static const struct {
+    const char* what;
+    std::string text;  // after ASCII up to |back| bytes before a piece's end
+    SourceEncoding want;
+  } cases[] = {
+      // テスト in UTF-8 ends in 0x88, a Shift-JIS lead byte without a trail.
+      {"UTF-8 that is no Shift-JIS", "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88", kSourceUtf8},
+      {"UTF-8 that is Shift-JIS as well", "\xE3\x82\xA2\r\n", kSourceSjis},
+      {"a cut UTF-8 sequence at the end", "\xE3\x82\xA2\xE3\x83", kSourceSjis},
+      {"UTF-8, then Shift-JIS across the end", "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\r\n#\x82\xA0",
+       kSourceSjis},
+  };
+  for (const auto& c : cases) {
+    for (size_t back = 0; back <= 3; ++back) {
+      std::string in(kReaderBufferSize - back, '#');
+      in += c.text;
+      EXPECT_EQ(c.want, encoding_of(in)) << c.what << ", " << back << " bytes before the end";
+    }
+  }
+  // Shift-JIS that rules UTF-8 out only after several pieces of UTF-8: テ
+  // (E3 83 86) an odd number of times ends in a lead byte, so the UTF-8
+  // alone is no Shift-JIS.
+  std::string in;
+  for (int i = 0; i < 87381; ++i) in += "\xE3\x83\x86";
+  EXPECT_EQ(kSourceUtf8, encoding_of(in));
+  in += "\x82\xA0";
+  EXPECT_EQ(kSourceSjis, encoding_of(in));
+}
+
 // The bundled example saved each way compiles to the reviewed files: the
 // same bytes as its Shift-JIS original, with "終了しました" alone.
 TEST(SourceText, EverySourceCompilesTheSameInEveryEncoding) {
