@@ -71,6 +71,7 @@ static int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* s
   path += kPathSeparator;
   size_t folder_length = path.size();
   std::string url;
+  std::string shortcut;
   size_t stem;
   do {
     if (is_self_or_parent(entry.name)) continue;
@@ -90,15 +91,15 @@ static int walk_folder(const char* folder, int depth, FILE* out, MarksSummary* s
       // A shortcut that names no URL leaves no line; one that cannot be
       // read leaves none either, but is counted for the user.
       ++summary->shortcuts_found;
-      FILE* file = open_listed_file(listing, &entry, path.c_str());
-      if (file != NULL && read_internet_shortcut(file, &url)) {
+      // One read a shortcut, into one buffer for the folder (bench: export).
+      int whole = read_listed_file(listing, &entry, path.c_str(), &shortcut);
+      if (read_internet_shortcut(shortcut.data(), shortcut.size(), &url)) {
         write_link(out, depth, url.c_str(), sjis_from_utf8(entry.name, stem).c_str());
         ++summary->links;
       }
-      if (file == NULL || ferror(file)) {
+      if (!whole) {
         if (summary->unread_shortcuts++ == 0) summary->first_unread = path;
       }
-      if (file != NULL) close_file(file);
     }
   } while (find_next(listing, &entry));
   find_close(listing);
