@@ -118,6 +118,11 @@ int export_favorites(const char* output_path, StepFailure* outcome, MarksSummary
   Output* output = open_output(output_path, "wb");
   if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
   FILE* out = output_stream(output);
+  // A hundred thousand links go out in pieces of 64 KB, not in the 4 KB of
+  // the Windows runtime's stream, which allocates the size asked for; glibc
+  // keeps its own size (a file block, or 8 KB), as the C library may, and
+  // with it its memory (bench: export).
+  setvbuf(out, NULL, _IOFBF, 1 << 16);
   write_bookmark_header(out);
   // A failed walk keeps the bookmarks of the last export that worked.
   int listing_error = 0;
