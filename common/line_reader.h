@@ -16,10 +16,10 @@ enum { kReaderBufferSize = 65536 };
 // A source read in large pieces, in binary: the reader itself takes each
 // CR LF as an LF and stops at a 0x1A byte, as a text-mode stream would, and
 // hands out each line where it lies in its buffer instead of copying it
-// (bench: prep). reader_line gives exactly the lines that read_line gives
-// on the source in text mode (in binary mode, for a reader started with
-// reader_start_binary): at most kLineLimit - 1 bytes, the LF included when
-// it fits.
+// (bench: prep). reader_line gives exactly the lines that fgets with
+// kLineLimit gives on the source in text mode (in binary mode, for a reader
+// started with reader_start_binary): at most kLineLimit - 1 bytes, the LF
+// included when it fits.
 struct LineReader {
   FILE* file;        // or null: the source is what |held| holds
   const char* held;  // bytes of the source held in memory, read before |file|,
@@ -50,7 +50,7 @@ void reader_start(LineReader* reader, FILE* file);
 // stay valid while the reader is used.
 void reader_start_held(LineReader* reader, const char* bytes, size_t length);
 // reader_start_held for a source read as a binary stream reads it, as
-// read_line reads a file opened in binary: the .url files of the Favorites.
+// fgets reads a file opened in binary: the .url files of the Favorites.
 void reader_start_binary(LineReader* reader, const char* bytes, size_t length);
 // reader_line for every line but the common one below, which it also takes:
 // a line without a CR LF within the bytes read, a line with a NUL, the end.

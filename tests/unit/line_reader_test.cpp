@@ -8,6 +8,7 @@
 #include "compile_step.h"
 #include "line_utils.h"
 #include "platform.h"
+#include "read_line.h"
 #include "temp_dir.h"
 
 namespace {
