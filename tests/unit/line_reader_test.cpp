@@ -26,6 +26,17 @@ std::string lines_of(const char* path, const char* mode, Read read) {
   return lines;
 }
 
+// Every line of the file at |path|, opened in |mode|, as read_line gives
+// them, each followed by "|".
+std::string read_line_lines(const char* path, const char* mode) {
+  char buffer[kLineBufferSize];
+  return lines_of(path, mode, [&](FILE* file, std::string* line) {
+    if (!read_line(buffer, file)) return false;
+    *line = buffer;
+    return true;
+  });
+}
+
 // The lines of |source| as text mode (or, when |binary|, binary mode) and
 // the line limit make them, whole: in text mode CR LF read as LF and nothing
 // after a 0x1A byte; pieces of kLineLimit - 1.
@@ -90,12 +101,7 @@ TEST(LineReader, GivesTheLinesOfReadLine) {
   ScopedTempDir dir;
   for (const auto& c : kReaderCases) {
     write_file("in.txt", c.in);
-    char buffer[kLineBufferSize];
-    std::string want = lines_of("in.txt", "r", [&](FILE* file, std::string* line) {
-      if (!read_line(buffer, file)) return false;
-      *line = buffer;
-      return true;
-    });
+    std::string want = read_line_lines("in.txt", "r");
     LineReader reader;
     bool started = false;
     std::string whole;
@@ -125,12 +131,7 @@ TEST(LineReader, BinaryGivesTheLinesOfReadLineInBinary) {
   ScopedTempDir dir;
   for (const auto& c : kReaderCases) {
     write_file("in.url", c.in);
-    char buffer[kLineBufferSize];
-    std::string want = lines_of("in.url", "rb", [&](FILE* file, std::string* line) {
-      if (!read_line(buffer, file)) return false;
-      *line = buffer;
-      return true;
-    });
+    std::string want = read_line_lines("in.url", "rb");
     LineReader reader;
     reader_start_binary(&reader, c.in.data(), c.in.size());
     std::string got, whole;
