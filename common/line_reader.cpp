@@ -12,6 +12,7 @@ void reader_start(LineReader* reader, FILE* file) {
   reader->kept_at = 0;
   reader->kept = '\0';
   reader->text_after_end = false;
+  reader->binary = false;
   reader->watch = NULL;
   reader->watch_context = NULL;
 }
@@ -20,6 +21,11 @@ void reader_start_held(LineReader* reader, const char* bytes, size_t length) {
   reader_start(reader, NULL);
   reader->held = bytes;
   reader->held_left = length;
+}
+
+void reader_start_binary(LineReader* reader, const char* bytes, size_t length) {
+  reader_start_held(reader, bytes, length);
+  reader->binary = true;
 }
 
 // The first NUL byte of the buffer from |from| on, or its end.
@@ -44,7 +50,7 @@ static void reader_fill(LineReader* reader) {
   } else if (reader->file != NULL) {
     count = fread(reader->data + left, 1, kReaderBufferSize - left, reader->file);
   }
-  const void* stop = memchr(reader->data + left, '\x1a', count);
+  const void* stop = reader->binary ? NULL : memchr(reader->data + left, '\x1a', count);
   if (stop != NULL) {
     size_t before = (size_t)(static_cast<const char*>(stop) - (reader->data + left));
     // Held bytes come before the file's, so bytes after the 0x1A may be
@@ -79,7 +85,8 @@ size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length) {
   if (left == 0) return 0;
   size_t taken;   // bytes of the source
   size_t length;  // bytes of the line
-  if (lf != NULL && lf > from && lf[-1] == '\r' && (size_t)(lf - from) <= kLineLimit - 1) {
+  if (!reader->binary && lf != NULL && lf > from && lf[-1] == '\r' &&
+      (size_t)(lf - from) <= kLineLimit - 1) {
     taken = (size_t)(lf - from) + 1;
     length = taken - 1;
     from[length - 1] = '\n';  // CR LF reads as LF
@@ -87,8 +94,8 @@ size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length) {
     taken = length = (size_t)(lf - from) + 1;
   } else {
     // No line end within reach: the line arrives in pieces of the longest
-    // length a line may have. A piece never ends in the CR of a CR LF,
-    // which would have made a line of that length.
+    // length a line may have. In text mode a piece never ends in the CR of
+    // a CR LF, which would have made a line of that length.
     taken = length = left < (size_t)kLineLimit - 1 ? left : (size_t)kLineLimit - 1;
   }
   *text_length = length;

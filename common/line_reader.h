@@ -16,9 +16,10 @@ enum { kReaderBufferSize = 65536 };
 // A source read in large pieces, in binary: the reader itself takes each
 // CR LF as an LF and stops at a 0x1A byte, as a text-mode stream would, and
 // hands out each line where it lies in its buffer instead of copying it
-// (bench: prep). reader_line gives exactly the lines that read_line gives
-// on the source in text mode: at most kLineLimit - 1 bytes, the LF included
-// when it fits.
+// (bench: prep). reader_line gives exactly the lines that fgets with
+// kLineLimit gives on the source in text mode (in binary mode, for a reader
+// started with reader_start_binary): at most kLineLimit - 1 bytes, the LF
+// included when it fits.
 struct LineReader {
   FILE* file;        // or null: the source is what |held| holds
   const char* held;  // bytes of the source held in memory, read before |file|,
@@ -32,6 +33,9 @@ struct LineReader {
   // A 0x1A byte ended the source with more bytes after it, which nuvcheck
   // tells about.
   bool text_after_end;
+  // The lines of a binary stream instead (reader_start_binary): a CR LF
+  // stays as it is and a 0x1A byte is a byte like any other.
+  bool binary;
   // Given every line, with |watch_context|, before the caller sees it, or
   // null: nuvprep counts through it what nuvcheck would find.
   void (*watch)(void* context, const char* line, size_t length, size_t text_length);
@@ -45,6 +49,9 @@ void reader_start(LineReader* reader, FILE* file);
 // Starts reading the |length| bytes at |bytes| as the whole source; they
 // stay valid while the reader is used.
 void reader_start_held(LineReader* reader, const char* bytes, size_t length);
+// reader_start_held for a source read as a binary stream reads it, as
+// fgets reads a file opened in binary: the .url files of the Favorites.
+void reader_start_binary(LineReader* reader, const char* bytes, size_t length);
 // reader_line for every line but the common one below, which it also takes:
 // a line without a CR LF within the bytes read, a line with a NUL, the end.
 size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length);
@@ -64,7 +71,7 @@ inline size_t reader_line(LineReader* reader, char** line, size_t* text_length) 
   char* lf =
       static_cast<char*>(memchr(from, '\n', left < (size_t)kLineLimit ? left : (size_t)kLineLimit));
   size_t taken = lf == NULL ? 0 : (size_t)(lf - from) + 1;
-  if (taken < 2 || lf[-1] != '\r' || reader->nul < reader->start + taken) {
+  if (taken < 2 || lf[-1] != '\r' || reader->nul < reader->start + taken || reader->binary) {
     return reader_line_rest(reader, line, text_length);
   }
   lf[-1] = '\n';  // CR LF reads as LF

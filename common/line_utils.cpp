@@ -93,5 +93,3 @@ int split_fields(char* text, size_t length, char** fields, size_t* lengths, int 
   }
   return count;
 }
-
-int read_line(char* line, FILE* file) { return fgets(line, kLineLimit, file) != NULL; }

@@ -57,8 +57,4 @@ int split_key_value_in_place(char* line, size_t length, char separator, size_t* 
 int split_fields(char* text, size_t length, char** fields, size_t* lengths, int limit,
                  char separator);
 
-// Reads one line of at most kLineLimit - 1 bytes into |line|
-// (kLineBufferSize bytes): 1, or 0 at the end of |file|.
-int read_line(char* line, FILE* file);
-
 #endif  // NUV_COMMON_LINE_UTILS_H

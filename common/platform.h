@@ -95,15 +95,19 @@ int find_next(Listing* listing, ListingEntry* entry);
 // Ends a listing from find_first.
 void find_close(Listing* listing);
 
-// Opens |entry|, which |listing| gave and whose path is |path|, as
-// open_file(path, "rb") does; close it with close_file. Windows opens |path|.
-// POSIX opens the name in the listed folder, so that the system need not
-// walk the whole path again for each file, and does not ask again what a
-// file is that the listing found to be a regular one unless its first read
-// comes back empty or full: a FIFO, a socket or a device put in its place
-// since still does not open and never makes a read wait, but a device that
-// gives fewer bytes than asked would be read.
-FILE* open_listed_file(Listing* listing, const ListingEntry* entry, const char* path);
+// Reads |entry|, which |listing| gave and whose path is |path|, whole into
+// |*bytes|, as open_file(path, "rb") and reads to its end would, most often
+// with one read (a read that gives fewer bytes than asked ends a regular
+// file). 1 with the file's bytes; 0 when it cannot be opened (|*bytes|
+// empty) or a read failed (|*bytes| holds what was read before). Windows
+// opens |path|. POSIX opens the name in the listed folder, so that the
+// system need not walk the whole path again for each file, and does not ask
+// again what a file is that the listing found to be a regular one unless its
+// first read comes back empty or full: a FIFO, a socket or a device put in
+// its place since still does not open and never makes a read wait, but a
+// device that gives fewer bytes than asked would be read.
+int read_listed_file(Listing* listing, const ListingEntry* entry, const char* path,
+                     std::string* bytes);
 
 // --- Console (console_*.cpp) -------------------------------------------------
 

@@ -382,12 +382,49 @@ void find_close(Listing* listing) {
   free(listing);
 }
 
-FILE* open_listed_file(Listing* listing, const ListingEntry* entry, const char* path) {
+// The size of the first read of a listed file, which holds a whole shortcut.
+enum { kListedReadSize = 4096 };
+
+// The one read of a file that the listing found to be a regular one, with
+// no question asked of what it is: 1 with its bytes in |*bytes| when that
+// read gave some but fewer than asked, which only a regular file (or a
+// device that gives fewer bytes than asked) does; a FIFO or a socket refuses
+// the read at an offset, and a folder every read. 0 for every other case,
+// which open_file_in_folder then tells apart.
+static int read_listed_regular_file(int folder_fd, const char* name, std::string* bytes) {
+  // O_NONBLOCK: opening a FIFO put in the file's place would wait for a
+  // writer.
+  int fd = openat(folder_fd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char first[kListedReadSize];
+  ssize_t count;
+  do {
+    count = pread(fd, first, sizeof first, 0);
+  } while (count < 0 && errno == EINTR);
+  close(fd);
+  if (count <= 0 || (size_t)count == sizeof first) return 0;
+  bytes->assign(first, (size_t)count);
+  return 1;
+}
+
+int read_listed_file(Listing* listing, const ListingEntry* entry, const char* path,
+                     std::string* bytes) {
+  bytes->clear();
   // A path too long for the system (ENAMETOOLONG) stays one that cannot be
   // opened, although its name alone would open in the listed folder.
-  if (strlen(path) >= PATH_MAX) return nullptr;
+  if (strlen(path) >= PATH_MAX) return 0;
   // What the listing found out need not be asked again (bench: export).
   bool listed_as_file =
       listing->last_file != nullptr && strcmp(listing->last_file, entry->name) == 0;
-  return open_file_in_folder(dirfd(listing->folder), entry->name, listed_as_file);
+  int folder_fd = dirfd(listing->folder);
+  if (listed_as_file && read_listed_regular_file(folder_fd, entry->name, bytes)) return 1;
+  // An empty or a large file, or something else since the listing.
+  FILE* file = open_file_in_folder(folder_fd, entry->name, listed_as_file);
+  if (file == nullptr) return 0;
+  char piece[kListedReadSize];
+  size_t count;
+  while ((count = fread(piece, 1, sizeof piece, file)) > 0) bytes->append(piece, count);
+  int whole = !ferror(file);
+  close_file(file);
+  return whole;
 }

@@ -6,7 +6,6 @@
 
 #include <shlobj.h>
 
-#include <io.h>
 #include <string.h>
 
 #include <new>
@@ -84,11 +83,14 @@ static void fill_entry(const WIN32_FIND_DATAW& data, ListingEntry* entry) {
 }
 
 // Windows gives every attribute with the name, whatever |detail| asks for.
+// The basic information leaves out the short 8.3 name, which nothing reads,
+// and the large fetch asks for many entries a call (bench: export).
 Listing* find_first(const char* pattern, ListingDetail, ListingEntry* entry) {
   note_system_error(0);
   WIN32_FIND_DATAW data;
   // The folder is one the walk found, under its listed name.
-  HANDLE handle = FindFirstFileW(verbatim_path(pattern).c_str(), &data);
+  HANDLE handle = FindFirstFileExW(verbatim_path(pattern).c_str(), FindExInfoBasic, &data,
+                                   FindExSearchNameMatch, NULL, FIND_FIRST_EX_LARGE_FETCH);
   if (handle == INVALID_HANDLE_VALUE) {
     note_system_error(GetLastError());
     return nullptr;
@@ -115,14 +117,32 @@ void find_close(Listing* listing) {
   delete listing;
 }
 
-// The entry is opened under the name the listing gave, as it stands; a
-// device (Z:\\dev\\zero under Wine), a pipe or a console is no file to read.
-FILE* open_listed_file(Listing*, const ListingEntry*, const char* path) {
-  FILE* file = _wfopen(verbatim_path(path).c_str(), L"rb");
-  if (file != NULL &&
-      GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != FILE_TYPE_DISK) {
-    fclose(file);
-    return NULL;
+// The entry is opened under the name the listing gave, as it stands, as
+// _wfopen(path, L"rb") opens it; a device (Z:\\dev\\zero under Wine), a pipe
+// or a console is no file to read. A shortcut is a few hundred bytes: one
+// ReadFile takes it whole, and one that gives fewer bytes than asked has
+// reached the end of a disk file.
+int read_listed_file(Listing*, const ListingEntry*, const char* path, std::string* bytes) {
+  bytes->clear();
+  HANDLE file =
+      CreateFileW(verbatim_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return 0;
   }
-  return file;
+  char piece[4096];
+  int whole = 1;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, piece, sizeof piece, &got, NULL)) {
+      whole = 0;
+      break;
+    }
+    bytes->append(piece, got);
+    if (got < sizeof piece) break;
+  }
+  CloseHandle(file);
+  return whole;
 }

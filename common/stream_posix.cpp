@@ -182,7 +182,7 @@ int open_regular_for_reading(int folder_fd, const char* path) {
 // descriptor has not been asked what it is (O_NONBLOCK still set): the
 // first bytes are read with pread, which a FIFO or a socket refuses, and
 // the question is asked after an empty or a full first read, or before the
-// second read: the rule of open_listed_file (platform.h).
+// second read: the rule of read_listed_file (platform.h).
 static FILE* open_binary_for_reading(int fd, bool checked) {
   BinaryStream* stream = static_cast<BinaryStream*>(malloc(sizeof(BinaryStream)));
   ssize_t count = -1;

@@ -13,7 +13,7 @@
 // open_file(path, "rb") for the entry |name| of the folder open as
 // |folder_fd|: the system looks up one name instead of a whole path. With
 // |listed_as_file|, for an entry that the folder's listing found to be a
-// regular file, what it is is asked again only as open_listed_file
+// regular file, what it is is asked again only as read_listed_file
 // (platform.h) says (bench: export).
 FILE* open_file_in_folder(int folder_fd, const char* name, bool listed_as_file);
 

@@ -74,6 +74,7 @@ static int walk_folder(const char* folder, int depth, BookmarkWriter* out, Marks
   // The Shift-JIS name of each entry written, in buffers kept for the folder.
   std::u16string wide;
   std::string name;
+  std::string shortcut;
   size_t stem;
   do {
     if (is_self_or_parent(entry.name)) continue;
@@ -90,17 +91,17 @@ static int walk_folder(const char* folder, int depth, BookmarkWriter* out, Marks
       // A shortcut that names no URL leaves no line; one that cannot be
       // read leaves none either, but is counted for the user.
       ++summary->shortcuts_found;
-      FILE* file = open_listed_file(listing, &entry, path.c_str());
-      if (file != NULL && read_internet_shortcut(file, &url)) {
+      // One read a shortcut, into one buffer for the folder (bench: export).
+      int whole = read_listed_file(listing, &entry, path.c_str(), &shortcut);
+      if (read_internet_shortcut(shortcut.data(), shortcut.size(), &url)) {
         name.clear();
         append_sjis_from_utf8(entry.name, stem, &wide, &name);
         write_link(out, depth, url.data(), url.size(), name.data(), name.size());
         ++summary->links;
       }
-      if (file == NULL || ferror(file)) {
+      if (!whole) {
         if (summary->unread_shortcuts++ == 0) summary->first_unread = path;
       }
-      if (file != NULL) close_file(file);
     }
   } while (find_next(listing, &entry));
   find_close(listing);
@@ -118,6 +119,7 @@ int export_favorites(const char* output_path, StepFailure* outcome, MarksSummary
   }
   Output* output = open_output(output_path, "wb");
   if (output == NULL) return fail_step(outcome, kMsgCannotWrite, output_path, last_system_error());
+  // The writer's pieces pass the Windows runtime's 4 KB stream buffer.
   BookmarkWriter out;
   write_bookmark_header(&out, output_stream(output));
   // A failed walk keeps the bookmarks of the last export that worked.

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "line_reader.h"
 #include "line_utils.h"
 #include "platform.h"
 #include "sjis.h"
@@ -36,15 +37,22 @@ struct ShortcutUrls {
   std::string ansi, wide;
 };
 
-// Scans the open |file| to its end for the URLs. A section runs from its
-// header to the next line that begins with "[", which is looked at as a
-// header in its turn; the URL of a section is its first line whose key
-// begins with "URL", wherever it stands there (Windows writes IDList= and
-// others before it). |line|, |key| and |value| are kLineBufferSize bytes
-// each.
-static void scan_for_urls(FILE* file, char* line, char* key, char* value, ShortcutUrls* urls) {
+// Scans the |length| bytes at |bytes|, a whole .url file, for the URLs. A
+// section runs from its header to the next line that begins with "[", which
+// is looked at as a header in its turn; the URL of a section is its first
+// line whose key begins with "URL", wherever it stands there (Windows writes
+// IDList= and others before it). The lines are those of the file opened in
+// binary, as the browser reads it: a CR LF stays, 0x1A is a byte like any
+// other, a line longer than kLineLimit - 1 bytes comes in pieces.
+static void scan_for_urls(const char* bytes, size_t length, ShortcutUrls* urls) {
+  // One reader for every shortcut of an export: its buffer is not set up
+  // again for each of a hundred thousand small files (bench: export).
+  static LineReader reader;
+  reader_start_binary(&reader, bytes, length);
   Section section = kOtherSection;
-  while (read_line(line, file)) {
+  char* line;
+  size_t text_length;
+  while (reader_line(&reader, &line, &text_length) > 0) {
     if (line[0] == '[') {
       section = section_of(line);
       continue;
@@ -54,14 +62,13 @@ static void scan_for_urls(FILE* file, char* line, char* key, char* value, Shortc
                                           : nullptr;
     if (has == nullptr || *has) continue;
     // A NUL that the line holds ends it, as it always has for the browser.
-    size_t length = strip_line_end(line, strlen(line));
-    key[0] = '\0';
-    value[0] = '\0';
+    size_t text = strip_line_end(line, text_length);
     size_t key_length, value_length;
-    if (split_key_value(line, length, '=', key, &key_length, value, &value_length) &&
-        starts_with_ignoring_case(key, "URL", 3)) {
+    char* value;
+    if (split_key_value_in_place(line, text, '=', &key_length, &value, &value_length) &&
+        starts_with_ignoring_case(line, "URL", 3)) {
       *has = true;
-      (section == kAnsiSection ? urls->ansi : urls->wide) = value;
+      (section == kAnsiSection ? urls->ansi : urls->wide).assign(value, value_length);
     }
   }
 }
@@ -187,13 +194,10 @@ std::string ascii_uri(const std::u16string& address) {
   return uri;
 }
 
-int read_internet_shortcut(FILE* file, std::string* url) {
+int read_internet_shortcut(const char* bytes, size_t length, std::string* url) {
   url->clear();
-  char line[kLineBufferSize];
-  char key[kLineBufferSize];
-  char value[kLineBufferSize];
   ShortcutUrls urls;
-  scan_for_urls(file, line, key, value, &urls);
+  scan_for_urls(bytes, length, &urls);
   // The Unicode address, when it decodes, unless the ANSI line is its exact
   // Shift-JIS form: then that line, as the browser has always read it.
   std::u16string address;

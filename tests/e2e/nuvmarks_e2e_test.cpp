@@ -827,6 +827,45 @@ TEST_F(NuvmarksE2e, SourcesThatAreNoFilesNeverHangAndProcFilesAreReadWhole) {
   EXPECT_EQ(0u, read_file(folder + "/bookmark.html").find("Name:"));
 }
 
+// Each shortcut is read whole, in binary, through the Windows calls: a 0x1A
+// byte and a lone CR are bytes of the URL, a NUL ends it, and files of a
+// read piece's size and around it, or larger than the line reader's buffer,
+// give the URL line at their end.
+TEST_F(NuvmarksE2e, ShortcutsAreReadWholeInBinary) {
+  const std::string head = "[InternetShortcut]\r\n";
+  // Lines of "K=v" before the URL line, the file |size| bytes long.
+  auto ending_in = [&](const std::string& url_line, size_t size) {
+    std::string filler;
+    while (head.size() + filler.size() + url_line.size() < size) filler += "K=v\r\n";
+    std::string file = head + filler + url_line;
+    file.erase(head.size(), file.size() - size);
+    return file;
+  };
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"1 bytes.url", head + "URL=http://example.com/a\x1a"
+                             "b\rc\r\n\x1a\r\n"},
+      {"2 nul.url", head + std::string("URL=http://example.com/n\0o\r\n", 28)},
+      {"3 4095.url", ending_in("URL=http://example.com/4095\r\n", 4095)},
+      {"4 4096.url", ending_in("URL=http://example.com/4096\r\n", 4096)},
+      {"5 4097.url", ending_in("URL=http://example.com/4097\r\n", 4097)},
+      {"6 large.url", ending_in("URL=http://example.com/large\r\n", 100000)}};
+  for (const auto& file : files) write_file(favorites_dir() + "/" + file.first, file.second);
+  const std::string folder = tool_folder(work_dir());
+
+  ToolRun result = run_marks(folder);
+
+  EXPECT_EQ(std::vector<Message>{converted(work_dir(), 0, 6)}, result.messages);
+  EXPECT_EQ(bookmark_header() +
+                "    <dt><a href=\"http://example.com/a%1Ab%0Dc\">1 bytes</a>\r\n"
+                "    <dt><a href=\"http://example.com/n\">2 nul</a>\r\n"
+                "    <dt><a href=\"http://example.com/4095\">3 4095</a>\r\n"
+                "    <dt><a href=\"http://example.com/4096\">4 4096</a>\r\n"
+                "    <dt><a href=\"http://example.com/4097\">5 4097</a>\r\n"
+                "    <dt><a href=\"http://example.com/large\">6 large</a>\r\n" +
+                kBookmarkClosing,
+            read_file(folder + "/bookmark.html"));
+}
+
 // A full disk under bookmark.html, in both modes: reported, the old file
 // stays, and no file of the run is left.
 TEST_F(NuvmarksE2e, AFullDiskKeepsTheOldBookmarks) {

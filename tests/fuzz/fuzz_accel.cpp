@@ -12,6 +12,7 @@
 #include "fuzz_support.h"
 #include "line_utils.h"
 #include "platform.h"
+#include "read_line.h"
 #include "string_line_forms.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -11,6 +11,7 @@
 #include "line_utils.h"
 #include "menu.h"
 #include "platform.h"
+#include "read_line.h"
 #include "string_line_forms.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

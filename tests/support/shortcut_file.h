@@ -8,15 +8,18 @@
 #include "internet_shortcut.h"
 #include "platform.h"
 
-// read_internet_shortcut on the file at |path| (UTF-8), opened in binary;
-// 0 with |*url| empty when it cannot be opened.
+// read_internet_shortcut on the bytes of the file at |path| (UTF-8), read
+// whole in binary; 0 with |*url| empty when it cannot be opened.
 inline int read_shortcut_file(const char* path, std::string* url) {
   url->clear();
   FILE* file = open_file(path, "rb");
   if (file == nullptr) return 0;
-  int found = read_internet_shortcut(file, url);
+  std::string bytes;
+  char piece[4096];
+  size_t count;
+  while ((count = fread(piece, 1, sizeof piece, file)) > 0) bytes.append(piece, count);
   close_file(file);
-  return found;
+  return read_internet_shortcut(bytes.data(), bytes.size(), url);
 }
 
 #endif  // NUV_TESTS_SHORTCUT_FILE_H

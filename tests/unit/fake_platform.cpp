@@ -117,6 +117,14 @@ void find_close(Listing* listing) {
   delete listing;
 }
 
-FILE* open_listed_file(Listing*, const ListingEntry*, const char* path) {
-  return open_file(path, "rb");
+int read_listed_file(Listing*, const ListingEntry*, const char* path, std::string* bytes) {
+  bytes->clear();
+  FILE* file = open_file(path, "rb");
+  if (file == nullptr) return 0;
+  char piece[4096];
+  size_t count;
+  while ((count = fread(piece, 1, sizeof piece, file)) > 0) bytes->append(piece, count);
+  int whole = !ferror(file);
+  close_file(file);
+  return whole;
 }

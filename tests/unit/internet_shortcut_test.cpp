@@ -68,6 +68,18 @@ TEST(InternetShortcut, UrlIsTheFirstUrlLineOfAnInternetShortcutSection) {
       {"[InternetShortcut]\r\nURL=a&b\"c<d>\x83\x5c\r\n", "a&b\"c<d>\x83\x5c"},
       {"[InternetShortcut]\r\n", kNone},
       {"", kNone},
+      // The lines of the file in binary: a 0x1A byte ends nothing, a lone CR
+      // no line, a NUL the text of its line.
+      {"[InternetShortcut]\r\nURL=a\x1a"
+       "b\r\n",
+       "a\x1a"
+       "b"},
+      {"[InternetShortcut]\x1a\r\nURL=x\r\n", "x"},
+      {"\x1a[InternetShortcut]\r\nURL=x\r\n", kNone},
+      {"[Other]\r\n\x1a\r\n[InternetShortcut]\r\nURL=x\r\n", "x"},
+      {"[InternetShortcut]\rURL=x\r\n", kNone},
+      {"[InternetShortcut]\r\nURL=x\ry\r\r\n", "x\ry"},
+      {"[InternetShortcut]\nURL=x\r\r\n", "x"},
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     EXPECT_EQ(cases[i].want, read_shortcut("Site.url", cases[i].in)) << cases[i].in;
@@ -86,6 +98,15 @@ TEST(InternetShortcut, UrlLongerThanALineEndsWithItsFirstPiece) {
   EXPECT_EQ(url.substr(0, 8187),
             read_shortcut("Long.url", "[InternetShortcut]\r\nURL=" + url +
                                           "\r\n[InternetShortcut]\r\nURL=b\r\n"));
+}
+
+// A shortcut larger than the reader's buffer is read to its end: the URL
+// line after 70000 bytes of others, a NUL and a 0x1A byte among them.
+TEST(InternetShortcut, UrlOfALargeShortcutIsFoundPastTheReadersBuffer) {
+  std::string filler;
+  while (filler.size() < 70000) filler += std::string("Key=v\0\x1a\r\n", 9);
+  EXPECT_EQ("http://late/",
+            read_shortcut("Large.url", "[InternetShortcut]\r\n" + filler + "URL=http://late/\r\n"));
 }
 
 // The address of a shortcut that Windows wrote with its Unicode form: the

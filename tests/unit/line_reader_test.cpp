@@ -8,6 +8,7 @@
 #include "compile_step.h"
 #include "line_utils.h"
 #include "platform.h"
+#include "read_line.h"
 #include "temp_dir.h"
 
 namespace {
@@ -25,12 +26,24 @@ std::string lines_of(const char* path, const char* mode, Read read) {
   return lines;
 }
 
-// The lines of |source| as text mode and the line limit make them, whole:
-// CR LF read as LF, nothing after a 0x1A byte, pieces of kLineLimit - 1.
-std::string model_lines(const std::string& source) {
+// Every line of the file at |path|, opened in |mode|, as read_line gives
+// them, each followed by "|".
+std::string read_line_lines(const char* path, const char* mode) {
+  char buffer[kLineBufferSize];
+  return lines_of(path, mode, [&](FILE* file, std::string* line) {
+    if (!read_line(buffer, file)) return false;
+    *line = buffer;
+    return true;
+  });
+}
+
+// The lines of |source| as text mode (or, when |binary|, binary mode) and
+// the line limit make them, whole: in text mode CR LF read as LF and nothing
+// after a 0x1A byte; pieces of kLineLimit - 1.
+std::string model_lines(const std::string& source, bool binary = false) {
   std::string text;
-  for (size_t i = 0; i < source.size() && source[i] != '\x1a'; ++i) {
-    if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
+  for (size_t i = 0; i < source.size() && (binary || source[i] != '\x1a'); ++i) {
+    if (!binary && source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
     text += source[i];
   }
   std::string lines;
@@ -45,51 +58,50 @@ std::string model_lines(const std::string& source) {
   return lines;
 }
 
+// Sources at the edges of the reader's buffer and of the line limit, for
+// both modes.
+const std::string kX8190(8190, 'x');
+const struct ReaderCase {
+  std::string in;
+} kReaderCases[] = {
+    {""},
+    {"a\r\nb\r\n"},
+    {"a\r\nb"},
+    {"\n\n\r\n"},
+    {std::string("a\0b\r\nc\r\n", 8)},
+    {std::string(8190, 'x') + "\r\n" + "y\r\n"},
+    {std::string(8191, 'x') + "\r\n" + "y"},
+    {std::string(8192, 'x')},
+    {std::string(20000, 'x') + "\r\n"},
+    {std::string(65535, 'x') + "\r\n" + std::string(70000, 'z') + "\r\nend"},
+    {std::string("\0\0a\0\r\n\0\r\nb\0", 11)},
+    {std::string(65534, 'x') + std::string("\0y\0\r\nz\0", 7)},
+    {std::string(8191, 'x') + std::string("\0\r\n", 3)},
+    // Lone CRs stay; a CR LF is one LF wherever the buffer ends.
+    {"\r"},
+    {"a\rb\r\r\n\r"},
+    {"\r\r\n\n\r\n\r"},
+    {kX8190 + "\r\r\n" + "y"},
+    {kX8190 + "\r\n\r\n"},
+    {std::string(8189, 'x') + "\r\r\n"},
+    {std::string(8191, 'x') + "\r"},
+    {std::string(65535, 'x') + "\r\n" + "y\r\n"},
+    {std::string(65536 - 8191, 'x') + "\r\n" + std::string(8189, 'y') + "\r\nz"},
+    {std::string(3, 'x') + "\n" + std::string(65531, 'y') + "\r" + "\r\n"},
+    // A 0x1A byte ends the text, also right after a CR (in binary it is a
+    // byte like any other).
+    {std::string("a\r\n\x1a") + "b\r\n"},
+    {"a\r\x1a\n"},
+    {"\x1a"},
+    {std::string(65536, 'x') + "\x1a" + "y"},
+    {std::string(65535, 'x') + "\r\x1a\n"},
+};
+
 TEST(LineReader, GivesTheLinesOfReadLine) {
-  const std::string x8190(8190, 'x');
-  static const struct {
-    std::string in;
-  } cases[] = {
-      {""},
-      {"a\r\nb\r\n"},
-      {"a\r\nb"},
-      {"\n\n\r\n"},
-      {std::string("a\0b\r\nc\r\n", 8)},
-      {std::string(8190, 'x') + "\r\n" + "y\r\n"},
-      {std::string(8191, 'x') + "\r\n" + "y"},
-      {std::string(8192, 'x')},
-      {std::string(20000, 'x') + "\r\n"},
-      {std::string(65535, 'x') + "\r\n" + std::string(70000, 'z') + "\r\nend"},
-      {std::string("\0\0a\0\r\n\0\r\nb\0", 11)},
-      {std::string(65534, 'x') + std::string("\0y\0\r\nz\0", 7)},
-      {std::string(8191, 'x') + std::string("\0\r\n", 3)},
-      // Lone CRs stay; a CR LF is one LF wherever the buffer ends.
-      {"\r"},
-      {"a\rb\r\r\n\r"},
-      {"\r\r\n\n\r\n\r"},
-      {x8190 + "\r\r\n" + "y"},
-      {x8190 + "\r\n\r\n"},
-      {std::string(8189, 'x') + "\r\r\n"},
-      {std::string(8191, 'x') + "\r"},
-      {std::string(65535, 'x') + "\r\n" + "y\r\n"},
-      {std::string(65536 - 8191, 'x') + "\r\n" + std::string(8189, 'y') + "\r\nz"},
-      {std::string(3, 'x') + "\n" + std::string(65531, 'y') + "\r" + "\r\n"},
-      // A 0x1A byte ends the text, also right after a CR.
-      {std::string("a\r\n\x1a") + "b\r\n"},
-      {"a\r\x1a\n"},
-      {"\x1a"},
-      {std::string(65536, 'x') + "\x1a" + "y"},
-      {std::string(65535, 'x') + "\r\x1a\n"},
-  };
   ScopedTempDir dir;
-  for (const auto& c : cases) {
+  for (const auto& c : kReaderCases) {
     write_file("in.txt", c.in);
-    char buffer[kLineBufferSize];
-    std::string want = lines_of("in.txt", "r", [&](FILE* file, std::string* line) {
-      if (!read_line(buffer, file)) return false;
-      *line = buffer;
-      return true;
-    });
+    std::string want = read_line_lines("in.txt", "r");
     LineReader reader;
     bool started = false;
     std::string whole;
@@ -109,6 +121,30 @@ TEST(LineReader, GivesTheLinesOfReadLine) {
     });
     EXPECT_EQ(want, got) << c.in.substr(0, 20) << " (" << c.in.size() << " bytes)";
     EXPECT_EQ(model_lines(c.in), whole) << c.in.substr(0, 20) << " (" << c.in.size() << " bytes)";
+  }
+}
+
+// Started on bytes in memory as a binary stream reads them, the reader gives
+// the lines that read_line gives on the file opened in binary: a CR LF and a
+// 0x1A byte stay as they are (the .url files of the Favorites).
+TEST(LineReader, BinaryGivesTheLinesOfReadLineInBinary) {
+  ScopedTempDir dir;
+  for (const auto& c : kReaderCases) {
+    write_file("in.url", c.in);
+    std::string want = read_line_lines("in.url", "rb");
+    LineReader reader;
+    reader_start_binary(&reader, c.in.data(), c.in.size());
+    std::string got, whole;
+    char* text;
+    size_t text_length = 0, length;
+    while ((length = reader_line(&reader, &text, &text_length)) > 0) {
+      EXPECT_EQ(strlen(text), text_length) << c.in.substr(0, 20);
+      whole += std::string(text, length) + "|";
+      got += std::string(text, text_length) + "|";
+    }
+    EXPECT_EQ(want, got) << c.in.substr(0, 20) << " (" << c.in.size() << " bytes)";
+    EXPECT_EQ(model_lines(c.in, true), whole)
+        << c.in.substr(0, 20) << " (" << c.in.size() << " bytes)";
   }
 }
 

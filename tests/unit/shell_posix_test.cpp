@@ -250,6 +250,14 @@ std::string read_whole(FILE* file) {
   return failed ? "<error>" : got;
 }
 
+// The bytes read_listed_file reads from |entry|: "<null>" when it does not
+// open and "<error>" for a read error.
+std::string read_listed(Listing* listing, const ListingEntry& entry, const std::string& path) {
+  std::string bytes = "<unset>";
+  if (read_listed_file(listing, &entry, path.c_str(), &bytes)) return bytes;
+  return bytes.empty() ? "<null>" : "<error>";
+}
+
 // |size| bytes that differ from one 4096-byte block to the next.
 std::string blocks(size_t size) {
   std::string bytes;
@@ -270,7 +278,7 @@ std::map<std::string, std::string> open_each_listed(ListingDetail detail,
     if (strcmp(entry.name, ".") == 0 || strcmp(entry.name, "..") == 0) continue;
     const std::string path = std::string("box/") + entry.name;
     if (change != nullptr) change(path);
-    opened[entry.name] = read_whole(open_listed_file(listing, &entry, path.c_str()));
+    opened[entry.name] = read_listed(listing, entry, path);
   } while (find_next(listing, &entry));
   find_close(listing);
   return opened;
@@ -344,7 +352,7 @@ TEST(ShellPosix, ListedFilesWithPathsTooLongForTheSystemDoNotOpen) {
   do {
     if (entry.name[0] == '.') continue;
     const std::string path = folder + "/" + entry.name;
-    opened[entry.name] = read_whole(open_listed_file(listing, &entry, path.c_str()));
+    opened[entry.name] = read_listed(listing, entry, path);
     EXPECT_EQ(opened[entry.name], read_whole(open_file(path.c_str(), "rb"))) << path.size();
   } while (find_next(listing, &entry));
   find_close(listing);

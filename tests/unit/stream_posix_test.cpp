@@ -15,6 +15,7 @@
 #include "folder_snapshot.h"
 #include "line_utils.h"
 #include "platform.h"
+#include "read_line.h"
 #include "temp_dir.h"
 #include "text_mode_cases.h"
 #include "unicode.h"
