@@ -251,11 +251,15 @@ ToolRun WineTest::finish(const StartedRun& started) {
 
 ToolRun WineTest::run(const std::string& dir, const std::string& line,
                       const std::vector<std::string>& options) {
-  // Under a heavy load Wine now and then fails to start a program at all
-  // (exit code 1, no record): nothing of the tool ran, so it starts again.
+  // Under a heavy load Wine now and then fails to start a program at all:
+  // the driver (exit code 1, no record) or the program the driver starts
+  // (CreateProcessW refused with an internal error, kDriverStart). Nothing
+  // of the tool ran, so it starts again.
   for (int attempt = 1;; ++attempt) {
     ToolRun result = finish(start(dir, line, options));
-    if (result.recorded || result.exit_code != 1 || attempt == 3) return result;
+    bool not_started = (!result.recorded && result.exit_code == 1) ||
+                       (result.exit_code == kDriverStart && result.messages.empty());
+    if (!not_started || attempt == 3) return result;
   }
 }
 
