@@ -6,6 +6,7 @@
 
 #include "line_utils.h"
 #include "sjis.h"
+#include "source_check.h"
 
 // The symbol of the |length| bytes at |word| when they are CTRL, SHIFT or
 // ALT in any case of A to Z, or 0. The length rules out the other words
@@ -73,12 +74,14 @@ AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
 }
 
 // Compiles the lines of |reader| into |writer|; always 1.
-static int compile_bindings(LineReader* reader, RecordWriter* writer) {
+static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChecks* checks) {
   char* line;
   AccelLine parts;
   size_t length;
   while (reader_line(reader, &line, &length)) {
-    if (classify_accel_line(line, length, &parts) != kAccelBinding) continue;
+    AccelLineKind kind = classify_accel_line(line, length, &parts);
+    if (checks != NULL) check_accel_line(checks, line, kind, parts);
+    if (kind != kAccelBinding) continue;
     memcpy(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
     record_id(writer, parts.id);
     record_char(writer, '\t');
