@@ -6,12 +6,12 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "accel.h"
-#include "ascii.h"
 #include "bar.h"
+#include "byte_scan.h"
 #include "command_table.h"
 #include "compile_step.h"
 #include "menu.h"
@@ -172,11 +172,13 @@ const char* nearest_command(const char* name) {
   return nearest_name(name, CommandTable, kCommandCount);
 }
 
-// A name the lookup turns into the ID of a command of that very name: not
-// an unknown name (ID 0) nor the empty one (ID 46, which has no command).
-static int known_command(const char* name, size_t length, int id) {
-  return CommandTable[id][0] != '\0' && strlen(CommandTable[id]) == length &&
-         memcmp(CommandTable[id], name, length) == 0;
+// |id|, the lookup's answer for the zero-terminated |name|, is the ID of a
+// command of that very name: not an unknown name (ID 0) nor the empty one
+// (ID 46, which has no command). The lookup answers any other ID only for
+// the name itself, so only ID 0 needs the name compared (bench: prep).
+static int known_command(const char* name, int id) {
+  if (CommandTable[id][0] == '\0') return 0;
+  return id != 0 || strcmp(CommandTable[id], name) == 0;
 }
 
 // --- Bytes ---------------------------------------------------------------------
@@ -186,12 +188,21 @@ static int is_sjis_single(unsigned char c) { return c < 0x80 || (c >= 0xA1 && c 
 // 1 when the |length| bytes at |text| are Shift-JIS text. With |open_end|,
 // a lead byte as the last byte passes: the line goes on in the next piece.
 static int is_sjis(const unsigned char* text, size_t length, int open_end) {
-  for (size_t i = 0; i < length; ++i) {
-    if (is_sjis_single(text[i])) continue;
+  for (size_t i = 0; i < length;) {
+    // The ASCII between a line's characters goes by eight at a time (bench:
+    // prep).
+    if (text[i] < 0x80) {
+      i += ascii_prefix(text + i, length - i);
+      continue;
+    }
+    if (is_sjis_single(text[i])) {
+      ++i;
+      continue;
+    }
     if (!is_sjis_lead(text[i])) return 0;
     if (i + 1 == length) return open_end;
     if (!is_sjis_trail(text[i + 1])) return 0;
-    ++i;
+    i += 2;
   }
   return 1;
 }
@@ -214,18 +225,6 @@ static int is_utf8_beyond_ascii(const unsigned char* text, size_t length) {
     i += count;
   }
   return beyond;
-}
-
-// 1 when the |length| bytes at |text| are all ASCII, tested eight at a time.
-static int is_ascii(const unsigned char* text, size_t length) {
-  size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    if (!ascii_word(load_word(text + i))) return 0;
-  }
-  for (; i < length; ++i) {
-    if (text[i] & 0x80) return 0;
-  }
-  return 1;
 }
 
 static int is_blank_text(const char* text) {
@@ -345,15 +344,20 @@ struct Blanks {
 };
 
 // The blanks of the zero-terminated |text|, and |text| without them (the
-// full-width plus made "+") in |*cleaned|.
+// full-width plus made "+") in |*cleaned| unless it is null: only a
+// suggestion needs it, which a count never makes.
 static Blanks find_blanks(const char* text, std::string* cleaned) {
   Blanks blanks = {};
   // Almost every name and key holds no byte that a blank or the full-width
   // space and plus (0x81 0x40, 0x81 0x7B) begin with (bench: prep).
-  if (strpbrk(text, " \t\x81") == NULL) {
-    cleaned->assign(text);
+  const char* at = text;
+  while (*at != '\0' && *at != ' ' && *at != '\t' && *at != '\x81') ++at;
+  if (*at == '\0') {
+    if (cleaned != NULL) cleaned->assign(text);
     return blanks;
   }
+  std::string unused;
+  if (cleaned == NULL) cleaned = &unused;
   cleaned->clear();
   size_t length = strlen(text);
   bool last_blank = false;
@@ -388,12 +392,12 @@ static Blanks find_blanks(const char* text, std::string* cleaned) {
 // nearest command. Never suggests the name as written. |begins_line| for a
 // name that begins its line, where blanks before it are an indent.
 static void add_name_finding(SourceCheck* check, const char* name, bool begins_line) {
-  std::string cleaned;
-  Blanks blanks = find_blanks(name, &cleaned);
-  const char* nearest = NULL;
-  FindingKind kind = kFindUnknownCommand;
   // nuvprep's count needs no suggestion, the costly part.
   bool suggest = check->problems == NULL;
+  std::string cleaned;
+  Blanks blanks = find_blanks(name, suggest ? &cleaned : NULL);
+  const char* nearest = NULL;
+  FindingKind kind = kFindUnknownCommand;
   if (blanks.full_width_space || blanks.tab || blanks.space) {
     if (suggest) nearest = nearest_command(cleaned.c_str());
     if (blanks.leading && begins_line) {
@@ -417,7 +421,7 @@ static void add_name_finding(SourceCheck* check, const char* name, bool begins_l
 // holds none.
 static int add_key_finding(SourceCheck* check, const char* key) {
   std::string cleaned;
-  Blanks blanks = find_blanks(key, &cleaned);
+  Blanks blanks = find_blanks(key, check->problems == NULL ? &cleaned : NULL);
   FindingKind kind;
   if (blanks.full_width_space) {
     kind = kFindFullWidthSpace;
@@ -513,12 +517,12 @@ class AccelChecker : public LineChecker {
  private:
   // 1 when the line's command name is known; else a finding and 0.
   static int check_name(SourceCheck* check, const AccelLine& parts) {
-    if (known_command(parts.key, strlen(parts.key), parts.id)) return 1;
+    if (known_command(parts.key, parts.id)) return 1;
     add_name_finding(check, parts.key, true);
     return 0;
   }
 
-  std::map<std::string, int> keys_;  // symbol form to the command first bound to it
+  std::unordered_map<std::string, int> keys_;  // symbol form to the command first bound to it
   bool bound_[kCommandCount] = {};
 };
 
@@ -594,7 +598,7 @@ class MenuChecker : public LineChecker {
           add_line_finding(check, kFindYenByte, parts.key);
         }
         has_entries();
-        if (!known_command(parts.value, parts.value_length, parts.id)) {
+        if (!known_command(parts.value, parts.id)) {
           add_name_finding(check, parts.value, false);
         }
         break;
@@ -637,6 +641,17 @@ class MenuChecker : public LineChecker {
 // The kinds of button the browser knows, as the bundled samples use them.
 static const char* const kButtonKinds[] = {"BUTTON", "DROPDOWN", "CHECK"};
 enum { kButtonKindCount = sizeof kButtonKinds / sizeof kButtonKinds[0] };
+
+// Whether the |length| bytes at |text|, which hold no NUL, are one of
+// kButtonKinds.
+static bool is_button_kind(const char* text, size_t length) {
+  for (const char* known : kButtonKinds) {
+    size_t i = 0;
+    while (i < length && known[i] == text[i]) ++i;  // stops at the end of |known| too
+    if (i == length && known[i] == '\0') return true;
+  }
+  return false;
+}
 
 class BarChecker : public LineChecker {
  public:
@@ -681,18 +696,16 @@ class BarChecker : public LineChecker {
     // Three fields carry the key as written, no ID: any name will do, but a
     // command's name there has probably lost a field.
     if (parts.count == 3) {
-      if (known_command(parts.key, strlen(parts.key), parts.id)) {
+      if (known_command(parts.key, parts.id)) {
         add_line_finding(check, kFindFieldsMissing, raw);
       }
       return;
     }
-    if (!known_command(parts.key, strlen(parts.key), parts.id)) {
+    if (!known_command(parts.key, parts.id)) {
       add_name_finding(check, parts.key, true);
     }
+    if (is_button_kind(parts.fields[3], parts.lengths[3])) return;
     std::string kind_text(parts.fields[3], parts.lengths[3]);
-    for (const char* known : kButtonKinds) {
-      if (kind_text == known) return;
-    }
     add_finding(check, check->line, kFindUnknownKind, kind_text.data(), kind_text.size(),
                 nearest_name(kind_text.c_str(), kButtonKinds, kButtonKindCount));
   }
@@ -719,13 +732,15 @@ static void check_bytes(SourceCheck* check, const char* piece, size_t length, si
     length = visible;
     open_end = 0;
   }
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece);
-  // Almost every line is ASCII, which both tests below pass (bench: prep).
-  if (is_ascii(bytes, length)) return;
-  if (!*utf8_told && is_utf8_beyond_ascii(bytes, length)) {
+  // Almost every line is ASCII, which both tests below pass, and so does
+  // the ASCII before a line's first other byte (bench: prep).
+  size_t ascii = ascii_prefix(reinterpret_cast<const unsigned char*>(piece), length);
+  if (ascii == length) return;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece) + ascii;
+  if (!*utf8_told && is_utf8_beyond_ascii(bytes, length - ascii)) {
     add_finding(check, check->line, kFindUtf8, piece, length);
     *utf8_told = true;
-  } else if (!is_sjis(bytes, length, open_end)) {
+  } else if (!is_sjis(bytes, length - ascii, open_end)) {
     add_finding(check, check->line, kFindNotSjis, piece, length);
   }
 }
