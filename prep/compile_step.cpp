@@ -2,7 +2,6 @@
 #include "compile_step.h"
 
 #include <vector>
-#include <stdlib.h>
 
 #include "messages.h"
 #include "platform.h"
@@ -50,7 +49,7 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure, S
   }
   SourceKind kind;
   SourceChecks* checks = NULL;
-  if (getenv("NOCOUNT") == nullptr && problems != nullptr && source_kind_named(name, &kind)) {
+  if (problems != nullptr && source_kind_named(name, &kind)) {
     checks = start_source_checks(kind, nullptr, problems, encoding, &converted);
     watch_with_checks(&reader, checks);
   }
