@@ -7,6 +7,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "ascii.h"
 
@@ -65,6 +66,18 @@ inline bool same_bytes(const char* a, const char* b, size_t length) {
     if (x[i] != y[i]) return false;
   }
   return true;
+}
+
+// Copies the |length| bytes at |from| to |to|, which do not overlap:
+// memcpy, for the few bytes of a field.
+inline void copy_bytes(char* to, const char* from, size_t length) {
+  if (length >= 8) {
+    for (size_t i = 0; i + 8 < length; i += 8) memcpy(to + i, from + i, 8);
+    // The last word ends at the end, over bytes copied already.
+    memcpy(to + length - 8, from + length - 8, 8);
+    return;
+  }
+  for (size_t i = 0; i < length; ++i) to[i] = from[i];
 }
 
 // The count of ASCII bytes that begin the |length| bytes at |text|.

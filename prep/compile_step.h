@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "byte_scan.h"
 #include "failure.h"
 #include "line_reader.h"
 #include "line_utils.h"
@@ -55,7 +56,7 @@ inline void record_char(RecordWriter* writer, char c) {
 // Appends the |length| bytes at |text|.
 inline void record_bytes(RecordWriter* writer, const char* text, size_t length) {
   if (length <= sizeof writer->data - writer->length) {
-    memcpy(writer->data + writer->length, text, length);
+    copy_bytes(writer->data + writer->length, text, length);
     writer->length += length;
   } else {
     record_in_pieces(writer, text, length);

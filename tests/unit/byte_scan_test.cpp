@@ -69,6 +69,16 @@ TEST(ByteScan, SameBytesAnswersAsMemcmp) {
   EXPECT_FALSE(same_bytes("       \t", "        ", 8));
 }
 
+TEST(ByteScan, CopyBytesCopiesExactlyTheLengthGiven) {
+  const std::string from = "CTRL+SHIFT+ALT+PGDN\x82\xa0";
+  for (size_t length = 0; length <= from.size(); ++length) {
+    std::string to(from.size() + 2, '#');
+    copy_bytes(&to[1], from.data(), length);
+    EXPECT_EQ("#" + from.substr(0, length) + std::string(from.size() + 1 - length, '#'), to)
+        << length;
+  }
+}
+
 TEST(ByteScan, AsciiPrefixStopsAtTheFirstByteWithItsHighBit) {
   for (size_t length = 0; length <= 24; ++length) {
     for (size_t place = 0; place <= length; ++place) {
