@@ -52,6 +52,27 @@ inline char* find_byte(char* text, size_t length, char byte) {
   return const_cast<char*>(find_byte(static_cast<const char*>(text), length, byte));
 }
 
+// Whether |word| holds a 0 byte: cheaper than zero_byte_marks, for words
+// that almost never do.
+inline bool has_zero_byte(uint64_t word) {
+  return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
+}
+
+// find_byte for a run of kilobytes that seldom holds |byte| (a buffer of the
+// source): 32 bytes a test up to the word where it is.
+inline const char* find_byte_in_run(const char* text, size_t length, char byte) {
+  const uint64_t pattern = 0x0101010101010101u * (unsigned char)byte;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  size_t i = 0;
+  while (i + 32 <= length && !(has_zero_byte(load_word(bytes + i) ^ pattern) |
+                               has_zero_byte(load_word(bytes + i + 8) ^ pattern) |
+                               has_zero_byte(load_word(bytes + i + 16) ^ pattern) |
+                               has_zero_byte(load_word(bytes + i + 24) ^ pattern))) {
+    i += 32;
+  }
+  return find_byte(text + i, length - i, byte);
+}
+
 // Whether the |length| bytes at |a| and at |b| are the same: memcmp() == 0.
 inline bool same_bytes(const char* a, const char* b, size_t length) {
   const unsigned char* x = reinterpret_cast<const unsigned char*>(a);

@@ -24,7 +24,7 @@ void reader_start_held(LineReader* reader, const char* bytes, size_t length) {
 
 // The first NUL byte of the buffer from |from| on, or its end.
 static size_t next_nul(const LineReader* reader, size_t from) {
-  const char* at = find_byte(reader->data + from, reader->end - from, '\0');
+  const char* at = find_byte_in_run(reader->data + from, reader->end - from, '\0');
   return at == NULL ? reader->end : (size_t)(at - reader->data);
 }
 
@@ -44,7 +44,7 @@ static void reader_fill(LineReader* reader) {
   } else if (reader->file != NULL) {
     count = fread(reader->data + left, 1, kReaderBufferSize - left, reader->file);
   }
-  const char* stop = find_byte(reader->data + left, count, '\x1a');
+  const char* stop = find_byte_in_run(reader->data + left, count, '\x1a');
   if (stop != NULL) {
     size_t before = (size_t)(stop - (reader->data + left));
     // Held bytes come before the file's, so bytes after the 0x1A may be

@@ -35,18 +35,21 @@ TEST(ByteScan, FindByteFindsTheFirstOneOrNone) {
 
 TEST(ByteScan, FindByteAnswersAsMemchrAtEveryPlace) {
   // Each byte looked for, among neighbours that differ from it in one bit
-  // or hold its bits shifted, at every place of every length up to 24.
+  // or hold its bits shifted, at every place of every length up to 72 (two
+  // blocks of 32 bytes and a word).
   static const unsigned char kLooked[] = {0x00, 0x0A, 0x1A, 0x3D, 0x80, 0xFF};
   for (unsigned char byte : kLooked) {
     const unsigned char fillers[] = {(unsigned char)(byte ^ 1), (unsigned char)(byte ^ 0x80),
                                      (unsigned char)(byte + 1), (unsigned char)(byte - 1)};
     for (unsigned char filler : fillers) {
-      for (size_t length = 0; length <= 24; ++length) {
+      for (size_t length = 0; length <= 72; ++length) {
         for (size_t place = 0; place <= length; ++place) {
           std::string text(length, (char)filler);
           if (place < length) text[place] = (char)byte;
           const void* want = memchr(text.data(), byte, length);
           EXPECT_EQ(want, find_byte(text.data(), length, (char)byte))
+              << (int)byte << " in " << (int)filler << " at " << place << " of " << length;
+          EXPECT_EQ(want, find_byte_in_run(text.data(), length, (char)byte))
               << (int)byte << " in " << (int)filler << " at " << place << " of " << length;
         }
       }
