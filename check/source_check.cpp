@@ -291,12 +291,14 @@ struct SourceCheck {
   std::vector<Finding> at_line;  // the findings of the line at hand, given when it ends
 };
 
+// Counts a finding of |kind| where the problems are only counted.
+static void count_problem(SourceCheck* check, FindingKind kind) {
+  if (!finding_is_note(kind)) ++*check->problems;
+}
+
 static void add_made_finding(SourceCheck* check, unsigned long line, FindingKind kind,
                              const std::string& text, const std::string& suggestion = "") {
-  if (check->problems != NULL) {
-    if (!finding_is_note(kind)) ++*check->problems;
-    return;
-  }
+  if (check->problems != NULL) return count_problem(check, kind);
   Finding finding = {check->source, line, kind, text, suggestion};
   if (line == check->line) {
     check->at_line.push_back(finding);
@@ -307,14 +309,15 @@ static void add_made_finding(SourceCheck* check, unsigned long line, FindingKind
 
 static void add_finding(SourceCheck* check, unsigned long line, FindingKind kind, const char* text,
                         size_t length, const char* suggestion = NULL) {
-  // A count needs no text.
-  if (check->problems != NULL) return add_made_finding(check, line, kind, "");
+  // A count needs no text, nor a string built (bench: prep).
+  if (check->problems != NULL) return count_problem(check, kind);
   add_made_finding(check, line, kind, finding_text(text, length, kFindingTextLimit),
                    suggestion != NULL ? suggestion : "");
 }
 
 static void add_line_finding(SourceCheck* check, FindingKind kind, const char* text,
                              const char* suggestion = NULL) {
+  if (check->problems != NULL) return count_problem(check, kind);
   add_finding(check, check->line, kind, text, strlen(text), suggestion);
 }
 
@@ -392,14 +395,15 @@ static Blanks find_blanks(const char* text, std::string* cleaned) {
 // nearest command. Never suggests the name as written. |begins_line| for a
 // name that begins its line, where blanks before it are an indent.
 static void add_name_finding(SourceCheck* check, const char* name, bool begins_line) {
-  // nuvprep's count needs no suggestion, the costly part.
-  bool suggest = check->problems == NULL;
+  // Whatever the blanks make of it, the finding is one problem: nuvprep's
+  // count needs neither its kind nor a suggestion, the costly part.
+  if (check->problems != NULL) return count_problem(check, kFindUnknownCommand);
   std::string cleaned;
-  Blanks blanks = find_blanks(name, suggest ? &cleaned : NULL);
+  Blanks blanks = find_blanks(name, &cleaned);
   const char* nearest = NULL;
   FindingKind kind = kFindUnknownCommand;
   if (blanks.full_width_space || blanks.tab || blanks.space) {
-    if (suggest) nearest = nearest_command(cleaned.c_str());
+    nearest = nearest_command(cleaned.c_str());
     if (blanks.leading && begins_line) {
       kind = kFindLeadingBlank;
     } else if (blanks.full_width_space) {
@@ -409,7 +413,7 @@ static void add_name_finding(SourceCheck* check, const char* name, bool begins_l
     } else {
       kind = kFindBlankInName;
     }
-  } else if (suggest) {
+  } else {
     nearest = nearest_command(name);
   }
   if (nearest != NULL && strcmp(nearest, name) == 0) nearest = NULL;
