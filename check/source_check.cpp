@@ -951,7 +951,7 @@ void end_source_checks(SourceChecks* checks, int text_after_end) {
 
 void check_source(SourceKind source, const char* path, FindingSink* sink) {
   SourceCheck check = {source, sink, NULL, 1, {}};
-  FILE* file = open_file(path, "rb");
+  FILE* file = open_source(path);
   if (file == NULL) {
     add_finding(&check, 0, kFindMissing, "", 0);
     return;

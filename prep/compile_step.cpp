@@ -31,7 +31,7 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure, S
   }
   Output* output = open_output(output_path, "wb");
   if (output == NULL) return fail_step(failure, kMsgCannotWrite, output_path, last_system_error());
-  FILE* source = open_file(source_path, "rb");
+  FILE* source = open_source(source_path);
   if (source == NULL) {
     int error = last_system_error();
     discard_output(output);
