@@ -52,10 +52,10 @@ inline char* find_byte(char* text, size_t length, char byte) {
   return const_cast<char*>(find_byte(static_cast<const char*>(text), length, byte));
 }
 
-// Whether |word| holds a 0 byte: cheaper than zero_byte_marks, for words
-// that almost never do.
-inline bool has_zero_byte(uint64_t word) {
-  return ((word - 0x0101010101010101u) & ~word & 0x8080808080808080u) != 0;
+// Not 0 when |word| holds a 0 byte: cheaper than zero_byte_marks, which it
+// may mark too many of, for words that almost never do.
+inline uint64_t zero_byte_hint(uint64_t word) {
+  return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
 }
 
 // find_byte for a run of kilobytes that seldom holds |byte| (a buffer of the
@@ -64,10 +64,10 @@ inline const char* find_byte_in_run(const char* text, size_t length, char byte) 
   const uint64_t pattern = 0x0101010101010101u * (unsigned char)byte;
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
   size_t i = 0;
-  while (i + 32 <= length && !(has_zero_byte(load_word(bytes + i) ^ pattern) |
-                               has_zero_byte(load_word(bytes + i + 8) ^ pattern) |
-                               has_zero_byte(load_word(bytes + i + 16) ^ pattern) |
-                               has_zero_byte(load_word(bytes + i + 24) ^ pattern))) {
+  while (i + 32 <= length && (zero_byte_hint(load_word(bytes + i) ^ pattern) |
+                              zero_byte_hint(load_word(bytes + i + 8) ^ pattern) |
+                              zero_byte_hint(load_word(bytes + i + 16) ^ pattern) |
+                              zero_byte_hint(load_word(bytes + i + 24) ^ pattern)) == 0) {
     i += 32;
   }
   return find_byte(text + i, length - i, byte);

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "accel.h"
-#include "bar.h"
 #include "command_table.h"
 #include "finding_list.h"
 #include "fuzz_support.h"
-#include "menu.h"
 #include "report.h"
 #include "source_check.h"
+#include "step_count.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enter_private_folder();
@@ -71,16 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_check(again.size() == findings.size(), "a second check finds the same");
 
   // nuvprep counts the same problems on its steps' own classification.
-  clear_key_labels();
-  StepFailure failure;
-  unsigned long counted = 0;
-  if (source == kAccelSource) {
-    compile_accel(&failure, nullptr, &counted);
-  } else if (source == kMenuSource) {
-    compile_menu(&failure, nullptr, &counted);
-  } else {
-    compile_bar(source_name(source), &failure, nullptr, &counted);
-  }
+  unsigned long counted = count_with_step(source);
   fuzz_check(counted == problem_count(findings), "nuvprep counts what nuvcheck finds");
   return 0;
 }

@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "accel.h"
-#include "bar.h"
 #include "command_table.h"
 #include "finding_list.h"
-#include "menu.h"
 #include "messages.h"
+#include "step_count.h"
 #include "temp_dir.h"
 
 namespace {
@@ -43,18 +41,7 @@ std::vector<Finding> check(SourceKind source, const std::string& bytes) {
 unsigned long counted_by_step(SourceKind source, const std::string& bytes) {
   ScopedTempDir temp;
   write_file(std::string("nuvconfs/") + source_name(source) + ".user", bytes);
-  clear_key_labels();
-  fill_command_id_map();
-  StepFailure failure;
-  unsigned long counted = 0;
-  if (source == kAccelSource) {
-    compile_accel(&failure, nullptr, &counted);
-  } else if (source == kMenuSource) {
-    compile_menu(&failure, nullptr, &counted);
-  } else {
-    compile_bar(source_name(source), &failure, nullptr, &counted);
-  }
-  return counted;
+  return count_with_step(source);
 }
 
 std::vector<Want> lines_and_kinds(const std::vector<Finding>& findings) {
