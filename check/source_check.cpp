@@ -6,12 +6,12 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "accel.h"
-#include "ascii.h"
 #include "bar.h"
+#include "byte_scan.h"
 #include "command_table.h"
 #include "compile_step.h"
 #include "menu.h"
@@ -172,11 +172,13 @@ const char* nearest_command(const char* name) {
   return nearest_name(name, CommandTable, kCommandCount);
 }
 
-// A name the lookup turns into the ID of a command of that very name: not
-// an unknown name (ID 0) nor the empty one (ID 46, which has no command).
-static int known_command(const char* name, size_t length, int id) {
-  return CommandTable[id][0] != '\0' && strlen(CommandTable[id]) == length &&
-         memcmp(CommandTable[id], name, length) == 0;
+// |id|, the lookup's answer for the zero-terminated |name|, is the ID of a
+// command of that very name: not an unknown name (ID 0) nor the empty one
+// (ID 46, which has no command). The lookup answers any other ID only for
+// the name itself, so only ID 0 needs the name compared (bench: prep).
+static int known_command(const char* name, int id) {
+  if (CommandTable[id][0] == '\0') return 0;
+  return id != 0 || strcmp(CommandTable[id], name) == 0;
 }
 
 // --- Bytes ---------------------------------------------------------------------
@@ -186,12 +188,21 @@ static int is_sjis_single(unsigned char c) { return c < 0x80 || (c >= 0xA1 && c 
 // 1 when the |length| bytes at |text| are Shift-JIS text. With |open_end|,
 // a lead byte as the last byte passes: the line goes on in the next piece.
 static int is_sjis(const unsigned char* text, size_t length, int open_end) {
-  for (size_t i = 0; i < length; ++i) {
-    if (is_sjis_single(text[i])) continue;
+  for (size_t i = 0; i < length;) {
+    // The ASCII between a line's characters goes by eight at a time (bench:
+    // prep).
+    if (text[i] < 0x80) {
+      i += ascii_prefix(text + i, length - i);
+      continue;
+    }
+    if (is_sjis_single(text[i])) {
+      ++i;
+      continue;
+    }
     if (!is_sjis_lead(text[i])) return 0;
     if (i + 1 == length) return open_end;
     if (!is_sjis_trail(text[i + 1])) return 0;
-    ++i;
+    i += 2;
   }
   return 1;
 }
@@ -214,18 +225,6 @@ static int is_utf8_beyond_ascii(const unsigned char* text, size_t length) {
     i += count;
   }
   return beyond;
-}
-
-// 1 when the |length| bytes at |text| are all ASCII, tested eight at a time.
-static int is_ascii(const unsigned char* text, size_t length) {
-  size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    if (!ascii_word(load_word(text + i))) return 0;
-  }
-  for (; i < length; ++i) {
-    if (text[i] & 0x80) return 0;
-  }
-  return 1;
 }
 
 static int is_blank_text(const char* text) {
@@ -292,12 +291,14 @@ struct SourceCheck {
   std::vector<Finding> at_line;  // the findings of the line at hand, given when it ends
 };
 
+// Counts a finding of |kind| where the problems are only counted.
+static void count_problem(SourceCheck* check, FindingKind kind) {
+  if (!finding_is_note(kind)) ++*check->problems;
+}
+
 static void add_made_finding(SourceCheck* check, unsigned long line, FindingKind kind,
                              const std::string& text, const std::string& suggestion = "") {
-  if (check->problems != NULL) {
-    if (!finding_is_note(kind)) ++*check->problems;
-    return;
-  }
+  if (check->problems != NULL) return count_problem(check, kind);
   Finding finding = {check->source, line, kind, text, suggestion};
   if (line == check->line) {
     check->at_line.push_back(finding);
@@ -308,14 +309,15 @@ static void add_made_finding(SourceCheck* check, unsigned long line, FindingKind
 
 static void add_finding(SourceCheck* check, unsigned long line, FindingKind kind, const char* text,
                         size_t length, const char* suggestion = NULL) {
-  // A count needs no text.
-  if (check->problems != NULL) return add_made_finding(check, line, kind, "");
+  // A count needs no text, nor a string built (bench: prep).
+  if (check->problems != NULL) return count_problem(check, kind);
   add_made_finding(check, line, kind, finding_text(text, length, kFindingTextLimit),
                    suggestion != NULL ? suggestion : "");
 }
 
 static void add_line_finding(SourceCheck* check, FindingKind kind, const char* text,
                              const char* suggestion = NULL) {
+  if (check->problems != NULL) return count_problem(check, kind);
   add_finding(check, check->line, kind, text, strlen(text), suggestion);
 }
 
@@ -345,15 +347,20 @@ struct Blanks {
 };
 
 // The blanks of the zero-terminated |text|, and |text| without them (the
-// full-width plus made "+") in |*cleaned|.
+// full-width plus made "+") in |*cleaned| unless it is null: only a
+// suggestion needs it, which a count never makes.
 static Blanks find_blanks(const char* text, std::string* cleaned) {
   Blanks blanks = {};
   // Almost every name and key holds no byte that a blank or the full-width
   // space and plus (0x81 0x40, 0x81 0x7B) begin with (bench: prep).
-  if (strpbrk(text, " \t\x81") == NULL) {
-    cleaned->assign(text);
+  const char* at = text;
+  while (*at != '\0' && *at != ' ' && *at != '\t' && *at != '\x81') ++at;
+  if (*at == '\0') {
+    if (cleaned != NULL) cleaned->assign(text);
     return blanks;
   }
+  std::string unused;
+  if (cleaned == NULL) cleaned = &unused;
   cleaned->clear();
   size_t length = strlen(text);
   bool last_blank = false;
@@ -388,14 +395,15 @@ static Blanks find_blanks(const char* text, std::string* cleaned) {
 // nearest command. Never suggests the name as written. |begins_line| for a
 // name that begins its line, where blanks before it are an indent.
 static void add_name_finding(SourceCheck* check, const char* name, bool begins_line) {
+  // Whatever the blanks make of it, the finding is one problem: nuvprep's
+  // count needs neither its kind nor a suggestion, the costly part.
+  if (check->problems != NULL) return count_problem(check, kFindUnknownCommand);
   std::string cleaned;
   Blanks blanks = find_blanks(name, &cleaned);
   const char* nearest = NULL;
   FindingKind kind = kFindUnknownCommand;
-  // nuvprep's count needs no suggestion, the costly part.
-  bool suggest = check->problems == NULL;
   if (blanks.full_width_space || blanks.tab || blanks.space) {
-    if (suggest) nearest = nearest_command(cleaned.c_str());
+    nearest = nearest_command(cleaned.c_str());
     if (blanks.leading && begins_line) {
       kind = kFindLeadingBlank;
     } else if (blanks.full_width_space) {
@@ -405,7 +413,7 @@ static void add_name_finding(SourceCheck* check, const char* name, bool begins_l
     } else {
       kind = kFindBlankInName;
     }
-  } else if (suggest) {
+  } else {
     nearest = nearest_command(name);
   }
   if (nearest != NULL && strcmp(nearest, name) == 0) nearest = NULL;
@@ -417,7 +425,7 @@ static void add_name_finding(SourceCheck* check, const char* name, bool begins_l
 // holds none.
 static int add_key_finding(SourceCheck* check, const char* key) {
   std::string cleaned;
-  Blanks blanks = find_blanks(key, &cleaned);
+  Blanks blanks = find_blanks(key, check->problems == NULL ? &cleaned : NULL);
   FindingKind kind;
   if (blanks.full_width_space) {
     kind = kFindFullWidthSpace;
@@ -467,7 +475,15 @@ class LineChecker {
 class AccelChecker : public LineChecker {
  public:
   void check_line(SourceCheck* check, char* line, size_t length, const char* raw) override {
-    switch (classify_accel_line(line, length, &parts_)) {
+    AccelLine parts;
+    check_classified(check, classify_accel_line(line, length, &parts), parts, raw);
+  }
+
+  // The checks of a line that the accelerator step classified as |kind|
+  // into |parts|.
+  void check_classified(SourceCheck* check, AccelLineKind kind, const AccelLine& parts,
+                        const char* raw) {
+    switch (kind) {
       case kAccelComment:
         return;
       case kAccelNoSplit:
@@ -475,81 +491,84 @@ class AccelChecker : public LineChecker {
       case kAccelEmptyPart:
         return add_line_finding(check, kFindEmptyPart, raw);
       case kAccelTooLong:
-        return add_line_finding(check, kFindKeyTooLong, parts_.value);
+        return add_line_finding(check, kFindKeyTooLong, parts.value);
       case kAccelNotModifier:
-        check_name(check);
+        check_name(check, parts);
         // Blanks make a modifier word look like no modifier: they are the
         // cause to name.
-        if (add_key_finding(check, parts_.label)) return;
+        if (add_key_finding(check, parts.label)) return;
         add_line_finding(
             check, kFindNotModifier,
-            parts_.bad_word != NULL && parts_.bad_word[0] != '\0' ? parts_.bad_word : parts_.label);
+            parts.bad_word != NULL && parts.bad_word[0] != '\0' ? parts.bad_word : parts.label);
         return;
       case kAccelBinding:
         break;
     }
-    if (!check_name(check)) return;
-    add_key_finding(check, parts_.label);
-    if (parts_.words_dropped) add_line_finding(check, kFindTooManyWords, parts_.label);
-    std::string symbols(parts_.symbols, parts_.symbols_length);
+    if (!check_name(check, parts)) return;
+    add_key_finding(check, parts.label);
+    if (parts.words_dropped) add_line_finding(check, kFindTooManyWords, parts.label);
+    std::string symbols(parts.symbols, parts.symbols_length);
     auto taken = keys_.find(symbols);
-    if (taken != keys_.end() && taken->second != parts_.id) {
-      add_line_finding(check, kFindKeyTaken, parts_.label);
+    if (taken != keys_.end() && taken->second != parts.id) {
+      add_line_finding(check, kFindKeyTaken, parts.label);
     } else if (taken == keys_.end()) {
-      keys_.emplace(symbols, parts_.id);
+      keys_.emplace(symbols, parts.id);
     }
-    if (bound_[parts_.id]) add_line_finding(check, kFindBoundAgain, parts_.label);
-    bound_[parts_.id] = true;
+    if (bound_[parts.id]) add_line_finding(check, kFindBoundAgain, parts.label);
+    bound_[parts.id] = true;
   }
 
  private:
   // 1 when the line's command name is known; else a finding and 0.
-  int check_name(SourceCheck* check) {
-    if (known_command(parts_.key, strlen(parts_.key), parts_.id)) return 1;
-    add_name_finding(check, parts_.key, true);
+  static int check_name(SourceCheck* check, const AccelLine& parts) {
+    if (known_command(parts.key, parts.id)) return 1;
+    add_name_finding(check, parts.key, true);
     return 0;
   }
 
-  AccelLine parts_;
-  std::map<std::string, int> keys_;  // symbol form to the command first bound to it
+  std::unordered_map<std::string, int> keys_;  // symbol form to the command first bound to it
   bool bound_[kCommandCount] = {};
 };
 
 class MenuChecker : public LineChecker {
  public:
   void check_line(SourceCheck* check, char* line, size_t length, const char* raw) override {
+    MenuLine parts;
+    check_classified(check, classify_menu_line(line, length, &parts), parts, raw);
+  }
+
+  // The checks of a line that the menu step classified as |kind| into
+  // |parts|.
+  void check_classified(SourceCheck* check, MenuLineKind kind, const MenuLine& parts,
+                        const char* raw) {
     if (ended_at_ != 0) {
       // nuvprep reads no further; one finding at the "}" says so.
-      if (flagged_end_) return;
-      MenuLineKind kind = classify_menu_line(line, length, &parts_);
-      if (kind == kMenuComment || kind == kMenuBlank) return;
+      if (flagged_end_ || kind == kMenuComment || kind == kMenuBlank) return;
       add_finding(check, ended_at_, kFindMenuEnds, "}", 1);
       flagged_end_ = true;
       return;
     }
-    MenuLineKind kind = classify_menu_line(line, length, &parts_);
     switch (kind) {
       case kMenuComment:
       case kMenuBlank:
         break;
-      case kMenuSubmenuStart: {
-        // The "{" is the last byte of the raw line before its blanks.
-        size_t end = strlen(raw);
-        while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\t')) --end;
-        if (end > 0 && sjis_byte_class(raw, raw + end - 1) == 2) {
+      case kMenuSubmenuStart:
+        // The "{" is a trail byte, which it can be, when a lead byte of the
+        // label stands right before it (blanks are single bytes).
+        if (parts.brace == parts.text + parts.length && parts.length > 0 &&
+            sjis_byte_class(parts.text, parts.text + parts.length - 1) == 1) {
           add_line_finding(check, kFindBraceByte, raw);
         }
-        check_label(check, parts_.text, parts_.length);
+        check_label(check, parts.text, parts.length);
         has_entries();
         filled_.push_back(false);
         // A count needs neither line nor label: a menu nested deep stays
         // small in nuvprep (bench: prep, menu deep).
         if (check->problems == NULL) {
           open_.push_back(
-              OpenBlock{check->line, finding_text(parts_.text, parts_.length, kFindingTextLimit)});
+              OpenBlock{check->line, finding_text(parts.text, parts.length, kFindingTextLimit)});
         }
         break;
-      }
       case kMenuBlockEnd:
         if (!filled_.empty()) {
           if (!filled_.back()) {
@@ -561,7 +580,7 @@ class MenuChecker : public LineChecker {
         }
         break;
       case kMenuNoSplit:
-        add_split_finding(check, parts_.text, kFindNotMenuLine);
+        add_split_finding(check, parts.text, kFindNotMenuLine);
         break;
       case kMenuSeparator:
         has_entries();
@@ -569,22 +588,22 @@ class MenuChecker : public LineChecker {
       case kMenuReference:
         // ボ and マ end in the bytes of "{" and "}": a label and a name that
         // end in them make a reference of an item.
-        if (ends_in_trail_byte(parts_.key, parts_.key_length) ||
-            ends_in_trail_byte(parts_.value, parts_.value_length)) {
+        if (ends_in_trail_byte(parts.key, parts.key_length) ||
+            ends_in_trail_byte(parts.value, parts.value_length)) {
           add_line_finding(check, kFindBraceByte, raw);
         }
-        check_label(check, parts_.key, parts_.key_length);
+        check_label(check, parts.key, parts.key_length);
         has_entries();
         break;
       case kMenuItem:
-        check_label(check, parts_.key, parts_.key_length);
-        if (ends_in_trail_byte(parts_.key, parts_.key_length) &&
-            parts_.key[parts_.key_length - 1] == '\\') {
-          add_line_finding(check, kFindYenByte, parts_.key);
+        check_label(check, parts.key, parts.key_length);
+        if (ends_in_trail_byte(parts.key, parts.key_length) &&
+            parts.key[parts.key_length - 1] == '\\') {
+          add_line_finding(check, kFindYenByte, parts.key);
         }
         has_entries();
-        if (!known_command(parts_.value, parts_.value_length, parts_.id)) {
-          add_name_finding(check, parts_.value, false);
+        if (!known_command(parts.value, parts.id)) {
+          add_name_finding(check, parts.value, false);
         }
         break;
     }
@@ -616,7 +635,6 @@ class MenuChecker : public LineChecker {
     if (!filled_.empty()) filled_.back() = true;
   }
 
-  MenuLine parts_;
   unsigned long long open_blocks_ = 0;  // as nuvprep counts them
   std::vector<bool> filled_;            // the open sub-menus, innermost last: one has entries
   std::vector<OpenBlock> open_;         // the same, where findings are made, not counted
@@ -627,6 +645,17 @@ class MenuChecker : public LineChecker {
 // The kinds of button the browser knows, as the bundled samples use them.
 static const char* const kButtonKinds[] = {"BUTTON", "DROPDOWN", "CHECK"};
 enum { kButtonKindCount = sizeof kButtonKinds / sizeof kButtonKinds[0] };
+
+// Whether the |length| bytes at |text|, which hold no NUL, are one of
+// kButtonKinds.
+static bool is_button_kind(const char* text, size_t length) {
+  for (const char* known : kButtonKinds) {
+    size_t i = 0;
+    while (i < length && known[i] == text[i]) ++i;  // stops at the end of |known| too
+    if (i == length && known[i] == '\0') return true;
+  }
+  return false;
+}
 
 class BarChecker : public LineChecker {
  public:
@@ -641,7 +670,14 @@ class BarChecker : public LineChecker {
       }
       return;
     }
-    BarLineKind kind = classify_bar_line(line, length, &parts_);
+    BarLine parts;
+    check_classified(check, classify_bar_line(line, length, &parts), parts, raw);
+  }
+
+  // The checks of a line after the header that the bar step classified as
+  // |kind| into |parts|.
+  void check_classified(SourceCheck* check, BarLineKind kind, const BarLine& parts,
+                        const char* raw) {
     // A changed header matters where the line after it is a button: the
     // first line was probably meant as one too, or the header was edited.
     if (header_line_ != 0) {
@@ -663,25 +699,22 @@ class BarChecker : public LineChecker {
     }
     // Three fields carry the key as written, no ID: any name will do, but a
     // command's name there has probably lost a field.
-    if (parts_.count == 3) {
-      if (known_command(parts_.key, strlen(parts_.key), parts_.id)) {
+    if (parts.count == 3) {
+      if (known_command(parts.key, parts.id)) {
         add_line_finding(check, kFindFieldsMissing, raw);
       }
       return;
     }
-    if (!known_command(parts_.key, strlen(parts_.key), parts_.id)) {
-      add_name_finding(check, parts_.key, true);
+    if (!known_command(parts.key, parts.id)) {
+      add_name_finding(check, parts.key, true);
     }
-    std::string kind_text(parts_.fields[3], parts_.lengths[3]);
-    for (const char* known : kButtonKinds) {
-      if (kind_text == known) return;
-    }
+    if (is_button_kind(parts.fields[3], parts.lengths[3])) return;
+    std::string kind_text(parts.fields[3], parts.lengths[3]);
     add_finding(check, check->line, kFindUnknownKind, kind_text.data(), kind_text.size(),
                 nearest_name(kind_text.c_str(), kButtonKinds, kButtonKindCount));
   }
 
  private:
-  BarLine parts_;
   bool header_seen_ = false;
   unsigned long header_line_ = 0;  // the line of a header unlike the samples', until the next
   std::string header_;
@@ -690,26 +723,28 @@ class BarChecker : public LineChecker {
 // --- Reading -------------------------------------------------------------------
 
 // The checks of the bytes themselves, for the piece of |length| bytes at
-// |piece| (its line end left out) of the line at hand; |open_end| when the
-// line goes on in the next piece. |*utf8_told| once a line was found to
+// |piece| (its line end left out) of the line at hand, |visible| bytes of it
+// before its first NUL (its line end counted); |open_end| when the line goes
+// on in the next piece. |*utf8_told| once a line was found to
 // read as UTF-8.
-static void check_bytes(SourceCheck* check, const char* piece, size_t length, int open_end,
-                        bool* utf8_told) {
+static void check_bytes(SourceCheck* check, const char* piece, size_t length, size_t visible,
+                        int open_end, bool* utf8_told) {
   // nuvprep takes a line as a zero-terminated string: a NUL hides the rest,
   // so only what comes before it is text to check.
-  size_t visible = strlen(piece);
   if (visible < length) {
     add_finding(check, check->line, kFindNulByte, piece, visible);
     length = visible;
     open_end = 0;
   }
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece);
-  // Almost every line is ASCII, which both tests below pass (bench: prep).
-  if (is_ascii(bytes, length)) return;
-  if (!*utf8_told && is_utf8_beyond_ascii(bytes, length)) {
+  // Almost every line is ASCII, which both tests below pass, and so does
+  // the ASCII before a line's first other byte (bench: prep).
+  size_t ascii = ascii_prefix(reinterpret_cast<const unsigned char*>(piece), length);
+  if (ascii == length) return;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece) + ascii;
+  if (!*utf8_told && is_utf8_beyond_ascii(bytes, length - ascii)) {
     add_finding(check, check->line, kFindUtf8, piece, length);
     *utf8_told = true;
-  } else if (!is_sjis(bytes, length, open_end)) {
+  } else if (!is_sjis(bytes, length - ascii, open_end)) {
     add_finding(check, check->line, kFindNotSjis, piece, length);
   }
 }
@@ -741,7 +776,14 @@ struct SourceChecks {
   SourceCheck check;
   std::unique_ptr<LineChecker> checker;
   std::unique_ptr<char[]> work;  // the line for the classifiers, which cut it
-  std::unique_ptr<char[]> raw;   // the line before it without its line end, for the findings
+  // The line before it without its line end, for the findings; in a count
+  // only made for a line that the checks classify themselves.
+  std::unique_ptr<char[]> raw;
+  // The line waiting for its classification, as reader_line gave it.
+  const char* waiting;
+  size_t waiting_length;
+  size_t waiting_text_length;
+  int ends_line;  // it ends in its LF
   int pieces;
   int continued;        // the piece at hand goes on a line begun by the one before
   int split_character;  // the piece before ended in the lead byte of a character
@@ -776,6 +818,10 @@ SourceChecks* start_source_checks(SourceKind source, FindingSink* sink, unsigned
   checks->work.reset(new char[kLineBufferSize]);
   checks->raw.reset(new char[kLineBufferSize]);
   checks->raw[0] = '\0';
+  checks->waiting = NULL;
+  checks->waiting_length = 0;
+  checks->waiting_text_length = 0;
+  checks->ends_line = 0;
   checks->pieces = 0;
   checks->continued = 0;
   checks->split_character = 0;
@@ -786,11 +832,16 @@ SourceChecks* start_source_checks(SourceKind source, FindingSink* sink, unsigned
   return checks;
 }
 
-void check_source_line(SourceChecks* checks, const char* read, size_t length,
+// The line's own text, its line end left out, as the findings show it.
+static void keep_raw(SourceChecks* checks) {
+  char* raw = checks->raw.get();
+  memcpy(raw, checks->waiting, checks->waiting_length + 1);
+  strip_line_end(raw, checks->waiting_text_length);
+}
+
+void check_source_line(SourceChecks* checks, const char* line, size_t length,
                        size_t text_length_as_string) {
   SourceCheck& check = checks->check;
-  char* line = checks->work.get();
-  memcpy(line, read, length + 1);
   int ends_line = line[length - 1] == '\n';
   size_t text_length = ends_line ? length - 1 : length;
   // The limit cut the line here: the next piece is the same line.
@@ -817,18 +868,62 @@ void check_source_line(SourceChecks* checks, const char* read, size_t length,
       add_finding(&check, check.line, kFindNotSjis, checks->raw.get(), strlen(checks->raw.get()));
     }
   }
-  check_bytes(&check, line + skip, text_length - skip, full, &checks->utf8_told);
+  check_bytes(&check, line + skip, text_length - skip, text_length_as_string - skip, full,
+              &checks->utf8_told);
   checks->split_character = full && sjis_byte_class(line, line + length - 1) == 1;
-  memcpy(checks->raw.get(), line, length + 1);
-  strip_line_end(checks->raw.get(), strlen(checks->raw.get()));
-  checks->checker->check_line(&check, line, text_length_as_string, checks->raw.get());
-  ++checks->pieces;
+  checks->waiting = line;
+  checks->waiting_length = length;
+  checks->waiting_text_length = text_length_as_string;
+  checks->ends_line = ends_line;
   checks->continued = full;
-  if (ends_line) {
-    end_line(&check);
-    ++check.line;
+  if (check.problems == NULL) keep_raw(checks);
+}
+
+// What follows the checks of the waiting line.
+static void end_waiting_line(SourceChecks* checks) {
+  ++checks->pieces;
+  if (checks->ends_line) {
+    end_line(&checks->check);
+    ++checks->check.line;
     checks->flagged_long = 0;
   }
+}
+
+void check_line_itself(SourceChecks* checks) {
+  // The classifiers cut the line; the reader's stays as it was read.
+  char* line = checks->work.get();
+  memcpy(line, checks->waiting, checks->waiting_length + 1);
+  if (checks->check.problems != NULL) keep_raw(checks);
+  checks->checker->check_line(&checks->check, line, checks->waiting_text_length, checks->raw.get());
+  end_waiting_line(checks);
+}
+
+// A count makes no text: the line as the classifier left it stands for the
+// raw line, which it still is where the classifier found no "=" to split it
+// at (the one place where a count looks at the raw line).
+static const char* raw_or_line(const SourceChecks* checks, const char* line) {
+  return checks->check.problems != NULL ? line : checks->raw.get();
+}
+
+void check_accel_line(SourceChecks* checks, const char* line, AccelLineKind kind,
+                      const AccelLine& parts) {
+  static_cast<AccelChecker*>(checks->checker.get())
+      ->check_classified(&checks->check, kind, parts, raw_or_line(checks, line));
+  end_waiting_line(checks);
+}
+
+void check_menu_line(SourceChecks* checks, const char* line, MenuLineKind kind,
+                     const MenuLine& parts) {
+  static_cast<MenuChecker*>(checks->checker.get())
+      ->check_classified(&checks->check, kind, parts, raw_or_line(checks, line));
+  end_waiting_line(checks);
+}
+
+void check_bar_line(SourceChecks* checks, const char* line, BarLineKind kind,
+                    const BarLine& parts) {
+  static_cast<BarChecker*>(checks->checker.get())
+      ->check_classified(&checks->check, kind, parts, raw_or_line(checks, line));
+  end_waiting_line(checks);
 }
 
 static void check_line_read(void* checks, const char* line, size_t length, size_t text_length) {
@@ -856,7 +951,7 @@ void end_source_checks(SourceChecks* checks, int text_after_end) {
 
 void check_source(SourceKind source, const char* path, FindingSink* sink) {
   SourceCheck check = {source, sink, NULL, 1, {}};
-  FILE* file = open_file(path, "rb");
+  FILE* file = open_source(path);
   if (file == NULL) {
     add_finding(&check, 0, kFindMissing, "", 0);
     return;
@@ -881,8 +976,7 @@ void check_source(SourceKind source, const char* path, FindingSink* sink) {
   watch_with_checks(reader.get(), checks);
   char* line;
   size_t text_length;
-  while (reader_line(reader.get(), &line, &text_length) > 0) {
-  }
+  while (reader_line(reader.get(), &line, &text_length) > 0) check_line_itself(checks);
   end_source_checks(checks, reader->text_after_end);
   close_file(file);
 }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "accel.h"
+#include "bar.h"
+#include "menu.h"
 #include "source_text.h"
 
 // The four sources, in the order nuvprep compiles them.
@@ -134,12 +137,30 @@ struct SourceChecks;
 SourceChecks* start_source_checks(SourceKind source, FindingSink* sink, unsigned long* problems,
                                   SourceEncoding encoding, const ConvertedSource* converted);
 
-// Checks the line that reader_line gave (|length| bytes at |line|, a NUL
-// after them, |text_length| before its first NUL); |line| is left as it is.
+// Checks the bytes of the line that reader_line gave (|length| bytes at
+// |line|, a NUL after them, |text_length| before its first NUL); |line| is
+// left as it is. The line then waits, before the reader gives the next one,
+// for its classification: from the step that made it (check_accel_line,
+// check_menu_line, check_bar_line) or, where no step classifies it, from
+// the checks themselves (check_line_itself).
 void check_source_line(SourceChecks* checks, const char* line, size_t length, size_t text_length);
 
 // Has |reader| give every line it reads to |checks| (check_source_line).
 void watch_with_checks(LineReader* reader, SourceChecks* checks);
+
+// The checks of the waiting line, classified by the checks themselves: a
+// line that no step classifies (all of nuvcheck's own reading, a bar's
+// header, the lines after the end of a menu).
+void check_line_itself(SourceChecks* checks);
+
+// The checks of the waiting line of accel.user, menu.user or a bar source
+// that the step classified as |kind| into |parts|; |line| is the line as
+// the classifier left it. One classification a line serves both.
+void check_accel_line(SourceChecks* checks, const char* line, AccelLineKind kind,
+                      const AccelLine& parts);
+void check_menu_line(SourceChecks* checks, const char* line, MenuLineKind kind,
+                     const MenuLine& parts);
+void check_bar_line(SourceChecks* checks, const char* line, BarLineKind kind, const BarLine& parts);
 
 // Ends the checks after the last line, |text_after_end| when the reading
 // stopped at a 0x1A byte with more bytes after it, and frees |checks|.

@@ -30,8 +30,8 @@ void reader_start_binary(LineReader* reader, const char* bytes, size_t length) {
 
 // The first NUL byte of the buffer from |from| on, or its end.
 static size_t next_nul(const LineReader* reader, size_t from) {
-  const void* at = memchr(reader->data + from, '\0', reader->end - from);
-  return at == NULL ? reader->end : (size_t)(static_cast<const char*>(at) - reader->data);
+  const char* at = find_byte_in_run(reader->data + from, reader->end - from, '\0');
+  return at == NULL ? reader->end : (size_t)(at - reader->data);
 }
 
 // Moves the unread bytes to the front of the buffer and reads more after
@@ -50,9 +50,9 @@ static void reader_fill(LineReader* reader) {
   } else if (reader->file != NULL) {
     count = fread(reader->data + left, 1, kReaderBufferSize - left, reader->file);
   }
-  const void* stop = reader->binary ? NULL : memchr(reader->data + left, '\x1a', count);
+  const char* stop = reader->binary ? NULL : find_byte_in_run(reader->data + left, count, '\x1a');
   if (stop != NULL) {
-    size_t before = (size_t)(static_cast<const char*>(stop) - (reader->data + left));
+    size_t before = (size_t)(stop - (reader->data + left));
     // Held bytes come before the file's, so bytes after the 0x1A may be
     // either.
     reader->text_after_end = before + 1 < count || reader->held_left > 0 ||
@@ -74,7 +74,7 @@ size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length) {
   for (;;) {
     size_t left = reader->end - reader->start;
     size_t window = left < (size_t)kLineLimit ? left : (size_t)kLineLimit;
-    lf = static_cast<const char*>(memchr(reader->data + reader->start, '\n', window));
+    lf = find_byte(reader->data + reader->start, window, '\n');
     // Without an LF in sight, a line of the source that is still short may
     // go on in bytes not read yet.
     if (lf != NULL || left >= kLineLimit || reader->ended) break;

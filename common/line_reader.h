@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "byte_scan.h"
 #include "line_utils.h"
 
 // One stream call per line costs more than the rest of a compile step's
@@ -68,8 +69,7 @@ inline size_t reader_line(LineReader* reader, char** line, size_t* text_length) 
   reader->data[reader->kept_at] = reader->kept;
   char* from = reader->data + reader->start;
   size_t left = reader->end - reader->start;
-  char* lf =
-      static_cast<char*>(memchr(from, '\n', left < (size_t)kLineLimit ? left : (size_t)kLineLimit));
+  char* lf = find_byte(from, left < (size_t)kLineLimit ? left : (size_t)kLineLimit, '\n');
   size_t taken = lf == NULL ? 0 : (size_t)(lf - from) + 1;
   if (taken < 2 || lf[-1] != '\r' || reader->nul < reader->start + taken || reader->binary) {
     return reader_line_rest(reader, line, text_length);

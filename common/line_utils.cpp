@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include "byte_scan.h"
+
 static int is_line_end(char c) { return c == '\r' || c == '\n'; }
 static int is_space(char c) { return c == ' '; }
 static int is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -20,7 +22,7 @@ size_t trim_trailing_blanks(char* text, size_t length) { return trim_end(text, l
 size_t leading_blanks(const char* text, size_t length) {
   size_t skip = 0;
   // Indents are spaces, compared eight at a time (bench: prep).
-  while (length - skip >= 8 && memcmp(text + skip, "        ", 8) == 0) skip += 8;
+  while (length - skip >= 8 && same_bytes(text + skip, "        ", 8)) skip += 8;
   while (skip < length && is_blank(text[skip])) ++skip;
   return skip;
 }
@@ -34,7 +36,7 @@ static int find_key_value(const char* line, size_t length, char separator, size_
   // itself stays as it is.
   while (length > 0 && is_line_end(line[length - 1])) --length;
 
-  const char* at = static_cast<const char*>(memchr(line, separator, length));
+  const char* at = find_byte(line, length, separator);
   if (at == NULL || at == line || at == line + length - 1) return 0;
 
   size_t key = (size_t)(at - line);
@@ -82,7 +84,7 @@ int split_fields(char* text, size_t length, char** fields, size_t* lengths, int 
   char* end = text + length;
   for (;;) {
     fields[count] = start;
-    char* at = static_cast<char*>(memchr(start, separator, (size_t)(end - start)));
+    char* at = find_byte(start, (size_t)(end - start), separator);
     size_t field_length = (size_t)((at == NULL ? end : at) - start);
     if (lengths != NULL) lengths[count] = field_length;
     ++count;

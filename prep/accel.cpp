@@ -4,8 +4,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "byte_scan.h"
 #include "line_utils.h"
 #include "sjis.h"
+#include "source_check.h"
 
 // The symbol of the |length| bytes at |word| when they are CTRL, SHIFT or
 // ALT in any case of A to Z, or 0. The length rules out the other words
@@ -45,7 +47,7 @@ static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
   // Each modifier word of three or more bytes became one byte, so the form
   // is never longer than the combination it came from.
   size_t key_length = lengths[count - 1];
-  memcpy(parts->symbols + length, words[count - 1], key_length + 1);
+  copy_bytes(parts->symbols + length, words[count - 1], key_length + 1);
   parts->symbols_length = length + key_length;
   // The split cut the fourth word at a "+" when more followed it.
   parts->words_dropped = words[count - 1] + key_length != value + value_length;
@@ -66,20 +68,22 @@ AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   // A combination that does not fit the label buffer is dropped whole.
   if (parts->value_length >= kKeyTextSize) return kAccelTooLong;
   parts->id = lookup_command_name(parts->key, key_length);
-  memcpy(parts->label, parts->value, parts->value_length + 1);
+  copy_bytes(parts->label, parts->value, parts->value_length + 1);
   parts->bad_word = NULL;
   if (!symbol_form(parts->value, parts->value_length, parts)) return kAccelNotModifier;
   return kAccelBinding;
 }
 
 // Compiles the lines of |reader| into |writer|; always 1.
-static int compile_bindings(LineReader* reader, RecordWriter* writer) {
+static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChecks* checks) {
   char* line;
   AccelLine parts;
   size_t length;
   while (reader_line(reader, &line, &length)) {
-    if (classify_accel_line(line, length, &parts) != kAccelBinding) continue;
-    memcpy(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
+    AccelLineKind kind = classify_accel_line(line, length, &parts);
+    if (checks != NULL) check_accel_line(checks, line, kind, parts);
+    if (kind != kAccelBinding) continue;
+    copy_bytes(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
     record_id(writer, parts.id);
     record_char(writer, '\t');
     record_bytes(writer, parts.symbols, parts.symbols_length);

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "line_utils.h"
+#include "source_check.h"
 
 BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
   if (line[0] == '#') return kBarComment;
@@ -31,10 +32,11 @@ BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
 // The header is for the browser alone: copied as read up to a NUL byte,
 // line end and all (an LF, the one a line can hold, ends it as it ends a
 // record). The lines after it become the records of the buttons.
-static int compile_bar_file(LineReader* reader, RecordWriter* writer) {
+static int compile_bar_file(LineReader* reader, RecordWriter* writer, SourceChecks* checks) {
   char* line;
   size_t length;
   if (!reader_line(reader, &line, &length)) return 0;
+  if (checks != NULL) check_line_itself(checks);
   if (length > 0 && line[length - 1] == '\n') {
     record_bytes(writer, line, length - 1);
     record_line_end(writer);
@@ -43,7 +45,9 @@ static int compile_bar_file(LineReader* reader, RecordWriter* writer) {
   }
   BarLine parts;
   while (reader_line(reader, &line, &length)) {
-    if (classify_bar_line(line, length, &parts) != kBarButton) continue;
+    BarLineKind kind = classify_bar_line(line, length, &parts);
+    if (checks != NULL) check_bar_line(checks, line, kind, parts);
+    if (kind != kBarButton) continue;
     char* const* fields = parts.fields;
     const size_t* lengths = parts.lengths;
     int count = parts.count;

@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include "byte_scan.h"
+
 const char* const CommandTable[kCommandCount] = {
     "CMD_NEW_BROWSER",
     "CMD_NEW_TAB",
@@ -93,7 +95,7 @@ static unsigned find_slot(const char* name, size_t length) {
   unsigned slot = index_slot(name, length);
   for (; CommandIndex[slot].name != NULL; slot = (slot + 1) & (kIndexSize - 1)) {
     const IndexSlot& candidate = CommandIndex[slot];
-    if (candidate.length == length && memcmp(candidate.name, name, length) == 0) break;
+    if (candidate.length == length && same_bytes(candidate.name, name, length)) break;
   }
   return slot;
 }

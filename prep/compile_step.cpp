@@ -31,7 +31,7 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure, S
   }
   Output* output = open_output(output_path, "wb");
   if (output == NULL) return fail_step(failure, kMsgCannotWrite, output_path, last_system_error());
-  FILE* source = open_file(source_path, "rb");
+  FILE* source = open_source(source_path);
   if (source == NULL) {
     int error = last_system_error();
     discard_output(output);
@@ -54,15 +54,14 @@ int run_compile_step(const char* name, CompileBody body, StepFailure* failure, S
     watch_with_checks(&reader, checks);
   }
   writer_start(&writer, output_stream(output));
-  int had_lines = body(&reader, &writer);
+  int had_lines = body(&reader, &writer, checks);
   writer_flush(&writer);
   if (checks != NULL) {
     // The checks see the lines the step leaves unread too, in the same
-    // reading.
+    // reading, and classify those themselves.
     char* line;
     size_t text_length;
-    while (reader_line(&reader, &line, &text_length) > 0) {
-    }
+    while (reader_line(&reader, &line, &text_length) > 0) check_line_itself(checks);
     end_source_checks(checks, reader.text_after_end);
   }
   close_file(source);

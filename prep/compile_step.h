@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "byte_scan.h"
 #include "failure.h"
 #include "line_reader.h"
 #include "line_utils.h"
@@ -55,7 +56,7 @@ inline void record_char(RecordWriter* writer, char c) {
 // Appends the |length| bytes at |text|.
 inline void record_bytes(RecordWriter* writer, const char* text, size_t length) {
   if (length <= sizeof writer->data - writer->length) {
-    memcpy(writer->data + writer->length, text, length);
+    copy_bytes(writer->data + writer->length, text, length);
     writer->length += length;
   } else {
     record_in_pieces(writer, text, length);
@@ -70,10 +71,16 @@ inline void record_text(RecordWriter* writer, const char* text) {
   record_bytes(writer, text, strlen(text));
 }
 
+// nuvcheck's checks of one source (check/source_check.h).
+struct SourceChecks;
+
 // The work of one step: compiles the lines of |reader| into |writer|. 1, or
 // 0 when the source holds no line at all and the step reports that (the
-// bars do; the other steps answer 1).
-typedef int (*CompileBody)(LineReader* reader, RecordWriter* writer);
+// bars do; the other steps answer 1). With |checks| (else null), the step
+// hands each line it reads to them once it has classified it (or, for a
+// line it does not classify, check_line_itself), before it reads the next:
+// the checks take the step's decision instead of making it again.
+typedef int (*CompileBody)(LineReader* reader, RecordWriter* writer, SourceChecks* checks);
 
 // A compiled file written in full beside the file it replaces and flushed to
 // the disk, waiting to be put in place: the driver puts the four in place

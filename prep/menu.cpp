@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "line_utils.h"
+#include "source_check.h"
 
 MenuLineKind classify_menu_line(char* line, size_t length, MenuLine* parts) {
   if (line[0] == '#') return kMenuComment;
@@ -19,6 +20,7 @@ MenuLineKind classify_menu_line(char* line, size_t length, MenuLine* parts) {
   // Bytes are tested one by one: the Shift-JIS ボ and マ end in the bytes
   // of "{" and "}", and a line or key that ends in them counts as a brace.
   if (line[length - 1] == '{') {
+    parts->brace = line + length - 1;
     line[length - 1] = '\0';
     parts->length = trim_trailing_blanks(line, length - 1);
     return kMenuSubmenuStart;
@@ -59,13 +61,14 @@ int menu_goes_on(MenuLineKind kind, unsigned long long* open_blocks) {
 // ">\t<label>`<key label>\t<ID>\r\n" (command item). Nested blocks are
 // followed by counting the open ones, so any depth compiles in constant
 // stack. Always 1: an empty menu is a menu.
-static int compile_menu_block(LineReader* reader, RecordWriter* writer) {
+static int compile_menu_block(LineReader* reader, RecordWriter* writer, SourceChecks* checks) {
   char* line;
   MenuLine parts;
   unsigned long long open_blocks = 0;
   size_t length;
   while (reader_line(reader, &line, &length)) {
     MenuLineKind kind = classify_menu_line(line, length, &parts);
+    if (checks != NULL) check_menu_line(checks, line, kind, parts);
     switch (kind) {
       case kMenuComment:
       case kMenuBlank:

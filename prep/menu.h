@@ -36,6 +36,7 @@ enum MenuLineKind {
 struct MenuLine {
   char* text;           // the cleaned line, in |line| (kMenuSubmenuStart: its label)
   size_t length;        // from kMenuSubmenuStart on
+  char* brace;          // kMenuSubmenuStart only: where its "{" stood, a NUL now
   char* key;            // kMenuReference and kMenuItem: the label, in the
   size_t key_length;    //   line (kMenuReference: with its "{")
   char* value;          // the command name, in the line (kMenuReference: the

@@ -140,7 +140,7 @@ int start_source(LineReader* reader, const char* path, FILE** file, SourceEncodi
     // The text is read again from its start.
     head.clear();
     close_file(*file);
-    *file = open_file(path, "rb");
+    *file = open_source(path);
     if (*file == NULL) return 0;
   }
   if (*encoding == kSourceSjis) {
@@ -161,4 +161,10 @@ int start_source(LineReader* reader, const char* path, FILE** file, SourceEncodi
   if (converted->broken_line != 0) return 0;
   reader_start_held(reader, converted->text.data(), converted->text.size());
   return 1;
+}
+
+FILE* open_source(const char* path) {
+  FILE* file = open_file(path, "rb");
+  if (file != NULL) setvbuf(file, NULL, _IONBF, 0);
+  return file;
 }

@@ -58,4 +58,10 @@ void convert_source_bytes(const unsigned char* bytes, size_t length, SourceEncod
 int start_source(LineReader* reader, const char* path, FILE** file, SourceEncoding* encoding,
                  ConvertedSource* converted);
 
+// Opens the source at |path| for start_source (open_file, binary), its
+// stream unbuffered: the reader takes it in pieces of kReaderBufferSize
+// bytes, which a stream's own small buffer would only split in two reads
+// each (the C runtime of Windows does; bench: prep.exe).
+FILE* open_source(const char* path);
+
 #endif  // NUV_PREP_SOURCE_TEXT_H

@@ -12,6 +12,7 @@
 #include "fuzz_support.h"
 #include "report.h"
 #include "source_check.h"
+#include "step_count.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   enter_private_folder();
@@ -66,5 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<Finding> again;
   check_source(source, path.c_str(), &again);
   fuzz_check(again.size() == findings.size(), "a second check finds the same");
+
+  // nuvprep counts the same problems on its steps' own classification.
+  unsigned long counted = count_with_step(source);
+  fuzz_check(counted == problem_count(findings), "nuvprep counts what nuvcheck finds");
   return 0;
 }

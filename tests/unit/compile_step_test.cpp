@@ -184,7 +184,8 @@ TEST(CompileStep, StagedOutputsWaitAndGoInPlaceTogether) {
 
 // A body that writes each line's length and its length as a string, and
 // answers 1 only when the source held a line: what the frame hands a step.
-int lengths_body(LineReader* reader, RecordWriter* writer) {
+int lengths_body(LineReader* reader, RecordWriter* writer, SourceChecks* checks) {
+  (void)checks;  // "lengths" names no source that nuvcheck checks
   char* line;
   size_t text_length;
   size_t length;

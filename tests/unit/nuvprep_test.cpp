@@ -19,6 +19,7 @@
 #include "folder_snapshot.h"
 #include "menu.h"
 #include "source_check.h"
+#include "step_count.h"
 #include "temp_dir.h"
 #include "version.h"
 
@@ -239,17 +240,7 @@ TEST(NuvPrep, CountsWhatNuvcheckFindsInEveryCorpusFile) {
         const std::string name = source_name((SourceKind)kind);
         const std::string path = "nuvconfs/" + name + ".user";
         write_file(path, bytes);
-        clear_key_labels();
-        fill_command_id_map();
-        StepFailure failure;
-        unsigned long counted = 0;
-        if (kind == kAccelSource) {
-          compile_accel(&failure, nullptr, &counted);
-        } else if (kind == kMenuSource) {
-          compile_menu(&failure, nullptr, &counted);
-        } else {
-          compile_bar(name.c_str(), &failure, nullptr, &counted);
-        }
+        unsigned long counted = count_with_step((SourceKind)kind);
         std::vector<Finding> findings;
         check_source((SourceKind)kind, path.c_str(), &findings);
         EXPECT_EQ(problem_count(findings), counted) << file.path() << " as " << name;

@@ -10,6 +10,7 @@
 #include "command_table.h"
 #include "finding_list.h"
 #include "messages.h"
+#include "step_count.h"
 #include "temp_dir.h"
 
 namespace {
@@ -33,6 +34,14 @@ std::vector<Finding> check(SourceKind source, const std::string& bytes) {
   std::vector<Finding> findings;
   check_source(source, path.c_str(), &findings);
   return findings;
+}
+
+// The problems that nuvprep's step for |source| counts in |bytes| while it
+// compiles them, on its own classification of each line.
+unsigned long counted_by_step(SourceKind source, const std::string& bytes) {
+  ScopedTempDir temp;
+  write_file(std::string("nuvconfs/") + source_name(source) + ".user", bytes);
+  return count_with_step(source);
 }
 
 std::vector<Want> lines_and_kinds(const std::vector<Finding>& findings) {
@@ -92,6 +101,11 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
       {kMenuSource, "F {\r\n  G {\r\n  }\r\n}\r\n", {{2, kFindEmptySubmenu}}},
       // ボ is 0x83 0x7B: the line ends in the byte of "{".
       {kMenuSource, "\x83{\x83{\r\n  A = CMD_COPY\r\n}\r\n", {{1, kFindBraceByte}}},
+      {kMenuSource, "  \x83{\x83{ \t\r\n  A = CMD_COPY\r\n}\r\n", {{1, kFindBraceByte}}},
+      // A blank or a whole ボ before the "{" makes it a "{" of its own.
+      {kMenuSource, "\x83{\x83 {\r\n  A = CMD_COPY\r\n}\r\n", {{1, kFindNotSjis}}},
+      {kMenuSource, "\x83{{\r\n  A = CMD_COPY\r\n}\r\n", {}},
+      {kMenuSource, "{\r\n  A = CMD_COPY\r\n}\r\n", {}},
       // toolbar.user and addressbar.user
       {kToolbarSource, "NUVTOOLBAR 1\r\nCMD_GO = a, 1, b, BUTTON\r\nLABEL = a, -, -\r\n", {}},
       {kToolbarSource,
@@ -100,6 +114,11 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
       {kToolbarSource,
        "H\r\nCMD_GO a, 1, b\r\n= a, 1, b\r\n",
        {{2, kFindNoEquals}, {3, kFindEmptyPart}}},
+      {kToolbarSource,
+       "H\r\n \t \r\nCMD_GO =\r\nCMD_GO a=\r\n",
+       {{3, kFindEmptyPart}, {4, kFindEmptyPart}}},
+      {kAddressbarSource, "NUVADDRESSBAR 1\r\nCMD_GO = a, 1, b, BUTTON\r\n", {}},
+      {kAddressbarSource, "NUVADDRESSBAR 1 \r\nCMD_GO = a, 1, b, BUTTON\r\n", {{1, kFindHeader}}},
       {kToolbarSource,
        "NUVTOOLBAR 1\r\nCMD_GOO = a, 1, b, BUTTON\r\n CMD_GO = a, 1, b, CHECK, 0\r\n   = a, 1, b, "
        "DROPDOWN\r\n",
@@ -141,7 +160,11 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
       {kAccelSource, std::string("CMD_CUT = CTRL+X\0\xff\r\n", 20), {{1, kFindNulByte}}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.want, lines_and_kinds(check(c.source, c.in)))
+    std::vector<Finding> findings = check(c.source, c.in);
+    EXPECT_EQ(c.want, lines_and_kinds(findings))
+        << source_name(c.source) << ": " << c.in.substr(0, 80);
+    // nuvprep counts the same problems on the steps' own classification.
+    EXPECT_EQ(problem_count(findings), counted_by_step(c.source, c.in))
         << source_name(c.source) << ": " << c.in.substr(0, 80);
   }
 }

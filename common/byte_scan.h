@@ -1,0 +1,120 @@
+// Searches and comparisons of short byte runs, eight bytes at a time, inline:
+// nuvprep makes several of them on every line, and the C runtime of the
+// Windows build takes a call and a byte at a time for each (bench: prep,
+// prep.exe).
+#ifndef NUV_COMMON_BYTE_SCAN_H
+#define NUV_COMMON_BYTE_SCAN_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "ascii.h"
+
+// The place, 0 to 7, of the first byte in memory of a word loaded with
+// load_word whose high bit is set in |marks| (not 0).
+inline size_t first_marked_byte(uint64_t marks) {
+  if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) return (size_t)__builtin_ctzll(marks) >> 3;
+  return (size_t)__builtin_clzll(marks) >> 3;
+}
+
+// The high bit of each byte of |word| that is 0 set, and only of those: the
+// low seven bits of each byte plus 0x7F reach its high bit unless they are
+// all 0, with no carry into the next byte.
+inline uint64_t zero_byte_marks(uint64_t word) {
+  const uint64_t low = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((word & low) + low) | word | low);
+}
+
+// The first |byte| among the |length| bytes at |text|, or null: memchr.
+inline const char* find_byte(const char* text, size_t length, char byte) {
+  const uint64_t pattern = 0x0101010101010101u * (unsigned char)byte;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  // A byte of a word is |byte| exactly where its XOR with the pattern is 0.
+  if (length >= 8) {
+    size_t i = 0;
+    for (; i + 8 < length; i += 8) {
+      uint64_t marks = zero_byte_marks(load_word(bytes + i) ^ pattern);
+      if (marks != 0) return text + i + first_marked_byte(marks);
+    }
+    // The last word ends at the end; its bytes before |i| were looked at.
+    uint64_t marks = zero_byte_marks(load_word(bytes + length - 8) ^ pattern);
+    return marks == 0 ? NULL : text + length - 8 + first_marked_byte(marks);
+  }
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] == byte) return text + i;
+  }
+  return NULL;
+}
+
+// The same for a caller that changes the bytes it finds.
+inline char* find_byte(char* text, size_t length, char byte) {
+  return const_cast<char*>(find_byte(static_cast<const char*>(text), length, byte));
+}
+
+// Not 0 when |word| holds a 0 byte: cheaper than zero_byte_marks, which it
+// may mark too many of, for words that almost never do.
+inline uint64_t zero_byte_hint(uint64_t word) {
+  return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+}
+
+// find_byte for a run of kilobytes that seldom holds |byte| (a buffer of the
+// source): 32 bytes a test up to the word where it is.
+inline const char* find_byte_in_run(const char* text, size_t length, char byte) {
+  const uint64_t pattern = 0x0101010101010101u * (unsigned char)byte;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  size_t i = 0;
+  while (i + 32 <= length && (zero_byte_hint(load_word(bytes + i) ^ pattern) |
+                              zero_byte_hint(load_word(bytes + i + 8) ^ pattern) |
+                              zero_byte_hint(load_word(bytes + i + 16) ^ pattern) |
+                              zero_byte_hint(load_word(bytes + i + 24) ^ pattern)) == 0) {
+    i += 32;
+  }
+  return find_byte(text + i, length - i, byte);
+}
+
+// Whether the |length| bytes at |a| and at |b| are the same: memcmp() == 0.
+inline bool same_bytes(const char* a, const char* b, size_t length) {
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+  const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
+  if (length >= 8) {
+    for (size_t i = 0; i + 8 < length; i += 8) {
+      if (load_word(x + i) != load_word(y + i)) return false;
+    }
+    return load_word(x + length - 8) == load_word(y + length - 8);
+  }
+  for (size_t i = 0; i < length; ++i) {
+    if (x[i] != y[i]) return false;
+  }
+  return true;
+}
+
+// Copies the |length| bytes at |from| to |to|, which do not overlap:
+// memcpy, for the few bytes of a field.
+inline void copy_bytes(char* to, const char* from, size_t length) {
+  if (length >= 8) {
+    for (size_t i = 0; i + 8 < length; i += 8) memcpy(to + i, from + i, 8);
+    // The last word ends at the end, over bytes copied already.
+    memcpy(to + length - 8, from + length - 8, 8);
+    return;
+  }
+  for (size_t i = 0; i < length; ++i) to[i] = from[i];
+}
+
+// The count of ASCII bytes that begin the |length| bytes at |text|.
+inline size_t ascii_prefix(const unsigned char* text, size_t length) {
+  if (length >= 8) {
+    size_t i = 0;
+    for (; i + 8 < length; i += 8) {
+      uint64_t marks = load_word(text + i) & 0x8080808080808080u;
+      if (marks != 0) return i + first_marked_byte(marks);
+    }
+    uint64_t marks = load_word(text + length - 8) & 0x8080808080808080u;
+    return marks == 0 ? length : length - 8 + first_marked_byte(marks);
+  }
+  size_t i = 0;
+  while (i < length && !(text[i] & 0x80)) ++i;
+  return i;
+}
+
+#endif  // NUV_COMMON_BYTE_SCAN_H

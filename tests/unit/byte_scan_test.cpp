@@ -1,0 +1,99 @@
+// The word-at-a-time search and comparison: the answers of memchr and
+// memcmp for every place and length, the bytes next to the one looked for
+// included.
+#include "byte_scan.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+
+namespace {
+
+TEST(ByteScan, FindByteFindsTheFirstOneOrNone) {
+  static const struct {
+    std::string text;
+    char byte;
+    long want;  // its place, -1 for none
+  } cases[] = {
+      {"", '\n', -1},
+      {"abc\r\n", '\n', 4},
+      {"abcdefgh\n", '\n', 8},  // the byte after a whole word
+      {"abcdefg\nabcdefg\n", '\n', 7},
+      {"CMD_COPY = CTRL+C", '=', 9},
+      {std::string("ab\0cd\0", 6), '\0', 2},
+      {"\x81\x40\x83\x7b\x1a", '\x1a', 4},
+      {"\x80\x81\x7f\xff\xfe", '\xff', 3},
+      {"\x0b\x09\x0b\x09\x0b\x09\x0b\x09\x0b", '\n', -1},  // one bit away from LF
+      {"\x8a\x8a\x8a\x8a\x8a\x8a\x8a\x8a\x0a", '\n', 8},   // LF with the high bit set
+  };
+  for (const auto& c : cases) {
+    const char* at = find_byte(c.text.data(), c.text.size(), c.byte);
+    EXPECT_EQ(c.want, at == NULL ? -1 : at - c.text.data()) << c.text;
+  }
+}
+
+TEST(ByteScan, FindByteAnswersAsMemchrAtEveryPlace) {
+  // Each byte looked for, among neighbours that differ from it in one bit
+  // or hold its bits shifted, at every place of every length up to 72 (two
+  // blocks of 32 bytes and a word).
+  static const unsigned char kLooked[] = {0x00, 0x0A, 0x1A, 0x3D, 0x80, 0xFF};
+  for (unsigned char byte : kLooked) {
+    const unsigned char fillers[] = {(unsigned char)(byte ^ 1), (unsigned char)(byte ^ 0x80),
+                                     (unsigned char)(byte + 1), (unsigned char)(byte - 1)};
+    for (unsigned char filler : fillers) {
+      for (size_t length = 0; length <= 72; ++length) {
+        for (size_t place = 0; place <= length; ++place) {
+          std::string text(length, (char)filler);
+          if (place < length) text[place] = (char)byte;
+          const void* want = memchr(text.data(), byte, length);
+          EXPECT_EQ(want, find_byte(text.data(), length, (char)byte))
+              << (int)byte << " in " << (int)filler << " at " << place << " of " << length;
+          EXPECT_EQ(want, find_byte_in_run(text.data(), length, (char)byte))
+              << (int)byte << " in " << (int)filler << " at " << place << " of " << length;
+        }
+      }
+    }
+  }
+}
+
+TEST(ByteScan, SameBytesAnswersAsMemcmp) {
+  const std::string base = "CMD_SET_CHARSET_UTF8\x82\xa0";
+  for (size_t length = 0; length <= base.size(); ++length) {
+    for (size_t place = 0; place <= length; ++place) {
+      std::string other = base;
+      if (place < length) other[place] ^= 0x20;
+      EXPECT_EQ(memcmp(base.data(), other.data(), length) == 0,
+                same_bytes(base.data(), other.data(), length))
+          << "a change at " << place << " of " << length;
+    }
+  }
+  EXPECT_TRUE(same_bytes("        ", "        ", 8));
+  EXPECT_FALSE(same_bytes("       \t", "        ", 8));
+}
+
+TEST(ByteScan, CopyBytesCopiesExactlyTheLengthGiven) {
+  const std::string from = "CTRL+SHIFT+ALT+PGDN\x82\xa0";
+  for (size_t length = 0; length <= from.size(); ++length) {
+    std::string to(from.size() + 2, '#');
+    copy_bytes(&to[1], from.data(), length);
+    EXPECT_EQ("#" + from.substr(0, length) + std::string(from.size() + 1 - length, '#'), to)
+        << length;
+  }
+}
+
+TEST(ByteScan, AsciiPrefixStopsAtTheFirstByteWithItsHighBit) {
+  for (size_t length = 0; length <= 24; ++length) {
+    for (size_t place = 0; place <= length; ++place) {
+      for (unsigned char high : {0x80, 0x82, 0xff}) {
+        std::string text(length, 'A');
+        if (place < length) text[place] = (char)high;
+        if (place + 1 < length) text[place + 1] = '\x81';  // more after the first
+        EXPECT_EQ(place, ascii_prefix(reinterpret_cast<const unsigned char*>(text.data()), length))
+            << (int)high << " at " << place << " of " << length;
+      }
+    }
+  }
+}
+
+}  // namespace
