@@ -1,9 +1,10 @@
-// UTF-8, UTF-16 and the way to Shift-JIS through the platform's code page.
+// UTF-8, UTF-16 and the way to Shift-JIS through the code page 932 table.
 #include "unicode.h"
 
 #include <string.h>
 
 #include "platform.h"
+#include "sjis_table.h"
 
 static bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -78,6 +79,72 @@ void append_utf8(const char16_t* wide, size_t length, std::string* text) {
   }
 }
 
+// Stores the eight ASCII units held in |low| and |high| (as read from
+// memory) as eight bytes at |ansi|: on a little-endian processor by packing
+// the words, elsewhere one by one.
+static inline void store_ascii_units(uint64_t low, uint64_t high, char* ansi) {
+  const uint16_t probe = 1;
+  unsigned char first;
+  memcpy(&first, &probe, 1);
+  if (first == 1) {
+    low = (low | low >> 8) & 0x0000FFFF0000FFFFu;
+    high = (high | high >> 8) & 0x0000FFFF0000FFFFu;
+    uint64_t packed = ((low | low >> 16) & 0xFFFFFFFFu) | ((high | high >> 16) & 0xFFFFFFFFu) << 32;
+    memcpy(ansi, &packed, 8);
+    return;
+  }
+  uint16_t units[8];
+  memcpy(units, &low, 8);
+  memcpy(units + 4, &high, 8);
+  for (int i = 0; i < 8; ++i) ansi[i] = (char)units[i];
+}
+
+int sjis_from_units(const uint16_t* wide, int count, char* ansi, int size) {
+  // The loops run for every character of a whole file, in text where one-
+  // and two-byte characters alternate at random: they count and store
+  // without a branch on the width (bench: convert).
+  const uint16_t* p = wide;
+  const uint16_t* end = wide + (count > 0 ? count : 0);
+  if (size == 0) {
+    long long total = 0;
+    for (; p < end; ++p) total += 1 + (sjis_value(*p) > 0xFF);
+    return total > 0x7FFFFFFF ? 0 : (int)total;
+  }
+  int total = 0;
+  while (p < end) {
+    // Runs of ASCII, which the table maps to themselves, eight units at a
+    // time (bench: convert).
+    while (end - p >= 8 && size - total >= 8) {
+      uint64_t low, high;
+      memcpy(&low, p, 8);
+      memcpy(&high, p + 4, 8);
+      if ((low | high) & 0xFF80FF80FF80FF80u) break;
+      store_ascii_units(low, high, ansi + total);
+      total += 8;
+      p += 8;
+    }
+    if (p == end) break;
+    // A unit through the table, then the rest of its run of non-ASCII
+    // units, before the test above is tried again.
+    do {
+      uint16_t value = sjis_value(*p++);
+      int two = value > 0xFF;
+      // A lead byte first, the trail after it; a one-byte character's
+      // second store is overwritten by the next character.
+      char bytes[2] = {(char)(value >> (8 * two)), (char)value};
+      if (size - total < 2) {
+        if (size - total < 1 + two) return 0;
+        memcpy(ansi + total, bytes, 1 + two);
+        total += 1 + two;
+        continue;
+      }
+      memcpy(ansi + total, bytes, 2);
+      total += 1 + two;
+    } while (p < end && *p >= 0x80);
+  }
+  return total;
+}
+
 namespace {
 
 // The eight characters that other platforms read from JIS bytes which code
@@ -122,8 +189,8 @@ void append_cp932(const char16_t* wide, size_t count, std::string* out) {
   size_t at = out->size();
   // A Shift-JIS character takes at most two bytes for each UTF-16 unit.
   out->resize(at + 2 * count);
-  int written = wide_span_to_ansi(reinterpret_cast<const unsigned short*>(wide), (int)count,
-                                  &(*out)[at], (int)(2 * count));
+  int written = sjis_from_units(reinterpret_cast<const uint16_t*>(wide), (int)count, &(*out)[at],
+                                (int)(2 * count));
   out->resize(at + (written > 0 ? (size_t)written : 0));
 }
 
