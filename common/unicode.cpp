@@ -79,68 +79,93 @@ void append_utf8(const char16_t* wide, size_t length, std::string* text) {
   }
 }
 
-// Stores the eight ASCII units held in |low| and |high| (as read from
-// memory) as eight bytes at |ansi|: on a little-endian processor by packing
-// the words, elsewhere one by one.
-static inline void store_ascii_units(uint64_t low, uint64_t high, char* ansi) {
+// Stores the four ASCII units of |word| (as read from memory) as four bytes
+// at |ansi|: on a little-endian processor by packing the word, elsewhere
+// one by one.
+static inline void store_ascii_units(uint64_t word, char* ansi) {
   const uint16_t probe = 1;
   unsigned char first;
   memcpy(&first, &probe, 1);
   if (first == 1) {
-    low = (low | low >> 8) & 0x0000FFFF0000FFFFu;
-    high = (high | high >> 8) & 0x0000FFFF0000FFFFu;
-    uint64_t packed = ((low | low >> 16) & 0xFFFFFFFFu) | ((high | high >> 16) & 0xFFFFFFFFu) << 32;
-    memcpy(ansi, &packed, 8);
+    word = (word | word >> 8) & 0x0000FFFF0000FFFFu;
+    uint32_t packed = (uint32_t)((word | word >> 16) & 0xFFFFFFFFu);
+    memcpy(ansi, &packed, 4);
     return;
   }
-  uint16_t units[8];
-  memcpy(units, &low, 8);
-  memcpy(units + 4, &high, 8);
-  for (int i = 0; i < 8; ++i) ansi[i] = (char)units[i];
+  uint16_t units[4];
+  memcpy(units, &word, 8);
+  for (int i = 0; i < 4; ++i) ansi[i] = (char)units[i];
+}
+
+// Stores the code page 932 bytes of the unit |unit| at |ansi|, which has
+// room for two: the count that belong to it. After a one-byte character
+// the second byte stored is the next character's to overwrite. |*unmapped|
+// becomes nonzero when the unit has no mapping ("?" for another unit).
+static inline size_t store_unit(uint16_t unit, char* ansi, unsigned* unmapped) {
+  uint16_t value = sjis_value(unit);
+  *unmapped |= (unsigned)(value == '?') & (unsigned)(unit != '?');
+  size_t two = value > 0xFF;
+  ansi[0] = (char)(value >> (8 * two));  // the lead byte, or the only one
+  ansi[1] = (char)value;
+  return 1 + two;
+}
+
+// Stores the code page 932 bytes of the |count| units at |wide| at |ansi|,
+// which has room for two bytes a unit, and returns their count; |*unmapped|
+// as store_unit leaves it. The loop
+// runs for every character of a whole file, in text where one- and
+// two-byte characters alternate at random: it takes four units a step, four
+// ASCII ones stored at once, others without a branch on their width (bench:
+// convert).
+static size_t store_units(const uint16_t* wide, size_t count, char* ansi, unsigned* unmapped) {
+  char* out = ansi;
+  const uint16_t* p = wide;
+  const uint16_t* end = wide + count;
+  while (p < end) {
+    const uint16_t* step_end = end - p >= 4 ? p + 4 : end;
+    if (step_end - p == 4) {
+      uint64_t word;
+      memcpy(&word, p, 8);
+      if ((word & 0xFF80FF80FF80FF80u) == 0) {
+        store_ascii_units(word, out);
+        out += 4;
+        p += 4;
+        continue;
+      }
+    }
+    // store_unit's work written out here: this loop is the one that must
+    // not call a function a unit.
+    unsigned missing = 0;
+    for (; p < step_end; ++p) {
+      uint16_t value = sjis_value(*p);
+      missing |= (unsigned)(value == '?') & (unsigned)(*p != '?');
+      size_t two = value > 0xFF;
+      out[0] = (char)(value >> (8 * two));
+      out[1] = (char)value;
+      out += 1 + two;
+    }
+    *unmapped |= missing;
+  }
+  return (size_t)(out - ansi);
 }
 
 int sjis_from_units(const uint16_t* wide, int count, char* ansi, int size) {
-  // The loops run for every character of a whole file, in text where one-
-  // and two-byte characters alternate at random: they count and store
-  // without a branch on the width (bench: convert).
-  const uint16_t* p = wide;
-  const uint16_t* end = wide + (count > 0 ? count : 0);
+  if (count <= 0) return 0;
   if (size == 0) {
     long long total = 0;
-    for (; p < end; ++p) total += 1 + (sjis_value(*p) > 0xFF);
+    for (int i = 0; i < count; ++i) total += 1 + (sjis_value(wide[i]) > 0xFF);
     return total > 0x7FFFFFFF ? 0 : (int)total;
   }
+  unsigned unmapped = 0;
+  if (size >= 2 * (long long)count) return (int)store_units(wide, (size_t)count, ansi, &unmapped);
+  // Less room than two bytes a unit: each character is held to what is left.
   int total = 0;
-  while (p < end) {
-    // Runs of ASCII, which the table maps to themselves, eight units at a
-    // time (bench: convert).
-    while (end - p >= 8 && size - total >= 8) {
-      uint64_t low, high;
-      memcpy(&low, p, 8);
-      memcpy(&high, p + 4, 8);
-      if ((low | high) & 0xFF80FF80FF80FF80u) break;
-      store_ascii_units(low, high, ansi + total);
-      total += 8;
-      p += 8;
-    }
-    if (p == end) break;
-    // A unit through the table, then the rest of its run of non-ASCII
-    // units, before the test above is tried again.
-    do {
-      uint16_t value = sjis_value(*p++);
-      int two = value > 0xFF;
-      // A lead byte first, the trail after it; a one-byte character's
-      // second store is overwritten by the next character.
-      char bytes[2] = {(char)(value >> (8 * two)), (char)value};
-      if (size - total < 2) {
-        if (size - total < 1 + two) return 0;
-        memcpy(ansi + total, bytes, 1 + two);
-        total += 1 + two;
-        continue;
-      }
-      memcpy(ansi + total, bytes, 2);
-      total += 1 + two;
-    } while (p < end && *p >= 0x80);
+  for (int i = 0; i < count; ++i) {
+    char bytes[2];
+    int length = (int)store_unit(wide[i], bytes, &unmapped);
+    if (size - total < length) return 0;
+    memcpy(ansi + total, bytes, (size_t)length);
+    total += length;
   }
   return total;
 }
@@ -219,12 +244,21 @@ void append_composed(const char16_t* run, size_t count, std::u16string* text) {
 
 void append_sjis(const char16_t* wide, size_t count, std::string* out) {
   static const CareBits care = make_care_bits();
+  // Every unit that needs care has no code page 932 mapping of its own
+  // (SjisTable holds the table to that): text in which every unit maps is
+  // converted in one pass (bench: convert).
+  size_t at = out->size();
+  out->resize(at + 2 * count);
+  unsigned unmapped = 0;
+  size_t written =
+      store_units(reinterpret_cast<const uint16_t*>(wide), count, &(*out)[at], &unmapped);
   size_t first = 0;
-  while (first < count && !needs_care(care, wide[first])) ++first;
-  if (first == count) {
-    append_cp932(wide, count, out);
+  while (unmapped && first < count && !needs_care(care, wide[first])) ++first;
+  if (!unmapped || first == count) {
+    out->resize(at + written);
     return;
   }
+  out->resize(at);
   // Each mark's run, from the character before it to the last mark after
   // it, is composed; the rest is copied as it is.
   std::u16string text;

@@ -54,4 +54,22 @@ TEST(SjisTable, EveryUnitAsGlibcConvertsItBothWays) {
   EXPECT_EQ("?", table_bytes(0x2014));
 }
 
+// append_sjis converts text in one pass until a unit without a mapping
+// comes: that every unit it must compose or turn into its JIS counterpart
+// is one is what lets it.
+TEST(SjisTable, EveryUnitThatNeedsCareHasNoMapping) {
+  static const uint16_t kVariants[] = {0x301C, 0x2014, 0x2016, 0x2212,
+                                       0x00A2, 0x00A3, 0x00AC, 0x00A6};
+  int marks = 0;
+  for (uint32_t unit = 0; unit < 0x10000; ++unit) {
+    if (!is_combining_mark(unit)) continue;
+    ++marks;
+    EXPECT_EQ("?", table_bytes((uint16_t)unit)) << "U+" << std::hex << unit;
+  }
+  EXPECT_GT(marks, 1300);
+  for (uint16_t variant : kVariants) {
+    EXPECT_EQ("?", table_bytes(variant)) << "U+" << std::hex << variant;
+  }
+}
+
 }  // namespace
