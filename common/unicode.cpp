@@ -112,11 +112,10 @@ static inline size_t store_unit(uint16_t unit, char* ansi, unsigned* unmapped) {
 
 // Stores the code page 932 bytes of the |count| units at |wide| at |ansi|,
 // which has room for two bytes a unit, and returns their count; |*unmapped|
-// as store_unit leaves it. The loop
-// runs for every character of a whole file, in text where one- and
-// two-byte characters alternate at random: it takes four units a step, four
-// ASCII ones stored at once, others without a branch on their width (bench:
-// convert).
+// as store_unit leaves it. The loop runs for every character of a whole
+// file, in text where one- and two-byte characters alternate at random: it
+// takes four units a step, four ASCII ones stored at once, others without a
+// branch on their width (bench: convert).
 static size_t store_units(const uint16_t* wide, size_t count, char* ansi, unsigned* unmapped) {
   char* out = ansi;
   const uint16_t* p = wide;
@@ -133,11 +132,11 @@ static size_t store_units(const uint16_t* wide, size_t count, char* ansi, unsign
         continue;
       }
     }
-    // store_unit's work written out here: this loop is the one that must
-    // not call a function a unit.
+    // store_unit's work, and sjis_value's, written out: -Os (the Windows
+    // build) would call them for every unit.
     unsigned missing = 0;
     for (; p < step_end; ++p) {
-      uint16_t value = sjis_value(*p);
+      uint16_t value = kSjisBlocks[kSjisBlockOf[*p >> 8]][*p & 0xFF];  // sjis_value
       missing |= (unsigned)(value == '?') & (unsigned)(*p != '?');
       size_t two = value > 0xFF;
       out[0] = (char)(value >> (8 * two));
