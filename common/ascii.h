@@ -31,4 +31,24 @@ inline bool ascii_word_without_zero(uint64_t word) {
 // subtracting 1 turns 0 into 0xFF, past the range with the bytes above 0x7F.
 inline bool ascii_byte_without_zero(unsigned char byte) { return (unsigned char)(byte - 1) < 0x7F; }
 
+// The first |byte| of the |length| bytes at |text|, or null, eight bytes a
+// test: the Windows runtime's memchr, under Wine, takes them one by one
+// (bench: convert). A word XOR |byte| in each byte has a zero byte where
+// |byte| was: subtracting 1 from each byte sets the high bit of a zero one,
+// and "& ~word" keeps only the high bits that were not set already, so the
+// test is nonzero exactly when some byte matched.
+inline const char* find_byte(const char* text, size_t length, unsigned char byte) {
+  const uint64_t ones = 0x0101010101010101u;
+  const uint64_t pattern = ones * byte;
+  size_t at = 0;
+  for (; length - at >= 8; at += 8) {
+    uint64_t word = load_word(reinterpret_cast<const unsigned char*>(text) + at) ^ pattern;
+    if (((word - ones) & ~word & 0x8080808080808080u) != 0) break;
+  }
+  for (; at < length; ++at) {
+    if ((unsigned char)text[at] == byte) return text + at;
+  }
+  return nullptr;
+}
+
 #endif  // NUV_COMMON_ASCII_H
