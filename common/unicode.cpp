@@ -132,17 +132,10 @@ static size_t store_units(const uint16_t* wide, size_t count, char* ansi, unsign
         continue;
       }
     }
-    // store_unit's work, and sjis_value's, written out: -Os (the Windows
-    // build) would call them for every unit.
+    // A flag of the loop's own: one behind a pointer would be stored for
+    // every unit, as a byte stored at |out| might be a part of it.
     unsigned missing = 0;
-    for (; p < step_end; ++p) {
-      uint16_t value = kSjisBlocks[kSjisBlockOf[*p >> 8]][*p & 0xFF];  // sjis_value
-      missing |= (unsigned)(value == '?') & (unsigned)(*p != '?');
-      size_t two = value > 0xFF;
-      out[0] = (char)(value >> (8 * two));
-      out[1] = (char)value;
-      out += 1 + two;
-    }
+    for (; p < step_end; ++p) out += store_unit(*p, out, &missing);
     *unmapped |= missing;
   }
   return (size_t)(out - ansi);
