@@ -12,10 +12,20 @@
 #include "ascii.h"
 
 // The place, 0 to 7, of the first byte in memory of a word loaded with
-// load_word whose high bit is set in |marks| (not 0).
+// load_word whose high bit is set in |marks| (not 0). Which end of the word
+// comes first in memory is the machine's: asked once, folded away by the
+// compiler. A loop of at most eight steps, run only where a byte was found.
 inline size_t first_marked_byte(uint64_t marks) {
-  if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) return (size_t)__builtin_ctzll(marks) >> 3;
-  return (size_t)__builtin_clzll(marks) >> 3;
+  const uint16_t one = 1;
+  unsigned char first;
+  memcpy(&first, &one, 1);
+  size_t place = 0;
+  if (first == 1) {  // little-endian: the first byte is the lowest
+    while ((marks >> (8 * place) & 0x80) == 0) ++place;
+  } else {
+    while ((marks >> (56 - 8 * place) & 0x80) == 0) ++place;
+  }
+  return place;
 }
 
 // The high bit of each byte of |word| that is 0 set, and only of those: the

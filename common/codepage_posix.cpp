@@ -1,7 +1,8 @@
-// Code page 932 on POSIX, as Windows has it: glibc's CP932 through iconv,
-// with the few characters where the two differ given their Windows meaning,
-// so that both builds turn the same text into the same bytes. Composition
-// is utf8proc's and IDNA libidn2's.
+// Code page 932 on POSIX, as Windows has it: to it through the table both
+// builds share (sjis_table.h), from it through glibc's CP932 with the few
+// characters where the two differ given their Windows meaning, so that both
+// builds turn the same text into the same bytes. Composition is utf8proc's
+// and IDNA libidn2's.
 // Portable POSIX with an iconv that has glibc's CP932, whose departures
 // from Windows are the ones mended here.
 #include <iconv.h>
@@ -16,6 +17,7 @@
 
 #include "platform.h"
 #include "sjis.h"
+#include "sjis_table.h"
 #include "unicode.h"
 
 // Windows' code page 932 has five single-byte characters that glibc's CP932
@@ -27,128 +29,8 @@ static uint16_t windows_only_unit(unsigned char byte) {
   return byte >= 0xFD ? (uint16_t)(0xF8F1 + (byte - 0xFD)) : 0;
 }
 
-// The two bytes |first| and |second| as one value, in the order of memory,
-// so that storing the value stores them in that order.
-static inline uint16_t in_memory(unsigned char first, unsigned char second) {
-  const unsigned char bytes[2] = {first, second};
-  uint16_t value;
-  memcpy(&value, bytes, 2);
-  return value;
-}
-
-// For every UTF-16 code unit its CP932 bytes as in_memory holds them: one
-// byte and a zero, or a lead and a trail byte (never zero); "?" where CP932
-// has no such character.
-// Windows maps only the characters whose bytes read back as themselves;
-// glibc also maps a few one way (U+2014 to 0x81 0x5C, which reads as U+2015),
-// where Windows, and Wine, give "?".
-static uint16_t* cp932_table() {
-  static uint16_t* table = nullptr;
-  if (table != nullptr) return table;
-  table = static_cast<uint16_t*>(malloc(65536 * sizeof(uint16_t)));
-  if (table == nullptr) abort();
-  iconv_t cd = iconv_open("CP932", "UTF-16LE");
-  iconv_t back = iconv_open("UTF-16LE", "CP932");
-  for (uint32_t unit = 0; unit < 65536; ++unit) {
-    table[unit] = in_memory('?', 0);
-    if (unit >= 0xD800 && unit <= 0xDFFF) continue;
-    char in[2] = {(char)(unit & 0xFF), (char)(unit >> 8)};
-    unsigned char out[4];
-    char* in_at = in;
-    char* out_at = (char*)out;
-    size_t in_left = 2, out_left = sizeof out;
-    if (cd == (iconv_t)-1 || back == (iconv_t)-1) continue;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &in_at, &in_left, &out_at, &out_left) == (size_t)-1) continue;
-    size_t length = sizeof out - out_left;
-    unsigned char read_back[4];
-    char* back_in = (char*)out;
-    char* back_out = (char*)read_back;
-    size_t back_in_left = length, back_out_left = sizeof read_back;
-    iconv(back, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(back, &back_in, &back_in_left, &back_out, &back_out_left) == (size_t)-1 ||
-        sizeof read_back - back_out_left != 2 ||
-        (uint32_t)(read_back[0] | read_back[1] << 8) != unit) {
-      continue;
-    }
-    if (length == 1) table[unit] = in_memory(out[0], 0);
-    if (length == 2) table[unit] = in_memory(out[0], out[1]);
-  }
-  if (cd != (iconv_t)-1) iconv_close(cd);
-  if (back != (iconv_t)-1) iconv_close(back);
-  for (unsigned byte = 0x80; byte < 0x100; ++byte) {
-    uint16_t unit = windows_only_unit((unsigned char)byte);
-    if (unit != 0) table[unit] = in_memory((unsigned char)byte, 0);
-  }
-  return table;
-}
-
-// Stores the eight ASCII units held in |low| and |high| (as read from
-// memory) as eight bytes at |ansi|: on a little-endian processor by packing
-// the words, elsewhere one by one.
-static inline void store_ascii_units(uint64_t low, uint64_t high, char* ansi) {
-  const uint16_t probe = 1;
-  unsigned char first;
-  memcpy(&first, &probe, 1);
-  if (first == 1) {
-    low = (low | low >> 8) & 0x0000FFFF0000FFFFu;
-    high = (high | high >> 8) & 0x0000FFFF0000FFFFu;
-    uint64_t packed = ((low | low >> 16) & 0xFFFFFFFFu) | ((high | high >> 16) & 0xFFFFFFFFu) << 32;
-    memcpy(ansi, &packed, 8);
-    return;
-  }
-  unsigned short units[8];
-  memcpy(units, &low, 8);
-  memcpy(units + 4, &high, 8);
-  for (int i = 0; i < 8; ++i) ansi[i] = (char)units[i];
-}
-
 int wide_span_to_ansi(const unsigned short* wide, int count, char* ansi, int size) {
-  // Each unit of a surrogate pair becomes a "?" of its own, as Wine has it.
-  // The loops run for every character of a whole file, in text where one-
-  // and two-byte characters alternate at random: they count and store
-  // without a branch on the width (bench: convert).
-  const uint16_t* table = cp932_table();
-  const uint16_t second = in_memory(0, 0xFF);  // a two-byte character's trail
-  const unsigned short* p = wide;
-  const unsigned short* end = wide + (count > 0 ? count : 0);
-  if (size == 0) {
-    long long total = 0;
-    for (; p < end; ++p) total += 1 + ((table[*p] & second) != 0);
-    return total > 0x7FFFFFFF ? 0 : (int)total;
-  }
-  int total = 0;
-  while (p < end) {
-    // Runs of ASCII, which the table maps to themselves, eight units at a
-    // time (bench: convert).
-    while (end - p >= 8 && size - total >= 8) {
-      uint64_t low, high;
-      memcpy(&low, p, 8);
-      memcpy(&high, p + 4, 8);
-      if ((low | high) & 0xFF80FF80FF80FF80u) break;
-      store_ascii_units(low, high, ansi + total);
-      total += 8;
-      p += 8;
-    }
-    if (p == end) break;
-    // A unit through the table, then the rest of its run of non-ASCII
-    // units, before the test above is tried again.
-    do {
-      uint16_t bytes = table[*p++];
-      int two = (bytes & second) != 0;
-      if (size - total < 2) {
-        if (size - total < 1 + two) return 0;
-        memcpy(ansi + total, &bytes, 1 + two);
-        total += 1 + two;
-        continue;
-      }
-      // Both bytes are stored; after a one-byte character the zero is
-      // overwritten by the next character.
-      memcpy(ansi + total, &bytes, 2);
-      total += 1 + two;
-    } while (p < end && *p >= 0x80);
-  }
-  return total;
+  return sjis_from_units(wide, count, ansi, size);
 }
 
 int wide_to_ansi(const unsigned short* wide, char* ansi, int size) {

@@ -1,9 +1,10 @@
-// UTF-8, UTF-16 and the way to Shift-JIS through the platform's code page.
+// UTF-8, UTF-16 and the way to Shift-JIS through the code page 932 table.
 #include "unicode.h"
 
 #include <string.h>
 
 #include "platform.h"
+#include "sjis_table.h"
 
 static bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -78,6 +79,89 @@ void append_utf8(const char16_t* wide, size_t length, std::string* text) {
   }
 }
 
+// Stores the four ASCII units of |word| (as read from memory) as four bytes
+// at |ansi|: on a little-endian processor by packing the word, elsewhere
+// one by one.
+static inline void store_ascii_units(uint64_t word, char* ansi) {
+  const uint16_t probe = 1;
+  unsigned char first;
+  memcpy(&first, &probe, 1);
+  if (first == 1) {
+    word = (word | word >> 8) & 0x0000FFFF0000FFFFu;
+    uint32_t packed = (uint32_t)((word | word >> 16) & 0xFFFFFFFFu);
+    memcpy(ansi, &packed, 4);
+    return;
+  }
+  uint16_t units[4];
+  memcpy(units, &word, 8);
+  for (int i = 0; i < 4; ++i) ansi[i] = (char)units[i];
+}
+
+// Stores the code page 932 bytes of the unit |unit| at |ansi|, which has
+// room for two: the count that belong to it. After a one-byte character
+// the second byte stored is the next character's to overwrite. |*unmapped|
+// becomes nonzero when the unit has no mapping ("?" for another unit).
+static inline size_t store_unit(uint16_t unit, char* ansi, unsigned* unmapped) {
+  uint16_t value = sjis_value(unit);
+  *unmapped |= (unsigned)(value == '?') & (unsigned)(unit != '?');
+  size_t two = value > 0xFF;
+  ansi[0] = (char)(value >> (8 * two));  // the lead byte, or the only one
+  ansi[1] = (char)value;
+  return 1 + two;
+}
+
+// Stores the code page 932 bytes of the |count| units at |wide| at |ansi|,
+// which has room for two bytes a unit, and returns their count; |*unmapped|
+// as store_unit leaves it. The loop runs for every character of a whole
+// file, in text where one- and two-byte characters alternate at random: it
+// takes four units a step, four ASCII ones stored at once, others without a
+// branch on their width (bench: convert).
+static size_t store_units(const uint16_t* wide, size_t count, char* ansi, unsigned* unmapped) {
+  char* out = ansi;
+  const uint16_t* p = wide;
+  const uint16_t* end = wide + count;
+  while (p < end) {
+    const uint16_t* step_end = end - p >= 4 ? p + 4 : end;
+    if (step_end - p == 4) {
+      uint64_t word;
+      memcpy(&word, p, 8);
+      if ((word & 0xFF80FF80FF80FF80u) == 0) {
+        store_ascii_units(word, out);
+        out += 4;
+        p += 4;
+        continue;
+      }
+    }
+    // A flag of the loop's own: one behind a pointer would be stored for
+    // every unit, as a byte stored at |out| might be a part of it.
+    unsigned missing = 0;
+    for (; p < step_end; ++p) out += store_unit(*p, out, &missing);
+    *unmapped |= missing;
+  }
+  return (size_t)(out - ansi);
+}
+
+int sjis_from_units(const uint16_t* wide, int count, char* ansi, int size) {
+  if (count <= 0) return 0;
+  if (size == 0) {
+    long long total = 0;
+    for (int i = 0; i < count; ++i) total += 1 + (sjis_value(wide[i]) > 0xFF);
+    return total > 0x7FFFFFFF ? 0 : (int)total;
+  }
+  unsigned unmapped = 0;
+  if (size >= 2 * (long long)count) return (int)store_units(wide, (size_t)count, ansi, &unmapped);
+  // Less room than two bytes a unit: each character is held to what is left.
+  int total = 0;
+  for (int i = 0; i < count; ++i) {
+    char bytes[2];
+    int length = (int)store_unit(wide[i], bytes, &unmapped);
+    if (size - total < length) return 0;
+    memcpy(ansi + total, bytes, (size_t)length);
+    total += length;
+  }
+  return total;
+}
+
 namespace {
 
 // The eight characters that other platforms read from JIS bytes which code
@@ -122,8 +206,8 @@ void append_cp932(const char16_t* wide, size_t count, std::string* out) {
   size_t at = out->size();
   // A Shift-JIS character takes at most two bytes for each UTF-16 unit.
   out->resize(at + 2 * count);
-  int written = wide_span_to_ansi(reinterpret_cast<const unsigned short*>(wide), (int)count,
-                                  &(*out)[at], (int)(2 * count));
+  int written = sjis_from_units(reinterpret_cast<const uint16_t*>(wide), (int)count, &(*out)[at],
+                                (int)(2 * count));
   out->resize(at + (written > 0 ? (size_t)written : 0));
 }
 
@@ -152,12 +236,21 @@ void append_composed(const char16_t* run, size_t count, std::u16string* text) {
 
 void append_sjis(const char16_t* wide, size_t count, std::string* out) {
   static const CareBits care = make_care_bits();
+  // Every unit that needs care has no code page 932 mapping of its own
+  // (SjisTable holds the table to that): text in which every unit maps is
+  // converted in one pass (bench: convert).
+  size_t at = out->size();
+  out->resize(at + 2 * count);
+  unsigned unmapped = 0;
+  size_t written =
+      store_units(reinterpret_cast<const uint16_t*>(wide), count, &(*out)[at], &unmapped);
   size_t first = 0;
-  while (first < count && !needs_care(care, wide[first])) ++first;
-  if (first == count) {
-    append_cp932(wide, count, out);
+  while (unmapped && first < count && !needs_care(care, wide[first])) ++first;
+  if (!unmapped || first == count) {
+    out->resize(at + written);
     return;
   }
+  out->resize(at);
   // Each mark's run, from the character before it to the last mark after
   // it, is composed; the rest is copied as it is.
   std::u16string text;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "byte_scan.h"
+#include "line_utils.h"
 #include "messages.h"
 #include "sjis.h"
 
@@ -120,7 +122,7 @@ static bool is_tag(const char* text, const char* tag, size_t length) {
 // |size| bytes at |text|, each checked with the bytes there are.
 static void count_starts(TagCount* count, const char* text, size_t size, size_t from, size_t to) {
   while (from < to) {
-    const char* at = static_cast<const char*>(memchr(text + from, '<', to - from));
+    const char* at = find_byte(text + from, to - from, '<');
     if (at == nullptr) return;
     size_t i = (size_t)(at - text);
     if (size - i >= 7 && is_tag(at, "<dt><h3", 7)) {

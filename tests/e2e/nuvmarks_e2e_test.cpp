@@ -17,7 +17,9 @@
 #include "folder_snapshot.h"
 #include "message_text.h"
 #include "messages.h"
+#include "sjis_table.h"
 #include "temp_dir.h"
+#include "unicode.h"
 #include "wine_harness.h"
 
 namespace fs = std::filesystem;
@@ -674,6 +676,66 @@ TEST_F(NuvmarksE2e, JapaneseTextMatchesIconv) {
   EXPECT_EQ(0, result.exit_code);
   EXPECT_EQ(std::vector<Message>{converted(work_dir(), 0, 1)}, result.messages);
   EXPECT_EQ(want, read_file(folder + "/bookmark.html"));
+}
+
+// The tools' code page 932 table (sjis_table.h) against what Wine's own
+// WideCharToMultiByte gives for every 16-bit unit (nuvcodepage.exe), and
+// the shipped program's conversion of every character, one to a line,
+// against it too: the JIS variants give their counterparts' bytes, and the
+// combining marks, which compose, are the parity tests' to hold.
+TEST_F(NuvmarksE2e, ConvertsEveryCharacterAsWideCharToMultiByte) {
+  ASSERT_TRUE(fs::is_regular_file(tool_path("nuvcodepage.exe")))
+      << "build the Windows programs first";
+  ToolRun dump = run(work_dir(), command_line(tool_path("nuvcodepage.exe")));
+  ASSERT_EQ(0, dump.exit_code);
+  const std::string bin = read_file(work_dir() + "/cp932.bin");
+  std::vector<std::string> system_bytes;
+  for (size_t at = 0; at < bin.size(); at += 1 + (unsigned char)bin[at]) {
+    system_bytes.push_back(bin.substr(at + 1, (unsigned char)bin[at]));
+  }
+  ASSERT_EQ(0x10000u, system_bytes.size());
+  int mapped = 0;
+  for (unsigned unit = 0; unit < 0x10000; ++unit) {
+    uint16_t value = sjis_value((uint16_t)unit);
+    std::string table_bytes =
+        value > 0xFF ? std::string{(char)(value >> 8), (char)value} : std::string(1, (char)value);
+    EXPECT_EQ(system_bytes[unit], table_bytes) << "U+" << std::hex << unit;
+    mapped += table_bytes != "?";
+  }
+  // ASCII, the kana, the kanji of both JIS levels and the extensions.
+  EXPECT_GT(mapped, 7000);
+
+  static const struct {
+    char16_t variant, counterpart;
+  } kVariants[] = {{0x301C, 0xFF5E}, {0x2014, 0x2015}, {0x2016, 0x2225}, {0x2212, 0xFF0D},
+                   {0x00A2, 0xFFE0}, {0x00A3, 0xFFE1}, {0x00AC, 0xFFE2}, {0x00A6, 0xFFE4}};
+  std::string text;
+  for (unsigned unit = 1; unit < 0x10000; ++unit) {
+    if (unit == '\n') continue;
+    char16_t wide = (char16_t)unit;
+    append_utf8(&wide, 1, &text);
+    text += '\n';
+  }
+  const std::string folder = tool_folder(work_dir());
+  write_file(folder + "/every.txt", text);
+  ToolRun converted = run_marks(folder, "\"" + windows_path(folder + "/every.txt") + "\"");
+  ASSERT_EQ(0, converted.exit_code);
+  const std::string bytes = read_file(folder + "/bookmark.html");
+  size_t at = 0;
+  for (unsigned unit = 1; unit < 0x10000; ++unit) {
+    if (unit == '\n') continue;
+    size_t end = bytes.find('\n', at);
+    ASSERT_NE(std::string::npos, end) << "U+" << std::hex << unit;
+    std::string line = bytes.substr(at, end - at);
+    at = end + 1;
+    if (is_combining_mark(unit)) continue;
+    unsigned want = unit;
+    for (const auto& jis : kVariants) {
+      if (jis.variant == unit) want = jis.counterpart;
+    }
+    EXPECT_EQ(system_bytes[want], line) << "U+" << std::hex << unit;
+  }
+  EXPECT_EQ(bytes.size(), at);
 }
 
 // An argument path that Shift-JIS cannot hold, longer than 260 characters,

@@ -109,6 +109,47 @@ TEST(Unicode, ShiftJisTakesTheEightJisVariants) {
   for (const auto& c : cases) EXPECT_EQ(c.sjis, sjis_from_utf8(c.utf8)) << c.utf8;
 }
 
+// The conversion takes four units a step, four ASCII ones at once: every
+// kind of character at every place of a step, after bytes already in the
+// output, and a mark or a JIS variant anywhere in the text, which makes it
+// start again the careful way, give the same bytes.
+TEST(Unicode, ShiftJisAtEveryPlaceOfAStep) {
+  static const struct {
+    std::u16string wide;
+    std::string sjis;
+  } cases[] = {
+      {u"\u8868", "\x95\x5c"},        // two bytes, the trail 0x5C
+      {u"\uff71", "\xb1"},            // one byte beyond ASCII
+      {u"abcd", "abcd"},              // a whole step of ASCII
+      {u"\u00e9", "?"},               // no mapping
+      {u"?", "?"},                    // "?" itself
+      {u"\u301c", "\x81\x60"},        // a JIS variant
+      {u"\u304b\u3099", "\x82\xaa"},  // a kana and its mark
+      {std::u16string(1, u'\0'), std::string(1, '\0')},
+  };
+  for (const auto& c : cases) {
+    for (size_t before = 0; before <= 8; ++before) {
+      for (size_t after = 0; after <= 5; ++after) {
+        std::u16string wide;
+        std::string want = "#";
+        for (size_t i = 0; i < before; ++i) {
+          wide += i % 2 ? u'x' : u'\u3042';
+          want += i % 2 ? "x" : "\x82\xa0";
+        }
+        wide += c.wide;
+        want += c.sjis;
+        for (size_t i = 0; i < after; ++i) {
+          wide += i % 3 ? u'\uff76' : u'y';
+          want += i % 3 ? "\xb6" : "y";
+        }
+        std::string out = "#";
+        append_sjis(wide.data(), wide.size(), &out);
+        EXPECT_EQ(want, out) << c.sjis << " " << before << " " << after;
+      }
+    }
+  }
+}
+
 std::string utf8_of(const std::u16string& wide) {
   std::string text;
   append_utf8(wide.data(), wide.size(), &text);
