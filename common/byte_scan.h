@@ -52,12 +52,6 @@ inline char* find_byte(char* text, size_t length, char byte) {
   return const_cast<char*>(find_byte(static_cast<const char*>(text), length, byte));
 }
 
-// Not 0 when |word| holds a 0 byte: cheaper than zero_byte_marks, which it
-// may mark too many of, for words that almost never do.
-inline uint64_t zero_byte_hint(uint64_t word) {
-  return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-}
-
 // Sixteen bytes compared at once: the compiler's vectors, which both builds
 // make into SSE2 (x86-64 has it always).
 typedef unsigned char ByteBlock __attribute__((vector_size(16)));
