@@ -216,6 +216,10 @@ static int is_utf8_beyond_ascii(const unsigned char* text, size_t length) {
       ++i;
       continue;
     }
+    // A byte that begins no sequence is the common answer on a Shift-JIS
+    // line, whose lead bytes 0x81 to 0x9F go on UTF-8 sequences (bench:
+    // prep).
+    if (text[i] < 0xC2 || text[i] > 0xF4) return 0;
     // decode_utf8 takes one byte for a sequence that is not well formed and
     // passes a surrogate's three-byte form, which no UTF-8 file holds.
     uint32_t code;
