@@ -7,7 +7,7 @@
 #include <string.h>
 
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "accel.h"
 #include "bar.h"
@@ -216,6 +216,10 @@ static int is_utf8_beyond_ascii(const unsigned char* text, size_t length) {
       ++i;
       continue;
     }
+    // A byte that begins no sequence is the common answer on a Shift-JIS
+    // line, whose lead bytes 0x81 to 0x9F go on UTF-8 sequences (bench:
+    // prep).
+    if (text[i] < 0xC2 || text[i] > 0xF4) return 0;
     // decode_utf8 takes one byte for a sequence that is not well formed and
     // passes a surrogate's three-byte form, which no UTF-8 file holds.
     uint32_t code;
@@ -472,6 +476,60 @@ class LineChecker {
   virtual void check_end(SourceCheck* check) { (void)check; }
 };
 
+// The command first bound to each symbol form of a source, in a table of
+// its own: the standard map built a string and divided for every binding
+// (bench: prep). The forms lie one after another in |forms|.
+struct KeyTable {
+  struct Slot {
+    size_t at;  // where the form starts in |forms|
+    size_t length;
+    int id;  // -1: free
+  };
+  std::vector<Slot> slots = std::vector<Slot>(256, Slot{0, 0, -1});  // a power of two
+  std::string forms;
+  size_t used = 0;
+};
+
+static size_t key_hash(const char* form, size_t length) {
+  uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
+  for (size_t i = 0; i < length; ++i) hash = (hash ^ (unsigned char)form[i]) * 0x100000001B3u;
+  return (size_t)(hash ^ (hash >> 29));
+}
+
+// The slot that holds the |length| bytes at |form|, or the free slot where
+// they would go.
+static KeyTable::Slot* find_key_slot(KeyTable* table, const char* form, size_t length) {
+  size_t mask = table->slots.size() - 1;
+  for (size_t slot = key_hash(form, length) & mask;; slot = (slot + 1) & mask) {
+    KeyTable::Slot& candidate = table->slots[slot];
+    if (candidate.id < 0) return &candidate;
+    if (candidate.length == length &&
+        same_bytes(table->forms.data() + candidate.at, form, length)) {
+      return &candidate;
+    }
+  }
+}
+
+// The command that the |length| bytes at |form| are bound to: |id| when
+// they are new, which binds them to it.
+static int bind_key(KeyTable* table, const char* form, size_t length, int id) {
+  KeyTable::Slot* slot = find_key_slot(table, form, length);
+  if (slot->id >= 0) return slot->id;
+  // At most half full, so that a search soon meets a free slot.
+  if (2 * (table->used + 1) > table->slots.size()) {
+    std::vector<KeyTable::Slot> old(table->slots.size() * 2, KeyTable::Slot{0, 0, -1});
+    old.swap(table->slots);
+    for (const KeyTable::Slot& kept : old) {
+      if (kept.id >= 0) *find_key_slot(table, table->forms.data() + kept.at, kept.length) = kept;
+    }
+    slot = find_key_slot(table, form, length);
+  }
+  *slot = KeyTable::Slot{table->forms.size(), length, id};
+  table->forms.append(form, length);
+  ++table->used;
+  return id;
+}
+
 class AccelChecker : public LineChecker {
  public:
   void check_line(SourceCheck* check, char* line, size_t length, const char* raw) override {
@@ -507,12 +565,8 @@ class AccelChecker : public LineChecker {
     if (!check_name(check, parts)) return;
     add_key_finding(check, parts.label);
     if (parts.words_dropped) add_line_finding(check, kFindTooManyWords, parts.label);
-    std::string symbols(parts.symbols, parts.symbols_length);
-    auto taken = keys_.find(symbols);
-    if (taken != keys_.end() && taken->second != parts.id) {
+    if (bind_key(&keys_, parts.symbols, parts.symbols_length, parts.id) != parts.id) {
       add_line_finding(check, kFindKeyTaken, parts.label);
-    } else if (taken == keys_.end()) {
-      keys_.emplace(symbols, parts.id);
     }
     if (bound_[parts.id]) add_line_finding(check, kFindBoundAgain, parts.label);
     bound_[parts.id] = true;
@@ -526,7 +580,7 @@ class AccelChecker : public LineChecker {
     return 0;
   }
 
-  std::unordered_map<std::string, int> keys_;  // symbol form to the command first bound to it
+  KeyTable keys_;  // symbol form to the command first bound to it
   bool bound_[kCommandCount] = {};
 };
 

@@ -169,6 +169,28 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
   }
 }
 
+// Thousands of key forms, more than the table of forms starts with, each
+// still knows the command it was bound to first.
+TEST(SourceCheck, KeyTakenAmongThousandsOfKeys) {
+  std::string in;
+  for (int i = 0; i < 3000; ++i) {
+    std::string key = "CTRL+K" + std::to_string(i);
+    // Each form once to CMD_COPY and once more to the same command.
+    in += "CMD_COPY = " + key + "\r\nCMD_COPY = " + key + "\r\n";
+  }
+  // Line 6001 takes the first form, 6002 the last, 6003 a new one.
+  in += "CMD_CUT = CTRL+K0\r\nCMD_PASTE = ctrl+K2999\r\nCMD_NEW_TAB = CTRL+K3000\r\n";
+  std::vector<Finding> findings = check(kAccelSource, in);
+  std::vector<unsigned long> taken;
+  for (const Finding& f : findings) {
+    if (f.kind == kFindKeyTaken) taken.push_back(f.line);
+  }
+  EXPECT_EQ(std::vector<unsigned long>({6001, 6002}), taken);
+  // Every line after the first binds CMD_COPY again.
+  EXPECT_EQ(5999u + 2u, findings.size());
+  EXPECT_EQ(problem_count(findings), counted_by_step(kAccelSource, in));
+}
+
 TEST(SourceCheck, MissingFileIsOneFinding) {
   ScopedTempDir temp;
   fill_command_id_map();
