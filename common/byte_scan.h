@@ -62,25 +62,24 @@ inline char* find_byte(char* text, size_t length, char byte) {
   return const_cast<char*>(find_byte(static_cast<const char*>(text), length, byte));
 }
 
-// Sixteen bytes compared at once: the compiler's vectors, which both builds
-// make into SSE2 (x86-64 has it always).
-typedef unsigned char ByteBlock __attribute__((vector_size(16)));
+// Not 0 when |word| holds a 0 byte: cheaper than zero_byte_marks, which it
+// may mark too many of, for words that almost never do.
+inline uint64_t zero_byte_hint(uint64_t word) {
+  return (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+}
 
 // find_byte for a run of kilobytes that seldom holds |byte| (a buffer of the
-// source): 32 bytes a test up to the block where it is.
+// source): 32 bytes a test up to the word where it is. Plain words, not the
+// compiler's vector types: those are an extension of GCC's, and the code
+// stays standard C++.
 inline const char* find_byte_in_run(const char* text, size_t length, char byte) {
+  const uint64_t pattern = 0x0101010101010101u * (unsigned char)byte;
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-  ByteBlock pattern;
-  memset(&pattern, (unsigned char)byte, sizeof pattern);
   size_t i = 0;
-  while (i + 32 <= length) {
-    ByteBlock first, second;
-    memcpy(&first, bytes + i, sizeof first);
-    memcpy(&second, bytes + i + 16, sizeof second);
-    auto equal = (first == pattern) | (second == pattern);
-    uint64_t halves[2];
-    memcpy(halves, &equal, sizeof halves);
-    if ((halves[0] | halves[1]) != 0) break;
+  while (i + 32 <= length && (zero_byte_hint(load_word(bytes + i) ^ pattern) |
+                              zero_byte_hint(load_word(bytes + i + 8) ^ pattern) |
+                              zero_byte_hint(load_word(bytes + i + 16) ^ pattern) |
+                              zero_byte_hint(load_word(bytes + i + 24) ^ pattern)) == 0) {
     i += 32;
   }
   return find_byte(text + i, length - i, byte);
