@@ -9,8 +9,10 @@
 
 #include "accel.h"
 #include "command_table.h"
+#include "compiled_text.h"
 #include "fuzz_support.h"
 #include "line_utils.h"
+#include "messages.h"
 #include "platform.h"
 #include "read_line.h"
 #include "string_line_forms.h"
@@ -31,9 +33,9 @@ static bool is_modifier_word(const char* word) {
 
 // The bindings of the source that must give a record: read again through
 // the same stream, each line checked by the rules of the step.
-static size_t accepted_lines() {
-  FILE* source = open_file("nuvconfs/accel.user", "r");
-  fuzz_check(source != nullptr, "accel.user opens again");
+static size_t accepted_lines(const char* path) {
+  FILE* source = open_file(path, "r");
+  fuzz_check(source != nullptr, "the source opens again");
   size_t count = 0;
   static char line[kLineBufferSize], key[kLineBufferSize], value[kLineBufferSize];
   while (read_line(line, source)) {
@@ -59,7 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clear_key_labels();
   fill_command_id_map();  // the lookup as every run of nuvprep starts with
   StepFailure failure;
-  fuzz_check(compile_accel(&failure) == 1, "the step succeeds on a readable source");
+  int compiled = compile_accel(&failure);
+  const char* model = compiled_text("nuvconfs/accel.user", "converted.user");
+  if (model == nullptr) {
+    fuzz_check(compiled == 0 && failure.format == kMsgCannotAccess,
+               "UTF-16 that cannot be read fails the step");
+    return 0;
+  }
+  fuzz_check(compiled == 1, "the step succeeds on a readable source");
 
   // Every record is "<ID>\t<symbol form>" and ends in CR LF; the symbol
   // form fits the key text buffer.
@@ -83,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_check(KeyLabelTable[id][0] != '\0', "a record's command has a key label");
   }
   fuzz_check(start == conf.size(), "nothing follows the last record");
-  fuzz_check(records == accepted_lines(), "one record per accepted binding");
+  fuzz_check(records == accepted_lines(model), "one record per accepted binding");
 
   for (int id = 0; id < kCommandCount; ++id) {
     size_t length = strnlen(KeyLabelTable[id], kKeyTextSize);

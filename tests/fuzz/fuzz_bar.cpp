@@ -1,12 +1,14 @@
 // Fuzzes the bar step: one whole toolbar.user through the step's own reader
 // into toolbar.conf, held to what the text-mode streams read of it.
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
 
 #include "bar.h"
 #include "command_table.h"
+#include "compiled_text.h"
 #include "fuzz_support.h"
 #include "line_utils.h"
 #include "messages.h"
@@ -19,11 +21,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-// Reads the source again through the same stream: the header into |header|
-// (false when there is none) and the count of lines that must give a record.
-static bool read_source(std::string* header, size_t* accepted) {
-  FILE* source = open_file("nuvconfs/toolbar.user", "r");
-  fuzz_check(source != nullptr, "toolbar.user opens again");
+// Reads the text the step compiles again through the text-mode stream: the
+// header into |header| (false when there is none) and the count of lines
+// that must give a record.
+static bool read_source(const char* path, std::string* header, size_t* accepted) {
+  FILE* source = open_file(path, "r");
+  fuzz_check(source != nullptr, "the source opens again");
   static char line[kLineBufferSize], key[kLineBufferSize], value[kLineBufferSize];
   *accepted = 0;
   bool has_header = read_line(line, source);
@@ -48,15 +51,25 @@ static size_t count_of(const std::string& text, char c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put_file("nuvconfs/toolbar.user", data, size);
+  // No compiled file of an earlier input: a source without lines (an empty
+  // file, or a byte-order mark alone) must leave none.
+  remove("nuvconfs/toolbar.conf");
   check_text_reading("nuvconfs/toolbar.user", data, size, 1 + size % 61);
   clear_key_labels();
   fill_command_id_map();  // the lookup as every run of nuvprep starts with
   StepFailure failure;
   int compiled = compile_bar("toolbar", &failure);
 
+  const char* model = compiled_text("nuvconfs/toolbar.user", "converted.user");
+  if (model == nullptr) {
+    fuzz_check(compiled == 0 && failure.format == kMsgCannotAccess,
+               "UTF-16 that cannot be read fails the step");
+    return 0;
+  }
+
   std::string header;
   size_t accepted = 0;
-  bool has_header = read_source(&header, &accepted);
+  bool has_header = read_source(model, &header, &accepted);
   std::string conf = get_file("nuvconfs/toolbar.conf");
   if (!has_header) {
     fuzz_check(compiled == 0 && failure.format == kMsgNoContent, "a source without lines fails");

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "command_table.h"
+#include "compiled_text.h"
 #include "fuzz_support.h"
 #include "line_utils.h"
 #include "menu.h"
+#include "messages.h"
 #include "platform.h"
 #include "read_line.h"
 #include "string_line_forms.h"
@@ -21,9 +23,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 // The lines of the source that must give a record, up to the "}" that ends
 // the top level: read again through the same stream.
-static size_t accepted_lines() {
-  FILE* source = open_file("nuvconfs/menu.user", "r");
-  fuzz_check(source != nullptr, "menu.user opens again");
+static size_t accepted_lines(const char* path) {
+  FILE* source = open_file(path, "r");
+  fuzz_check(source != nullptr, "the source opens again");
   static char line[kLineBufferSize], key[kLineBufferSize], value[kLineBufferSize];
   size_t count = 0;
   size_t open_blocks = 0;
@@ -57,7 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   strcpy(KeyLabelTable[4], "\x83\x4c\x81\x5b");  // a Shift-JIS label
   fill_command_id_map();                         // the lookup as every run of nuvprep starts with
   StepFailure failure;
-  fuzz_check(compile_menu(&failure) == 1, "the step succeeds on a readable source");
+  int compiled = compile_menu(&failure);
+  const char* model = compiled_text("nuvconfs/menu.user", "converted.user");
+  if (model == nullptr) {
+    fuzz_check(compiled == 0 && failure.format == kMsgCannotAccess,
+               "UTF-16 that cannot be read fails the step");
+    return 0;
+  }
+  fuzz_check(compiled == 1, "the step succeeds on a readable source");
 
   std::string conf = get_file("nuvconfs/menu.conf");
   size_t records = 0;
@@ -83,6 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   fuzz_check(start == conf.size(), "nothing follows the last record");
-  fuzz_check(records == accepted_lines(), "one record per accepted line");
+  fuzz_check(records == accepted_lines(model), "one record per accepted line");
   return 0;
 }
