@@ -29,6 +29,28 @@ static bool start_sequence(EncodingCheck* check, unsigned char first) {
   return true;
 }
 
+// The end of the run from |at| of ASCII and of whole characters of two and
+// three bytes that have no overlong form and no surrogate: strict UTF-8
+// whatever comes before or after them.
+static const unsigned char* skip_common_utf8(const unsigned char* at, const unsigned char* end) {
+  while (end - at >= 3) {
+    unsigned char first = at[0];
+    if (first < 0x80) {
+      ++at;
+      while (end - at >= 8 && ascii_word(load_word(at))) at += 8;
+    } else if (first >= 0xE1 && first != 0xED && first <= 0xEF && (at[1] & 0xC0) == 0x80 &&
+               (at[2] & 0xC0) == 0x80) {
+      at += 3;
+    } else if (first >= 0xC2 && first <= 0xDF && (at[1] & 0xC0) == 0x80) {
+      at += 2;
+    } else {
+      return at;
+    }
+  }
+  while (at < end && *at < 0x80) ++at;
+  return at;
+}
+
 void check_encoding(EncodingCheck* check, const unsigned char* bytes, size_t length) {
   const unsigned char* at = bytes;
   const unsigned char* end = bytes + length;
@@ -39,19 +61,11 @@ void check_encoding(EncodingCheck* check, const unsigned char* bytes, size_t len
       while (at < end && *at < 0x80) ++at;
       if (at == end) break;
     }
-    // Where Shift-JIS is not asked, the common whole characters of two and
-    // three bytes (no overlong form, no surrogate possible) pass at once
-    // (bench: convert).
+    // Where Shift-JIS is not asked, the common whole characters pass in a
+    // loop of their own (bench: convert).
     if (!check->sjis && check->utf8 && check->utf8_needed == 0) {
-      if (*at >= 0xC2 && *at <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
-        at += 2;
-        continue;
-      }
-      if (((*at >= 0xE1 && *at <= 0xEC) || *at == 0xEE || *at == 0xEF) && end - at >= 3 &&
-          (at[1] & 0xC0) == 0x80 && (at[2] & 0xC0) == 0x80) {
-        at += 3;
-        continue;
-      }
+      at = skip_common_utf8(at, end);
+      if (at == end) break;
     }
     unsigned char byte = *at++;
     if (check->utf8) {

@@ -95,22 +95,29 @@ int page_start(PageWriter* writer, FILE* out) {
 // charset value after it is left as it is, whatever the text.
 static const size_t kLongestHead = 64 * 1024;
 
+// Writes the |length| bytes at |text|, the next of the page, counting its
+// tags: counted as they go out, a buffer's worth at a time, rather than at
+// every small piece taken (bench: convert).
+static void write_counted(PageWriter* writer, const char* text, size_t length) {
+  count_tags(&writer->tags, text, length);
+  write_bytes(writer->out, text, length);
+}
+
 // Writes the head with each charset value of its scan saying Shift_JIS.
 static void write_head(PageWriter* writer) {
   static const char kShiftJisName[] = "Shift_JIS";
   size_t at = 0;
   for (const TextSpan& span : writer->scan.spans) {
-    write_bytes(writer->out, writer->head.data() + at, span.start - at);
-    write_bytes(writer->out, kShiftJisName, sizeof kShiftJisName - 1);
+    write_counted(writer, writer->head.data() + at, span.start - at);
+    write_counted(writer, kShiftJisName, sizeof kShiftJisName - 1);
     at = span.start + span.length;
   }
-  write_bytes(writer->out, writer->head.data() + at, writer->head.size() - at);
+  write_counted(writer, writer->head.data() + at, writer->head.size() - at);
   std::string().swap(writer->head);
   writer->passed = true;
 }
 
 void page_append(PageWriter* writer, const char* text, size_t length) {
-  count_tags(&writer->tags, text, length);
   if (!writer->passed) {
     size_t taken = kLongestHead - writer->head.size();
     if (taken > length) taken = length;
@@ -123,10 +130,10 @@ void page_append(PageWriter* writer, const char* text, size_t length) {
     if (length == 0) return;
   }
   if (writer->used + length > kWritePiece) {
-    fwrite(writer->buffer, 1, writer->used, writer->out);
+    write_counted(writer, writer->buffer, writer->used);
     writer->used = 0;
     if (length > kWritePiece) {
-      write_bytes(writer->out, text, length);
+      write_counted(writer, text, length);
       return;
     }
   }
@@ -139,6 +146,6 @@ void page_finish(PageWriter* writer) {
     scan_charset_values(writer->head.data(), writer->head.size(), true, &writer->scan);
     write_head(writer);
   }
-  fwrite(writer->buffer, 1, writer->used, writer->out);
+  write_counted(writer, writer->buffer, writer->used);
   writer->used = 0;
 }
