@@ -39,20 +39,9 @@ const char* const CommandTable[kCommandCount] = {
     "CMD_FOCUS_ADDRESSBAR",
     "CMD_FOCUS_PREV",
     "CMD_FOCUS_NEXT",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",  // 33 to 46
+    // clang-format off
+    "", "", "", "", "", "", "", "", "", "", "", "", "", "",  // 33 to 46
+    // clang-format on
     "CMD_BTN_DOWN_BACK_HISTORY",
     "CMD_BTN_DOWN_FORWARD_HISTORY",
     "CMD_BTN_DOWN_SHIORI",

@@ -60,12 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StepFailure failure;
   int compiled = compile_bar("toolbar", &failure);
 
-  const char* model = compiled_text("nuvconfs/toolbar.user", "converted.user");
-  if (model == nullptr) {
-    fuzz_check(compiled == 0 && failure.format == kMsgCannotAccess,
-               "UTF-16 that cannot be read fails the step");
-    return 0;
-  }
+  const char* model = compiled_text("nuvconfs/toolbar.user", "converted.user", compiled, failure);
+  if (model == nullptr) return 0;
 
   std::string header;
   size_t accepted = 0;

@@ -11,7 +11,6 @@
 #include "fuzz_support.h"
 #include "line_utils.h"
 #include "menu.h"
-#include "messages.h"
 #include "platform.h"
 #include "read_line.h"
 #include "string_line_forms.h"
@@ -60,12 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fill_command_id_map();                         // the lookup as every run of nuvprep starts with
   StepFailure failure;
   int compiled = compile_menu(&failure);
-  const char* model = compiled_text("nuvconfs/menu.user", "converted.user");
-  if (model == nullptr) {
-    fuzz_check(compiled == 0 && failure.format == kMsgCannotAccess,
-               "UTF-16 that cannot be read fails the step");
-    return 0;
-  }
+  const char* model = compiled_text("nuvconfs/menu.user", "converted.user", compiled, failure);
+  if (model == nullptr) return 0;
   fuzz_check(compiled == 1, "the step succeeds on a readable source");
 
   std::string conf = get_file("nuvconfs/menu.conf");
