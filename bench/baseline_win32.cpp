@@ -2,11 +2,12 @@
 // calls the tools use, so that the tool's time over this one's is what the
 // tool adds under the same system. Not shipped; bench/run builds it.
 //
-//   nuvbaseline.exe [--read FILE]... [--list FOLDER] [--write FILE BYTES]...
+//   nuvbaseline.exe [--read FILE]... [--list FOLDER] [--write FILE BYTES]... [--box]
 //
 // --read reads FILE whole; --list walks FOLDER and its sub-folders with
 // FindFirstFileW and reads every .url file it lists; --write writes BYTES
-// bytes to FILE. Exit code 0, or 1 when a call failed.
+// bytes to FILE; --box shows one message box at the end, as every run of a
+// tool ends in one. Exit code 0, or 1 when a call failed.
 #include <windows.h>
 
 #include <stdlib.h>
@@ -74,6 +75,7 @@ bool write_bytes(const std::wstring& path, unsigned long long bytes) {
 
 int wmain(int argc, wchar_t** argv) {
   bool ok = true;
+  bool box = false;
   for (int i = 1; i < argc; ++i) {
     if (wcscmp(argv[i], L"--read") == 0 && i + 1 < argc) {
       ok = read_whole(argv[++i]) && ok;
@@ -82,9 +84,12 @@ int wmain(int argc, wchar_t** argv) {
     } else if (wcscmp(argv[i], L"--write") == 0 && i + 2 < argc) {
       const wchar_t* path = argv[++i];
       ok = write_bytes(path, wcstoull(argv[++i], NULL, 10)) && ok;
+    } else if (wcscmp(argv[i], L"--box") == 0) {
+      box = true;
     } else {
       return 2;
     }
   }
+  if (box) MessageBoxW(NULL, L"nuvbaseline", L"nuvbaseline", MB_OK | MB_ICONINFORMATION);
   return ok ? 0 : 1;
 }
