@@ -84,10 +84,11 @@ static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChec
     if (checks != NULL) check_accel_line(checks, line, kind, parts);
     if (kind != kAccelBinding) continue;
     copy_bytes(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
-    record_id(writer, parts.id);
-    record_char(writer, '\t');
-    record_bytes(writer, parts.symbols, parts.symbols_length);
-    record_line_end(writer);
+    char* at = record_room(writer, kIdTextSize + 1 + parts.symbols_length + 2);
+    at = put_id(at, parts.id);
+    *at++ = '\t';
+    at = put_bytes(at, parts.symbols, parts.symbols_length);
+    record_end(writer, put_bytes(at, "\r\n", 2));
   }
   return 1;
 }

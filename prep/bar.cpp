@@ -51,25 +51,29 @@ static int compile_bar_file(LineReader* reader, RecordWriter* writer, SourceChec
     char* const* fields = parts.fields;
     const size_t* lengths = parts.lengths;
     int count = parts.count;
+    // The record holds the fields and the key or the ID, each after a
+    // separator the line held, and its line end: the line's length and room
+    // for the ID (bench: prep).
+    char* at = record_room(writer, length + kIdTextSize + 2);
     // Three fields: key, 1, 2, 3. Four: 4, 1, 2, 3, ID. Five: 4, 5, 1, 2, 3, ID.
     if (count == 3) {
-      record_bytes(writer, parts.key, parts.key_length);
+      at = put_bytes(at, parts.key, parts.key_length);
     } else {
-      record_bytes(writer, fields[3], lengths[3]);
+      at = put_bytes(at, fields[3], lengths[3]);
       if (count == 5) {
-        record_char(writer, '\t');
-        record_bytes(writer, fields[4], lengths[4]);
+        *at++ = '\t';
+        at = put_bytes(at, fields[4], lengths[4]);
       }
     }
     for (int i = 0; i < 3; ++i) {
-      record_char(writer, '\t');
-      record_bytes(writer, fields[i], lengths[i]);
+      *at++ = '\t';
+      at = put_bytes(at, fields[i], lengths[i]);
     }
     if (count > 3) {
-      record_char(writer, '\t');
-      record_id(writer, parts.id);
+      *at++ = '\t';
+      at = put_id(at, parts.id);
     }
-    record_line_end(writer);
+    record_end(writer, put_bytes(at, "\r\n", 2));
   }
   return 1;
 }

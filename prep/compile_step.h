@@ -44,8 +44,54 @@ void writer_flush(RecordWriter* writer);
 // Appends the |length| bytes at |text| where they do not fit what is left
 // of the buffer.
 void record_in_pieces(RecordWriter* writer, const char* text, size_t length);
+// The room for a record of at most |length| bytes (at most kStepBufferSize)
+// at the end of the buffer, flushed first where they do not fit: a step
+// puts a record's parts there (put_bytes, put_id) and ends it with
+// record_end, one test of the room a record instead of one a part (bench:
+// prep).
+inline char* record_room(RecordWriter* writer, size_t length) {
+  if (length > sizeof writer->data - writer->length) writer_flush(writer);
+  return writer->data + writer->length;
+}
+
+// Ends the parts put since record_room at |end|.
+inline void record_end(RecordWriter* writer, char* end) {
+  writer->length = (size_t)(end - writer->data);
+}
+
+// Puts the |length| bytes at |text| at |to|: the byte after them.
+inline char* put_bytes(char* to, const char* text, size_t length) {
+  copy_bytes(to, text, length);
+  return to + length;
+}
+
+// The most bytes put_id puts: "-2147483648".
+enum { kIdTextSize = 11 };
+
+// Puts |id| in decimal at |to|: the byte after it.
+inline char* put_id(char* to, int id) {
+  // The browser's IDs have one or two digits (bench: prep).
+  if (id >= 0 && id < 100) {
+    if (id >= 10) *to++ = (char)('0' + id / 10);
+    *to++ = (char)('0' + id % 10);
+    return to;
+  }
+  char digits[kIdTextSize];
+  int count = 0;
+  unsigned value = id < 0 ? 0u - (unsigned)id : (unsigned)id;
+  do {
+    digits[count++] = (char)('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  if (id < 0) *to++ = '-';
+  while (count > 0) *to++ = digits[--count];
+  return to;
+}
+
 // Appends |id| in decimal.
-void record_id(RecordWriter* writer, int id);
+inline void record_id(RecordWriter* writer, int id) {
+  record_end(writer, put_id(record_room(writer, kIdTextSize), id));
+}
 
 // Appends the byte |c|. Inline, as record_bytes: they run for every field.
 inline void record_char(RecordWriter* writer, char c) {
