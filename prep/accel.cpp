@@ -6,25 +6,21 @@
 
 #include "byte_scan.h"
 #include "line_utils.h"
-#include "sjis.h"
 #include "source_check.h"
 
 // The symbol of the |length| bytes at |word| when they are CTRL, SHIFT or
-// ALT in any case of A to Z, or 0. The length rules out the other words
-// before a byte is compared.
+// ALT in any case of A to Z, or 0. The three differ in length, which picks
+// the one word to compare; setting the bit 0x20 folds the case, and only
+// "A" to "Z" fold onto the small letters compared.
 static char modifier_byte(const char* word, size_t length) {
-  static const struct {
-    const char* word;
-    size_t length;
-    char symbol;
-  } modifiers[] = {{"ctrl", 4, '^'}, {"shift", 5, '+'}, {"alt", 3, '%'}};
-  for (const auto& modifier : modifiers) {
-    if (length != modifier.length) continue;
-    size_t i = 0;
-    while (i < length && fold_ascii_case(word[i]) == modifier.word[i]) ++i;
-    return i == length ? modifier.symbol : '\0';
+  static const char* const words[] = {"alt", "ctrl", "shift"};  // 3, 4 and 5 bytes
+  static const char symbols[] = {'%', '^', '+'};
+  if (length < 3 || length > 5) return '\0';
+  const char* want = words[length - 3];
+  for (size_t i = 0; i < length; ++i) {
+    if ((char)(word[i] | 0x20) != want[i]) return '\0';
   }
-  return '\0';
+  return symbols[length - 3];
 }
 
 // Turns the key combination |value| (cut in place) into the symbol form of
