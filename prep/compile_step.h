@@ -59,9 +59,20 @@ inline void record_end(RecordWriter* writer, char* end) {
   writer->length = (size_t)(end - writer->data);
 }
 
-// Puts the |length| bytes at |text| at |to|: the byte after them.
+// Puts the |length| bytes at |text| at |to|: the byte after them. Most
+// parts are shorter than a word, and two copies that overlap (three bytes
+// for up to three) put them without a loop (bench: prep).
 inline char* put_bytes(char* to, const char* text, size_t length) {
-  copy_bytes(to, text, length);
+  if (length >= 8) {
+    copy_bytes(to, text, length);
+  } else if (length >= 4) {
+    memcpy(to, text, 4);
+    memcpy(to + length - 4, text + length - 4, 4);
+  } else if (length > 0) {
+    to[0] = text[0];
+    to[length / 2] = text[length / 2];
+    to[length - 1] = text[length - 1];
+  }
   return to + length;
 }
 
