@@ -21,10 +21,17 @@ BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
   parts->count = split_fields(parts->value, value_length, parts->fields, parts->lengths, 6, ',');
   if (parts->count < 3 || parts->count > 5) return kBarFieldCount;
   for (int i = 0; i < parts->count; ++i) {
-    // The blanks before a field are passed over, not moved away.
-    size_t skip = leading_blanks(parts->fields[i], parts->lengths[i]);
-    parts->fields[i] += skip;
-    parts->lengths[i] = trim_trailing_blanks(parts->fields[i], parts->lengths[i] - skip);
+    char* field = parts->fields[i];
+    size_t field_length = parts->lengths[i];
+    // The blanks before a field are passed over, not moved away. A field
+    // begins with a blank or none: a test of a byte each, which the eight at
+    // a time of leading_blanks, made for indents, only slows (bench: prep).
+    while (field_length > 0 && is_blank_byte(*field)) {
+      ++field;
+      --field_length;
+    }
+    parts->fields[i] = field;
+    parts->lengths[i] = trim_trailing_blanks(field, field_length);
   }
   return kBarButton;
 }
