@@ -43,7 +43,7 @@ static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
   // Each modifier word of three or more bytes became one byte, so the form
   // is never longer than the combination it came from.
   size_t key_length = lengths[count - 1];
-  copy_bytes(parts->symbols + length, words[count - 1], key_length + 1);
+  put_bytes(parts->symbols + length, words[count - 1], key_length + 1);
   parts->symbols_length = length + key_length;
   // The split cut the fourth word at a "+" when more followed it.
   parts->words_dropped = words[count - 1] + key_length != value + value_length;
@@ -52,11 +52,14 @@ static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
 
 AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   if (line[0] == '#') return kAccelComment;
-  length = strip_line_end(line, length);
+  // The split leaves the line end out itself and cuts the line after the
+  // value, where strip_line_end would; only a line it does not split is
+  // stripped here.
   parts->key = line;
   size_t key_length;
   if (!split_key_value_in_place(line, length, '=', &key_length, &parts->value,
                                 &parts->value_length)) {
+    length = strip_line_end(line, length);
     parts->key = parts->value = line + length;  // both empty
     return kAccelNoSplit;
   }
@@ -64,7 +67,7 @@ AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   // A combination that does not fit the label buffer is dropped whole.
   if (parts->value_length >= kKeyTextSize) return kAccelTooLong;
   parts->id = lookup_command_name(parts->key, key_length);
-  copy_bytes(parts->label, parts->value, parts->value_length + 1);
+  put_bytes(parts->label, parts->value, parts->value_length + 1);
   parts->bad_word = NULL;
   if (!symbol_form(parts->value, parts->value_length, parts)) return kAccelNotModifier;
   return kAccelBinding;
@@ -79,7 +82,7 @@ static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChec
     AccelLineKind kind = classify_accel_line(line, length, &parts);
     if (checks != NULL) check_accel_line(checks, line, kind, parts);
     if (kind != kAccelBinding) continue;
-    copy_bytes(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
+    put_bytes(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
     char* at = record_room(writer, kIdTextSize + 1 + parts.symbols_length + 2);
     at = put_id(at, parts.id);
     *at++ = '\t';

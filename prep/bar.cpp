@@ -9,11 +9,14 @@
 
 BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
   if (line[0] == '#') return kBarComment;
-  length = strip_line_end(line, length);
+  // The split leaves the line end out itself and cuts the line after the
+  // value, where strip_line_end would; only a line it does not split is
+  // stripped here.
   parts->key = line;
   size_t value_length;
   if (!split_key_value_in_place(line, length, '=', &parts->key_length, &parts->value,
                                 &value_length)) {
+    length = strip_line_end(line, length);
     parts->key = parts->value = line + length;  // both empty
     return kBarNoSplit;
   }
