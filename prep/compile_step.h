@@ -10,6 +10,7 @@
 #include <string>
 
 #include "byte_scan.h"
+#include "command_table.h"
 #include "failure.h"
 #include "line_reader.h"
 #include "line_utils.h"
@@ -49,6 +50,9 @@ void record_in_pieces(RecordWriter* writer, const char* text, size_t length);
 // puts a record's parts there (put_bytes, put_id) and ends it with
 // record_end, one test of the room a record instead of one a part (bench:
 // prep).
+// A record holds at most a line's bytes, a key label and a few bytes more.
+static_assert(kLineLimit + kKeyTextSize + 32 <= kStepBufferSize,
+              "a record fits the writer's buffer");
 inline char* record_room(RecordWriter* writer, size_t length) {
   if (length > sizeof writer->data - writer->length) writer_flush(writer);
   return writer->data + writer->length;
