@@ -10,17 +10,19 @@
 
 // The symbol of the |length| bytes at |word| when they are CTRL, SHIFT or
 // ALT in any case of A to Z, or 0. The three differ in length, which picks
-// the one word to compare; setting the bit 0x20 folds the case, and only
-// "A" to "Z" fold onto the small letters compared.
+// the one word to compare, byte by byte against constants; setting the bit
+// 0x20 folds the case, and only "A" to "Z" fold onto the small letters.
 static char modifier_byte(const char* word, size_t length) {
-  static const char* const words[] = {"alt", "ctrl", "shift"};  // 3, 4 and 5 bytes
-  static const char symbols[] = {'%', '^', '+'};
-  if (length < 3 || length > 5) return '\0';
-  const char* want = words[length - 3];
-  for (size_t i = 0; i < length; ++i) {
-    if ((char)(word[i] | 0x20) != want[i]) return '\0';
+  auto is = [word](size_t i, char small) { return (char)(word[i] | 0x20) == small; };
+  switch (length) {
+    case 3:
+      return is(0, 'a') && is(1, 'l') && is(2, 't') ? '%' : '\0';
+    case 4:
+      return is(0, 'c') && is(1, 't') && is(2, 'r') && is(3, 'l') ? '^' : '\0';
+    case 5:
+      return is(0, 's') && is(1, 'h') && is(2, 'i') && is(3, 'f') && is(4, 't') ? '+' : '\0';
   }
-  return symbols[length - 3];
+  return '\0';
 }
 
 // Turns the key combination |value| (cut in place) into the symbol form of
