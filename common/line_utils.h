@@ -5,9 +5,7 @@
 #define NUV_COMMON_LINE_UTILS_H
 
 #include <stddef.h>
-#include <stdint.h>
 #include <stdio.h>
-#include <string.h>
 
 #include "byte_scan.h"
 
@@ -108,64 +106,29 @@ inline int split_key_value_in_place(char* line, size_t length, char separator, s
   return 1;
 }
 
-// The eight bytes at |at| as one word, the first in its lowest byte
-// whichever end of a word the machine stores first (the test is folded
-// away), so that a byte's place in the word is its place in memory.
-inline uint64_t load_low_first(const char* at) {
-  const uint16_t one = 1;
-  unsigned char first;
-  memcpy(&first, &one, 1);
-  uint64_t word;
-  memcpy(&word, at, 8);
-  if (first == 1) return word;
-  uint64_t swapped = 0;
-  for (int i = 0; i < 8; ++i) swapped |= (uint64_t)(unsigned char)at[i] << (8 * i);
-  return swapped;
-}
-
-// The place, 0 to 7, of the lowest byte whose high bit is set in |marks|
-// (not 0, only high bits set): that bit alone, moved to the lowest bit of
-// its byte, multiplies 0x0001020304050607 into a word whose top byte is
-// the place.
-inline size_t lowest_marked_place(uint64_t marks) {
-  return (size_t)((((marks & (0 - marks)) >> 7) * 0x0001020304050607u) >> 56);
-}
-
 // Cuts the |length| bytes at |text| (which a NUL follows) in place at each
 // byte |separator| into at most |limit| fields whose starts go to |fields|
 // and whose lengths go to |lengths| (unless NULL); what follows the
 // separator that ends field |limit| is dropped. Returns the count, 0 for an
-// empty text. One pass over the text, eight bytes at a time: the places of
-// every separator in a word come out of one test (bench: prep).
+// empty text.
 inline int split_fields(char* text, size_t length, char** fields, size_t* lengths, int limit,
                         char separator) {
   if (length == 0) return 0;
-  const uint64_t pattern = 0x0101010101010101u * (unsigned char)separator;
   int count = 0;
-  size_t start = 0;
-  size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    for (uint64_t marks = zero_byte_marks(load_low_first(text + i) ^ pattern); marks != 0;
-         marks &= marks - 1) {
-      size_t at = i + lowest_marked_place(marks);
-      fields[count] = text + start;
-      if (lengths != NULL) lengths[count] = at - start;
-      text[at] = '\0';
-      if (++count == limit) return count;
-      start = at + 1;
-    }
+  char* start = text;
+  char* end = text + length;
+  for (;;) {
+    fields[count] = start;
+    char* at = find_byte(start, (size_t)(end - start), separator);
+    size_t field_length = (size_t)((at == NULL ? end : at) - start);
+    if (lengths != NULL) lengths[count] = field_length;
+    ++count;
+    if (at == NULL) break;
+    *at = '\0';
+    if (count == limit) break;
+    start = at + 1;
   }
-  for (; i < length; ++i) {
-    if (text[i] != separator) continue;
-    fields[count] = text + start;
-    if (lengths != NULL) lengths[count] = i - start;
-    text[i] = '\0';
-    if (++count == limit) return count;
-    start = i + 1;
-  }
-  fields[count] = text + start;
-  if (lengths != NULL) lengths[count] = length - start;
-  return count + 1;
+  return count;
 }
 
 #endif  // NUV_COMMON_LINE_UTILS_H
