@@ -85,11 +85,19 @@ enum { kIdTextSize = 11 };
 
 // Puts |id| in decimal at |to|: the byte after it.
 inline char* put_id(char* to, int id) {
-  // The browser's IDs have one or two digits (bench: prep).
-  if (id >= 0 && id < 100) {
-    if (id >= 10) *to++ = (char)('0' + id / 10);
-    *to++ = (char)('0' + id % 10);
-    return to;
+  // The browser's IDs have one or two digits, two of them put at once from
+  // a table of the pairs (bench: prep).
+  static const char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  if (id >= 10 && id < 100) {
+    memcpy(to, pairs + 2 * id, 2);
+    return to + 2;
+  }
+  if (id >= 0 && id < 10) {
+    *to = (char)('0' + id);
+    return to + 1;
   }
   char digits[kIdTextSize];
   int count = 0;
