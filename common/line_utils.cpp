@@ -5,10 +5,8 @@
 
 int split_key_value(const char* line, size_t length, char separator, char* key, size_t* key_length,
                     char* value, size_t* value_length) {
-  if (length >= kLineTextSize) return 0;
-  while (length > 0 && is_line_end_byte(line[length - 1])) --length;
   size_t key_end, value_start;
-  if (!find_key_value_cut(line, length, separator, &key_end, &value_start)) return 0;
+  if (!find_key_value_cut(line, &length, separator, &key_end, &value_start)) return 0;
   // memmove and this order: an output that is the line itself still works.
   memmove(key, line, key_end);
   key[key_end] = '\0';

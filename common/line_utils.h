@@ -21,7 +21,7 @@ enum { kLineLimit = 8192, kLineBufferSize = kLineLimit + 1 };
 enum { kLineTextSize = 8196 };
 
 // The cleaning and cutting below run several times on every line nuvprep
-// reads, so they are inline: each step folds them into its one pass over
+// reads, so they are inline: each step folds them into its own code for
 // the line (bench: prep).
 
 inline bool is_line_end_byte(char c) { return c == '\r' || c == '\n'; }
@@ -55,17 +55,22 @@ inline size_t leading_blanks(const char* text, size_t length) {
   return skip;
 }
 
-// Finds where split_key_value cuts the |length| bytes at |line|, whose line
-// end was left out already: 1 with the key's end, the value's start (offsets
-// in |line|), or 0. The value ends at |length|.
-inline int find_key_value_cut(const char* line, size_t length, char separator, size_t* key_end,
+// Finds where split_key_value cuts the |*length| bytes at |line|: 1 with
+// |*length| cut to leave the line end out (every CR and LF at the end), the
+// value ending there, and the key's end and the value's start (offsets in
+// |line|); 0, with |*length| then of no use, when nothing is split.
+inline int find_key_value_cut(const char* line, size_t* length, char separator, size_t* key_end,
                               size_t* value_start) {
-  const char* at = find_byte(line, length, separator);
-  if (at == NULL || at == line || at == line + length - 1) return 0;
+  size_t end = *length;
+  if (end >= kLineTextSize) return 0;  // never reached by lines read with kLineLimit
+  while (end > 0 && is_line_end_byte(line[end - 1])) --end;
+  const char* at = find_byte(line, end, separator);
+  if (at == NULL || at == line || at == line + end - 1) return 0;
   size_t key = (size_t)(at - line);
   while (key > 0 && line[key - 1] == ' ') --key;
   size_t rest = (size_t)(at - line) + 1;
-  while (rest < length && line[rest] == ' ') ++rest;
+  while (rest < end && line[rest] == ' ') ++rest;
+  *length = end;
   *key_end = key;
   *value_start = rest;
   return 1;
@@ -91,12 +96,8 @@ int split_key_value(const char* line, size_t length, char separator, char* key, 
 // the outputs are as they were.
 inline int split_key_value_in_place(char* line, size_t length, char separator, size_t* key_length,
                                     char** value, size_t* value_length) {
-  // The line end is left out, as strip_line_end would cut it; the line
-  // itself stays as it is when there is nothing to split.
-  if (length >= kLineTextSize) return 0;  // never reached by lines read with kLineLimit
-  while (length > 0 && is_line_end_byte(line[length - 1])) --length;
   size_t key_end, value_start;
-  if (!find_key_value_cut(line, length, separator, &key_end, &value_start)) return 0;
+  if (!find_key_value_cut(line, &length, separator, &key_end, &value_start)) return 0;
   // The key ends at the latest at the separator, before the value starts.
   line[key_end] = '\0';
   line[length] = '\0';

@@ -45,14 +45,16 @@ void writer_flush(RecordWriter* writer);
 // Appends the |length| bytes at |text| where they do not fit what is left
 // of the buffer.
 void record_in_pieces(RecordWriter* writer, const char* text, size_t length);
+
+// A record holds at most a line's bytes, a key label and a few bytes more.
+static_assert(kLineLimit + kKeyTextSize + 32 <= kStepBufferSize,
+              "a record fits the writer's buffer");
+
 // The room for a record of at most |length| bytes (at most kStepBufferSize)
 // at the end of the buffer, flushed first where they do not fit: a step
 // puts a record's parts there (put_bytes, put_id) and ends it with
 // record_end, one test of the room a record instead of one a part (bench:
 // prep).
-// A record holds at most a line's bytes, a key label and a few bytes more.
-static_assert(kLineLimit + kKeyTextSize + 32 <= kStepBufferSize,
-              "a record fits the writer's buffer");
 inline char* record_room(RecordWriter* writer, size_t length) {
   if (length > sizeof writer->data - writer->length) writer_flush(writer);
   return writer->data + writer->length;
