@@ -2,6 +2,7 @@
 // and the counting of its tags.
 #include "bookmark_file.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include <string>
@@ -118,19 +119,78 @@ static bool is_tag(const char* text, const char* tag, size_t length) {
   return true;
 }
 
-// Counts the tags that start at the positions |from| to |to| - 1 of the
-// |size| bytes at |text|, each checked with the bytes there are.
-static void count_starts(TagCount* count, const char* text, size_t size, size_t from, size_t to) {
-  while (from < to) {
-    const char* at = find_byte(text + from, to - from, '<');
-    if (at == nullptr) return;
-    size_t i = (size_t)(at - text);
-    if (size - i >= 7 && is_tag(at, "<dt><h3", 7)) {
+// The two tags counted, as eight bytes to compare with a word of the text:
+// the bytes that count (|mask|), and the letters among them (|fold|, their
+// case bit), which an OR with it turns to lower case. OR-ing 0x20 onto a
+// byte gives 'd' only for 'd' and 'D', and so for each letter here.
+struct TagWord {
+  unsigned char bytes[8];
+  unsigned char mask[8];
+  unsigned char fold[8];
+};
+static const TagWord kFolderTag = {{'<', 'd', 't', '>', '<', 'h', '3', 0},
+                                   {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0},
+                                   {0, 0x20, 0x20, 0, 0, 0x20, 0, 0}};
+static const TagWord kLinkTag = {{'<', 'd', 't', '>', '<', 'a', 0, 0},
+                                 {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0},
+                                 {0, 0x20, 0x20, 0, 0, 0x20, 0, 0}};
+
+// Whether the word |word| of the text begins with |tag|, case ignored.
+static inline bool word_is_tag(uint64_t word, const TagWord& tag) {
+  return ((word | load_word(tag.fold)) & load_word(tag.mask)) == load_word(tag.bytes);
+}
+
+// Counts the tag that may start at |at|, with |room| bytes from there on.
+static inline void count_at(TagCount* count, const char* at, size_t room) {
+  if (room >= 8) {
+    uint64_t word = load_word(reinterpret_cast<const unsigned char*>(at));
+    if (word_is_tag(word, kFolderTag)) {
       ++count->folders;
-    } else if (size - i >= 6 && is_tag(at, "<dt><a", 6)) {
+    } else if (word_is_tag(word, kLinkTag)) {
       ++count->links;
     }
-    from = i + 1;
+  } else if (room >= 7 && is_tag(at, "<dt><h3", 7)) {
+    ++count->folders;
+  } else if (room >= 6 && is_tag(at, "<dt><a", 6)) {
+    ++count->links;
+  }
+}
+
+// Counts the tags of the marks |marks| (zero_byte_hint's, which may mark
+// a byte too many) of the word of the text at |at|, |room| bytes from |at|.
+static inline void count_marked(TagCount* count, uint64_t marks, const char* at, size_t room) {
+  while (marks != 0) {
+    size_t place = first_marked_byte(marks);
+    count_at(count, at + place, room - place);
+    marks = without_first_marked_byte(marks);
+  }
+}
+
+// The marks (zero_byte_hint's, which may mark a byte too many) of the
+// places among the eight at |at| that hold "<" with another "<" four bytes
+// after it: a byte of the OR of the two words is 0 where both are "<".
+static inline uint64_t pair_marks(const unsigned char* at) {
+  const uint64_t pattern = 0x0101010101010101u * (unsigned char)'<';
+  return zero_byte_hint((load_word(at) ^ pattern) | (load_word(at + 4) ^ pattern));
+}
+
+// Counts the tags that start at the positions |from| to |to| - 1 of the
+// |size| bytes at |text|, each checked with the bytes there are. Both tags
+// have a "<" four bytes after their "<", which few other places of a page
+// have: 32 places at a time are tested for the two together, and only
+// those that pass are looked at whole (bench: convert, where a "<" comes
+// every 30 bytes or so and a tag every 130).
+static void count_starts(TagCount* count, const char* text, size_t size, size_t from, size_t to) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  size_t i = from;
+  for (; i + 16 <= to && i + 20 <= size; i += 16) {
+    uint64_t first = pair_marks(bytes + i), second = pair_marks(bytes + i + 8);
+    if ((first | second) == 0) continue;
+    count_marked(count, first, text + i, size - i);
+    count_marked(count, second, text + i + 8, size - i - 8);
+  }
+  for (; i < to; ++i) {
+    if (text[i] == '<') count_at(count, text + i, size - i);
   }
 }
 
