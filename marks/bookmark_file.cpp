@@ -166,28 +166,45 @@ static inline void count_marked(TagCount* count, uint64_t marks, const char* at,
   }
 }
 
-// The marks (zero_byte_hint's, which may mark a byte too many) of the
-// places among the eight at |at| that hold "<" with another "<" four bytes
-// after it: a byte of the OR of the two words is 0 where both are "<".
-static inline uint64_t pair_marks(const unsigned char* at) {
+// The first of the blocks of sixteen places from |i| on, before |stop|,
+// that holds a "<" with another "<" four bytes after it, or |stop|, with
+// the marks (zero_byte_hint's, which may mark a byte too many) of those
+// places in its two words: a byte of the OR of the word at a place and the
+// word four bytes after is 0 where both are "<". A loop of its own, whose
+// few values stay in registers.
+static inline size_t next_pair_block(const unsigned char* bytes, size_t i, size_t stop,
+                                     uint64_t marks[2]) {
   const uint64_t pattern = 0x0101010101010101u * (unsigned char)'<';
-  return zero_byte_hint((load_word(at) ^ pattern) | (load_word(at + 4) ^ pattern));
+  for (; i < stop; i += 16) {
+    marks[0] =
+        zero_byte_hint((load_word(bytes + i) ^ pattern) | (load_word(bytes + i + 4) ^ pattern));
+    marks[1] = zero_byte_hint((load_word(bytes + i + 8) ^ pattern) |
+                              (load_word(bytes + i + 12) ^ pattern));
+    if ((marks[0] | marks[1]) != 0) break;
+  }
+  return i;
 }
 
 // Counts the tags that start at the positions |from| to |to| - 1 of the
 // |size| bytes at |text|, each checked with the bytes there are. Both tags
 // have a "<" four bytes after their "<", which few other places of a page
-// have: 32 places at a time are tested for the two together, and only
+// have: sixteen places at a time are tested for the two together, and only
 // those that pass are looked at whole (bench: convert, where a "<" comes
 // every 30 bytes or so and a tag every 130).
 static void count_starts(TagCount* count, const char* text, size_t size, size_t from, size_t to) {
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  // The blocks with their sixteen places before |to| and the twenty bytes
+  // their test reads before |size|.
+  size_t blocks = to >= from + 16 && size >= from + 20
+                      ? ((to - 16 < size - 20 ? to - 16 : size - 20) - from) / 16 + 1
+                      : 0;
+  size_t stop = from + 16 * blocks;
   size_t i = from;
-  for (; i + 16 <= to && i + 20 <= size; i += 16) {
-    uint64_t first = pair_marks(bytes + i), second = pair_marks(bytes + i + 8);
-    if ((first | second) == 0) continue;
-    count_marked(count, first, text + i, size - i);
-    count_marked(count, second, text + i + 8, size - i - 8);
+  uint64_t marks[2];
+  while ((i = next_pair_block(bytes, i, stop, marks)) < stop) {
+    count_marked(count, marks[0], text + i, size - i);
+    count_marked(count, marks[1], text + i + 8, size - i - 8);
+    i += 16;
   }
   for (; i < to; ++i) {
     if (text[i] == '<') count_at(count, text + i, size - i);
