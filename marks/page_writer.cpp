@@ -150,6 +150,9 @@ void page_append(PageWriter* writer, const char* text, size_t length) {
 
 size_t page_append_ascii(PageWriter* writer, const unsigned char* at, const unsigned char* end,
                          size_t least) {
+  // The pipeline asks again where the run before ended, at the character
+  // after it: the most common call, answered first.
+  if (at == end || !ascii_byte_without_zero(*at)) return 0;
   if (!writer->passed) {
     size_t run = ascii_run(at, end, (size_t)-1);
     if (run < least) return 0;
