@@ -129,4 +129,14 @@ inline size_t ascii_prefix(const unsigned char* text, size_t length) {
   return i;
 }
 
+// |marks| (not 0) without the mark of its first byte in memory, the one
+// first_marked_byte finds: for taking each marked byte of a word in turn.
+inline uint64_t without_first_marked_byte(uint64_t marks) {
+  const uint16_t one = 1;
+  unsigned char first;
+  memcpy(&first, &one, 1);
+  if (first == 1) return marks & (marks - 1);  // little-endian: the lowest mark
+  return marks & ~((uint64_t)0x80 << (56 - 8 * first_marked_byte(marks)));
+}
+
 #endif  // NUV_COMMON_BYTE_SCAN_H

@@ -2,6 +2,7 @@
 // and the counting of its tags.
 #include "bookmark_file.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include <string>
@@ -118,19 +119,95 @@ static bool is_tag(const char* text, const char* tag, size_t length) {
   return true;
 }
 
-// Counts the tags that start at the positions |from| to |to| - 1 of the
-// |size| bytes at |text|, each checked with the bytes there are.
-static void count_starts(TagCount* count, const char* text, size_t size, size_t from, size_t to) {
-  while (from < to) {
-    const char* at = find_byte(text + from, to - from, '<');
-    if (at == nullptr) return;
-    size_t i = (size_t)(at - text);
-    if (size - i >= 7 && is_tag(at, "<dt><h3", 7)) {
+// The two tags counted, as eight bytes to compare with a word of the text:
+// the bytes that count (|mask|), and the letters among them (|fold|, their
+// case bit), which an OR with it turns to lower case. OR-ing 0x20 onto a
+// byte gives 'd' only for 'd' and 'D', and so for each letter here.
+struct TagWord {
+  unsigned char bytes[8];
+  unsigned char mask[8];
+  unsigned char fold[8];
+};
+static const TagWord kFolderTag = {{'<', 'd', 't', '>', '<', 'h', '3', 0},
+                                   {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0},
+                                   {0, 0x20, 0x20, 0, 0, 0x20, 0, 0}};
+static const TagWord kLinkTag = {{'<', 'd', 't', '>', '<', 'a', 0, 0},
+                                 {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0},
+                                 {0, 0x20, 0x20, 0, 0, 0x20, 0, 0}};
+
+// Whether the word |word| of the text begins with |tag|, case ignored.
+static inline bool word_is_tag(uint64_t word, const TagWord& tag) {
+  return ((word | load_word(tag.fold)) & load_word(tag.mask)) == load_word(tag.bytes);
+}
+
+// Counts the tag that may start at |at|, with |room| bytes from there on.
+static inline void count_at(TagCount* count, const char* at, size_t room) {
+  if (room >= 8) {
+    uint64_t word = load_word(reinterpret_cast<const unsigned char*>(at));
+    if (word_is_tag(word, kFolderTag)) {
       ++count->folders;
-    } else if (size - i >= 6 && is_tag(at, "<dt><a", 6)) {
+    } else if (word_is_tag(word, kLinkTag)) {
       ++count->links;
     }
-    from = i + 1;
+  } else if (room >= 7 && is_tag(at, "<dt><h3", 7)) {
+    ++count->folders;
+  } else if (room >= 6 && is_tag(at, "<dt><a", 6)) {
+    ++count->links;
+  }
+}
+
+// Counts the tags of the marks |marks| (zero_byte_hint's, which may mark
+// a byte too many) of the word of the text at |at|, |room| bytes from |at|.
+static inline void count_marked(TagCount* count, uint64_t marks, const char* at, size_t room) {
+  while (marks != 0) {
+    size_t place = first_marked_byte(marks);
+    count_at(count, at + place, room - place);
+    marks = without_first_marked_byte(marks);
+  }
+}
+
+// The first of the blocks of sixteen places from |i| on, before |stop|,
+// that holds a "<" with another "<" four bytes after it, or |stop|, with
+// the marks (zero_byte_hint's, which may mark a byte too many) of those
+// places in its two words: a byte of the OR of the word at a place and the
+// word four bytes after is 0 where both are "<". A loop of its own, whose
+// few values stay in registers.
+static inline size_t next_pair_block(const unsigned char* bytes, size_t i, size_t stop,
+                                     uint64_t marks[2]) {
+  const uint64_t pattern = 0x0101010101010101u * (unsigned char)'<';
+  for (; i < stop; i += 16) {
+    marks[0] =
+        zero_byte_hint((load_word(bytes + i) ^ pattern) | (load_word(bytes + i + 4) ^ pattern));
+    marks[1] = zero_byte_hint((load_word(bytes + i + 8) ^ pattern) |
+                              (load_word(bytes + i + 12) ^ pattern));
+    if ((marks[0] | marks[1]) != 0) break;
+  }
+  return i;
+}
+
+// Counts the tags that start at the positions |from| to |to| - 1 of the
+// |size| bytes at |text|, each checked with the bytes there are. Both tags
+// have a "<" four bytes after their "<", which few other places of a page
+// have: sixteen places at a time are tested for the two together, and only
+// those that pass are looked at whole (bench: convert, where a "<" comes
+// every 30 bytes or so and a tag every 130).
+static void count_starts(TagCount* count, const char* text, size_t size, size_t from, size_t to) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  // The blocks with their sixteen places before |to| and the twenty bytes
+  // their test reads before |size|.
+  size_t blocks = to >= from + 16 && size >= from + 20
+                      ? ((to - 16 < size - 20 ? to - 16 : size - 20) - from) / 16 + 1
+                      : 0;
+  size_t stop = from + 16 * blocks;
+  size_t i = from;
+  uint64_t marks[2];
+  while ((i = next_pair_block(bytes, i, stop, marks)) < stop) {
+    count_marked(count, marks[0], text + i, size - i);
+    count_marked(count, marks[1], text + i + 8, size - i - 8);
+    i += 16;
+  }
+  for (; i < to; ++i) {
+    if (text[i] == '<') count_at(count, text + i, size - i);
   }
 }
 

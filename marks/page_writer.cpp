@@ -4,7 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "ascii.h"
 #include "sjis.h"
+#include "text_decoding.h"
 
 // Whether the |length| bytes at |text| begin with the lower-case ASCII
 // |word|, the letters in any case.
@@ -117,6 +119,12 @@ static void write_head(PageWriter* writer) {
   writer->passed = true;
 }
 
+// Writes and empties the writer's buffer.
+static void write_buffer(PageWriter* writer) {
+  write_counted(writer, writer->buffer, writer->used);
+  writer->used = 0;
+}
+
 void page_append(PageWriter* writer, const char* text, size_t length) {
   if (!writer->passed) {
     size_t taken = kLongestHead - writer->head.size();
@@ -130,8 +138,7 @@ void page_append(PageWriter* writer, const char* text, size_t length) {
     if (length == 0) return;
   }
   if (writer->used + length > kWritePiece) {
-    write_counted(writer, writer->buffer, writer->used);
-    writer->used = 0;
+    write_buffer(writer);
     if (length > kWritePiece) {
       write_counted(writer, text, length);
       return;
@@ -141,11 +148,48 @@ void page_append(PageWriter* writer, const char* text, size_t length) {
   writer->used += length;
 }
 
+size_t page_append_ascii(PageWriter* writer, const unsigned char* at, const unsigned char* end,
+                         size_t least) {
+  // The pipeline asks again where the run before ended, at the character
+  // after it: the most common call, answered first.
+  if (at == end || !ascii_byte_without_zero(*at)) return 0;
+  if (!writer->passed) {
+    size_t run = ascii_run(at, end, (size_t)-1);
+    if (run < least) return 0;
+    page_append(writer, (const char*)at, run);
+    return run;
+  }
+  // The run is copied into the buffer as far as it has room, which is made
+  // first for a whole short one; bytes copied past |used| are the buffer's
+  // free room, so a run too short to take leaves nothing behind.
+  if (kWritePiece - writer->used < 2 * least) write_buffer(writer);
+  const unsigned char* p = at;
+  for (;;) {
+    char* to = writer->buffer + writer->used;
+    size_t room = kWritePiece - writer->used;
+    size_t most = (size_t)(end - p) < room ? (size_t)(end - p) : room;
+    // Eight bytes at a time while the source and the buffer have them, up
+    // to the word with a byte that ends the run, then a byte at a time.
+    size_t i = 0;
+    for (uint64_t word; i + 8 <= most && ascii_word_without_zero(word = load_word(p + i)); i += 8) {
+      memcpy(to + i, &word, 8);
+    }
+    while (i < most && ascii_byte_without_zero(p[i])) {
+      to[i] = (char)p[i];
+      ++i;
+    }
+    p += i;
+    if ((size_t)(p - at) < least) return 0;
+    writer->used += i;
+    if (i < room) return (size_t)(p - at);
+    write_buffer(writer);
+  }
+}
+
 void page_finish(PageWriter* writer) {
   if (!writer->passed) {
     scan_charset_values(writer->head.data(), writer->head.size(), true, &writer->scan);
     write_head(writer);
   }
-  write_counted(writer, writer->buffer, writer->used);
-  writer->used = 0;
+  write_buffer(writer);
 }

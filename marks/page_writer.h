@@ -54,6 +54,13 @@ int page_start(PageWriter* writer, FILE* out);
 // Takes the |length| converted bytes at |text|, the next of the text.
 void page_append(PageWriter* writer, const char* text, size_t length);
 
+// Takes the run of ASCII other than the zero byte at |at| (before |end|),
+// the next of the text, as page_append would take it, when it is at least
+// |least| bytes long: its length, or 0 with nothing taken. Code page 932
+// keeps those bytes as they are, so a run is measured as it is copied.
+size_t page_append_ascii(PageWriter* writer, const unsigned char* at, const unsigned char* end,
+                         size_t least);
+
 // Writes what the writer still holds: the end of the text. Its tags are
 // counted to the last piece; finish_tag_count ends the count.
 void page_finish(PageWriter* writer);

@@ -156,9 +156,8 @@ static ReadResult convert_text(Source* source, int utf16, PageWriter* writer) {
     if (!utf16 && carried == 0) {
       // Code page 932 keeps every ASCII byte as it is: a long run of ASCII
       // goes to the output as it stands (bench: convert).
-      size_t run = ascii_run(at, end, (size_t)-1);
-      if (run >= kStraightRun) {
-        page_append(writer, (const char*)at, run);
+      size_t run = page_append_ascii(writer, at, end, kStraightRun);
+      if (run > 0) {
         source->start += run;
         continue;
       }

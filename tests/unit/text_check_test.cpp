@@ -72,6 +72,40 @@ TEST(TagCount, CountsFolderAndLinkTagsAcrossPieces) {
   }
 }
 
+// A long text is searched many bytes at a time: tags, look-alikes and
+// Shift-JIS characters whose trail bytes are letters of a tag, at every
+// place the text may start in a word, whole and cut in two everywhere.
+TEST(TagCount, CountsTagsOfLongTextsAtEveryPlace) {
+  static const struct {
+    std::string text;
+    int folders;
+    int links;
+  } cases[] = {
+      {"    <dt><a href=\"https://www.example.jp/1/index.html\">\x83\x64\x83\x74</a>\r\n"
+       "    <DT><H3 ADD_DATE=\"1\">\x82\xA0</H3>\r\n    <dl><p>\r\n"
+       "        <Dt><A HREF=\"x\">\x95\x5c</A>\r\n    </dl><p>\r\n",
+       1, 2},
+      {"<p>\x83\x64\x83\x74</p>\r\n<dt>x<a><dt><<a><dt><h2><dt><ab>"
+       "< dt><a><dt> <h3><<dt><<a<dt><h3",
+       1, 1},
+      {std::string(40, '<') + "<dt><a" + std::string(40, '>') + "<dt><h3" + std::string(40, '<'), 1,
+       1},
+  };
+  for (const auto& c : cases) {
+    for (size_t pad = 0; pad < 17; ++pad) {
+      std::string text = std::string(pad, ' ') + c.text;
+      for (size_t cut = 0; cut <= text.size(); ++cut) {
+        TagCount count;
+        count_tags(&count, text.data(), cut);
+        count_tags(&count, text.data() + cut, text.size() - cut);
+        finish_tag_count(&count);
+        EXPECT_EQ(c.folders, count.folders) << text << " cut at " << cut;
+        EXPECT_EQ(c.links, count.links) << text << " cut at " << cut;
+      }
+    }
+  }
+}
+
 TEST(BackupNames, AreMadeAndReadBack) {
   EXPECT_EQ("bookmark-20250101-093005.html", backup_name(2025, 1, 1, 9, 30, 5, 1));
   EXPECT_EQ("bookmark-20251231-235959-2.html", backup_name(2025, 12, 31, 23, 59, 59, 2));

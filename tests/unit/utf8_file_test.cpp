@@ -179,6 +179,33 @@ TEST_F(Utf8Conversion, AsciiRunsOfEveryLengthConvertAlike) {
   }
 }
 
+// The folders and links are counted as the text goes out in pieces: a page
+// of 600 KB, its lines moved by a padding so that tags fall on every byte
+// where the held head or a written piece ends, with its list's first tag
+// or without one (the head then held as long as it may be).
+TEST_F(Utf8Conversion, TagsAreCountedWhereverThePiecesEnd) {
+  const std::string link = "    <dt><a href=\"https://www.example.jp/1/\">\xe3\x81\x82</a>\r\n";
+  const std::string folder = "<DT><H3>\xe8\xa1\xa8</H3>\r\n";
+  const std::string text = "<p>\xe3\x81\x82<dt></p>\r\n<Dt><A>\r\n";  // a link too
+  for (const char* list : {"<dl><p>\r\n", ""}) {
+    for (size_t pad = 0; pad < 40; ++pad) {
+      std::string page = list + std::string(pad, ' ');
+      int folders = 0, links = 0;
+      while (page.size() < 600 * 1024) {
+        page += link + folder + text;
+        ++folders;
+        links += 2;
+      }
+      write_file(source_, page);
+      StepFailure outcome = {nullptr, "<unset>"};
+      MarksSummary summary;
+      ASSERT_EQ(1, convert_utf8_file(source_.c_str(), output_.c_str(), &outcome, &summary));
+      EXPECT_EQ(folders, summary.folders) << pad;
+      EXPECT_EQ(links, summary.links) << pad;
+    }
+  }
+}
+
 // The file is read in pieces: a sequence of every length cut by the end of
 // a piece at every offset converts as a whole one, and so do a UTF-16
 // surrogate pair and an odd last byte there.
