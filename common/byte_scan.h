@@ -12,16 +12,21 @@
 #include "ascii.h"
 
 // The place, 0 to 7, of the first byte in memory of a word loaded with
-// load_word whose high bit is set in |marks| (not 0). Which end of the word
-// comes first in memory is the machine's: asked once, folded away by the
-// compiler. A loop of at most eight steps, run only where a byte was found.
+// load_word whose high bit is set in |marks| (not 0, and no bit set but the
+// bytes' high bits). Which end of the word comes first in memory is the
+// machine's: asked once, folded away by the compiler.
 inline size_t first_marked_byte(uint64_t marks) {
   const uint16_t one = 1;
   unsigned char first;
   memcpy(&first, &one, 1);
   size_t place = 0;
   if (first == 1) {  // little-endian: the first byte is the lowest
-    while ((marks >> (8 * place) & 0x80) == 0) ++place;
+    // The lowest mark alone, moved down to bit 0 of its byte k, is 256 to
+    // the k; times a word whose byte 7 - k holds k it brings k to the top
+    // byte. A loop byte by byte cost a step per byte on every line's
+    // searches (bench: prep).
+    uint64_t lowest = (marks & (0 - marks)) >> 7;
+    return (size_t)((lowest * 0x0001020304050607u) >> 56);
   } else {
     while ((marks >> (56 - 8 * place) & 0x80) == 0) ++place;
   }

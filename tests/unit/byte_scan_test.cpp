@@ -83,6 +83,20 @@ TEST(ByteScan, FindByteFindsTheFirstOfSeveralAtEveryPlace) {
   }
 }
 
+// Every first place, with each set of marks after it: only the first counts.
+TEST(ByteScan, FirstMarkedByteIsTheFirstInMemory) {
+  for (size_t place = 0; place < 8; ++place) {
+    for (unsigned later = 0; later < 256; ++later) {
+      unsigned char bytes[8] = {};
+      bytes[place] = 0x80;
+      for (size_t i = place + 1; i < 8; ++i) {
+        if (later >> i & 1) bytes[i] = 0x80;
+      }
+      EXPECT_EQ(place, first_marked_byte(load_word(bytes))) << place << " " << later;
+    }
+  }
+}
+
 TEST(ByteScan, SameBytesAnswersAsMemcmp) {
   const std::string base = "CMD_SET_CHARSET_UTF8\x82\xa0";
   for (size_t length = 0; length <= base.size(); ++length) {
