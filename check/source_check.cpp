@@ -185,6 +185,28 @@ static int known_command(const char* name, int id) {
 
 static int is_sjis_single(unsigned char c) { return c < 0x80 || (c >= 0xA1 && c <= 0xDF); }
 
+// What each byte can be in Shift-JIS, looked up once a byte instead of
+// tested range by range: the lines of a Japanese menu are mostly double-byte
+// characters (bench: prep).
+enum { kSjisLeadByte = 1, kSjisNoStart = 2, kSjisTrailByte = 4 };
+struct SjisByteKinds {
+  unsigned char kind[256];
+};
+
+static SjisByteKinds sjis_byte_kinds() {
+  SjisByteKinds kinds;
+  for (int c = 0; c < 256; ++c) {
+    unsigned char byte = (unsigned char)c;
+    kinds.kind[c] =
+        (unsigned char)((is_sjis_lead(byte) ? kSjisLeadByte : 0) |
+                        (!is_sjis_single(byte) && !is_sjis_lead(byte) ? kSjisNoStart : 0) |
+                        (is_sjis_trail(byte) ? kSjisTrailByte : 0));
+  }
+  return kinds;
+}
+
+static const SjisByteKinds kSjisByteKinds = sjis_byte_kinds();
+
 // 1 when the |length| bytes at |text| are Shift-JIS text. With |open_end|,
 // a lead byte as the last byte passes: the line goes on in the next piece.
 static int is_sjis(const unsigned char* text, size_t length, int open_end) {
@@ -195,13 +217,14 @@ static int is_sjis(const unsigned char* text, size_t length, int open_end) {
       i += ascii_prefix(text + i, length - i);
       continue;
     }
-    if (is_sjis_single(text[i])) {
+    unsigned char kind = kSjisByteKinds.kind[text[i]];
+    if (kind & kSjisNoStart) return 0;
+    if (!(kind & kSjisLeadByte)) {
       ++i;
       continue;
     }
-    if (!is_sjis_lead(text[i])) return 0;
     if (i + 1 == length) return open_end;
-    if (!is_sjis_trail(text[i + 1])) return 0;
+    if (!(kSjisByteKinds.kind[text[i + 1]] & kSjisTrailByte)) return 0;
     i += 2;
   }
   return 1;
@@ -325,8 +348,10 @@ static void add_line_finding(SourceCheck* check, FindingKind kind, const char* t
   add_finding(check, check->line, kind, text, strlen(text), suggestion);
 }
 
-// Hands over the findings of the line at hand.
-static void end_line(SourceCheck* check) {
+// Hands over the findings of the line at hand: almost every line has none,
+// and a count never keeps any (bench: prep).
+static inline void end_line(SourceCheck* check) {
+  if (check->at_line.empty()) return;
   for (const Finding& finding : check->at_line) check->sink->add(finding);
   check->at_line.clear();
 }
@@ -779,10 +804,10 @@ class BarChecker : public LineChecker {
 // The checks of the bytes themselves, for the piece of |length| bytes at
 // |piece| (its line end left out) of the line at hand, |visible| bytes of it
 // before its first NUL (its line end counted); |open_end| when the line goes
-// on in the next piece. |*utf8_told| once a line was found to
-// read as UTF-8.
+// on in the next piece; |ascii| the count of ASCII bytes it begins with
+// before a NUL. |*utf8_told| once a line was found to read as UTF-8.
 static void check_bytes(SourceCheck* check, const char* piece, size_t length, size_t visible,
-                        int open_end, bool* utf8_told) {
+                        size_t ascii, int open_end, bool* utf8_told) {
   // nuvprep takes a line as a zero-terminated string: a NUL hides the rest,
   // so only what comes before it is text to check.
   if (visible < length) {
@@ -792,7 +817,6 @@ static void check_bytes(SourceCheck* check, const char* piece, size_t length, si
   }
   // Almost every line is ASCII, which both tests below pass, and so does
   // the ASCII before a line's first other byte (bench: prep).
-  size_t ascii = ascii_prefix(reinterpret_cast<const unsigned char*>(piece), length);
   if (ascii == length) return;
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece) + ascii;
   if (!*utf8_told && is_utf8_beyond_ascii(bytes, length - ascii)) {
@@ -893,13 +917,14 @@ static void keep_raw(SourceChecks* checks) {
   strip_line_end(raw, checks->waiting_text_length);
 }
 
-void check_source_line(SourceChecks* checks, const char* line, size_t length,
-                       size_t text_length_as_string) {
+// check_source_line for a line that is not whole ASCII without a NUL
+// (given |ascii|, the count of ASCII bytes it begins with before a NUL) or
+// that goes on a line begun by the piece before.
+static void check_line_bytes(SourceChecks* checks, const char* line, size_t length,
+                             size_t text_length_as_string, size_t text_length, size_t ascii,
+                             int full) {
   SourceCheck& check = checks->check;
-  int ends_line = line[length - 1] == '\n';
-  size_t text_length = ends_line ? length - 1 : length;
-  // The limit cut the line here: the next piece is the same line.
-  int full = !ends_line && length == kLineLimit - 1;
+  int ends_line = checks->ends_line;
   if (checks->continued && !checks->flagged_long && !(length == 1 && ends_line)) {
     // The cause of what the line's pieces gave comes first.
     if (check.problems != NULL) {
@@ -918,19 +943,42 @@ void check_source_line(SourceChecks* checks, const char* line, size_t length,
   if (checks->continued && checks->split_character) {
     if (text_length > 0 && is_sjis_trail((unsigned char)line[0])) {
       skip = 1;
+      size_t visible = text_length_as_string < text_length ? text_length_as_string : text_length;
+      ascii = visible == 0
+                  ? 0
+                  : ascii_prefix(reinterpret_cast<const unsigned char*>(line) + 1, visible - 1);
     } else {
       add_finding(&check, check.line, kFindNotSjis, checks->raw.get(), strlen(checks->raw.get()));
     }
   }
-  check_bytes(&check, line + skip, text_length - skip, text_length_as_string - skip, full,
+  check_bytes(&check, line + skip, text_length - skip, text_length_as_string - skip, ascii, full,
               &checks->utf8_told);
   checks->split_character = full && sjis_byte_class(line, line + length - 1) == 1;
+  checks->continued = full;
+  if (check.problems == NULL) keep_raw(checks);
+}
+
+void check_source_line(SourceChecks* checks, const char* line, size_t length,
+                       size_t text_length_as_string) {
+  int ends_line = line[length - 1] == '\n';
   checks->waiting = line;
   checks->waiting_length = length;
   checks->waiting_text_length = text_length_as_string;
   checks->ends_line = ends_line;
+  size_t text_length = ends_line ? length - 1 : length;
+  // The limit cut the line here: the next piece is the same line.
+  int full = !ends_line && length == kLineLimit - 1;
+  // The bytes before a NUL are what the checks of the bytes look at: one
+  // pass over them for the ASCII that almost every line is, whole, and
+  // which no check finds anything in (bench: prep).
+  size_t visible = text_length_as_string < text_length ? text_length_as_string : text_length;
+  size_t ascii = ascii_prefix(reinterpret_cast<const unsigned char*>(line), visible);
+  if (ascii != text_length || checks->continued) {
+    return check_line_bytes(checks, line, length, text_length_as_string, text_length, ascii, full);
+  }
+  checks->split_character = 0;  // an ASCII byte is no lead byte
   checks->continued = full;
-  if (check.problems == NULL) keep_raw(checks);
+  if (checks->check.problems == NULL) keep_raw(checks);
 }
 
 // What follows the checks of the waiting line.
