@@ -90,6 +90,39 @@ inline const char* find_byte_in_run(const char* text, size_t length, char byte) 
   return find_byte(text + i, length - i, byte);
 }
 
+// The first |a| or |b| among the |length| bytes at |text|, or null:
+// find_byte_in_run for two bytes in one pass, where a buffer of the source is
+// searched for both (bench: prep).
+inline const char* find_either_byte_in_run(const char* text, size_t length, char a, char b) {
+  const uint64_t pattern_a = 0x0101010101010101u * (unsigned char)a;
+  const uint64_t pattern_b = 0x0101010101010101u * (unsigned char)b;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  const uint64_t ones = 0x0101010101010101u;
+  size_t i = 0;
+  // Both bytes are ASCII (the reader's NUL and 0x1A), so a byte and its XOR
+  // with either pattern have the same high bit: zero_byte_hint of the two,
+  // taken together, needs the high bits cleared once (bench: prep).
+  const bool both_ascii = ((unsigned char)a | (unsigned char)b) < 0x80;
+  for (; both_ascii && i + 32 <= length; i += 32) {
+    uint64_t hint = 0;
+    for (size_t at = i; at < i + 32; at += 8) {
+      uint64_t with_a = load_word(bytes + at) ^ pattern_a;
+      uint64_t with_b = load_word(bytes + at) ^ pattern_b;
+      hint |= ((with_a - ones) | (with_b - ones)) & ~with_a;
+    }
+    if ((hint & 0x8080808080808080u) != 0) break;
+  }
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word = load_word(bytes + i);
+    uint64_t marks = zero_byte_marks(word ^ pattern_a) | zero_byte_marks(word ^ pattern_b);
+    if (marks != 0) return text + i + first_marked_byte(marks);
+  }
+  for (; i < length; ++i) {
+    if (text[i] == a || text[i] == b) return text + i;
+  }
+  return NULL;
+}
+
 // Whether the |length| bytes at |a| and at |b| are the same: memcmp() == 0.
 inline bool same_bytes(const char* a, const char* b, size_t length) {
   const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
