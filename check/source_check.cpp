@@ -981,6 +981,18 @@ void check_source_line(SourceChecks* checks, const char* line, size_t length,
   if (checks->check.problems == NULL) keep_raw(checks);
 }
 
+// check_source_line for a line that the reader found to end in its LF and to
+// hold nothing but ASCII without a NUL, which no check of its bytes finds
+// anything in: only what the line's classification needs (bench: prep).
+static void check_plain_line(SourceChecks* checks, const char* line, size_t length) {
+  checks->waiting = line;
+  checks->waiting_length = length;
+  checks->waiting_text_length = length;
+  checks->ends_line = 1;
+  checks->split_character = 0;
+  if (checks->check.problems == NULL) keep_raw(checks);
+}
+
 // What follows the checks of the waiting line.
 static void end_waiting_line(SourceChecks* checks) {
   ++checks->pieces;
@@ -1028,8 +1040,12 @@ void check_bar_line(SourceChecks* checks, const char* line, BarLineKind kind,
   end_waiting_line(checks);
 }
 
-static void check_line_read(void* checks, const char* line, size_t length, size_t text_length) {
-  check_source_line(static_cast<SourceChecks*>(checks), line, length, text_length);
+static void check_line_read(void* context, const char* line, size_t length, size_t text_length,
+                            int plain) {
+  SourceChecks* checks = static_cast<SourceChecks*>(context);
+  // A piece that goes on a long line has the long line's findings to make.
+  if (plain && !checks->continued) return check_plain_line(checks, line, length);
+  check_source_line(checks, line, length, text_length);
 }
 
 void watch_with_checks(LineReader* reader, SourceChecks* checks) {

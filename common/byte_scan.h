@@ -67,6 +67,59 @@ inline char* find_byte(char* text, size_t length, char byte) {
   return const_cast<char*>(find_byte(static_cast<const char*>(text), length, byte));
 }
 
+// The bits of a word loaded with load_word that come before, in memory, its
+// first byte marked in |marks| (as first_marked_byte takes them); on a
+// big-endian machine the whole word, more than that.
+inline uint64_t bits_before_first_mark(uint64_t marks) {
+  const uint16_t one = 1;
+  unsigned char first;
+  memcpy(&first, &one, 1);
+  if (first == 1) return (marks & (0 - marks)) - 1;  // the bits below the lowest mark
+  return ~(uint64_t)0;
+}
+
+// find_byte that also tells, from the words it loads anyway, whether the
+// bytes before the one found (all |length| when none is) are ASCII: |*ascii|
+// true for sure, false when one may not be. The reader's search for a line's
+// end checks that the line is ASCII in the same pass (bench: prep).
+inline char* find_byte_noting_ascii(char* text, size_t length, char byte, bool* ascii) {
+  const uint64_t pattern = 0x0101010101010101u * (unsigned char)byte;
+  const uint64_t high = 0x8080808080808080u;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  if (length >= 8) {
+    uint64_t seen = 0;  // the bytes looked at, ORed together
+    size_t i = 0;
+    for (; i + 8 < length; i += 8) {
+      uint64_t word = load_word(bytes + i);
+      uint64_t marks = zero_byte_marks(word ^ pattern);
+      if (marks != 0) {
+        *ascii = ((seen | (word & bits_before_first_mark(marks))) & high) == 0;
+        return text + i + first_marked_byte(marks);
+      }
+      seen |= word;
+    }
+    // The last word ends at the end; its bytes before |i| were looked at.
+    uint64_t word = load_word(bytes + length - 8);
+    uint64_t marks = zero_byte_marks(word ^ pattern);
+    if (marks == 0) {
+      *ascii = ((seen | word) & high) == 0;
+      return NULL;
+    }
+    *ascii = ((seen | (word & bits_before_first_mark(marks))) & high) == 0;
+    return text + length - 8 + first_marked_byte(marks);
+  }
+  unsigned char seen = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] == byte) {
+      *ascii = seen < 0x80;
+      return text + i;
+    }
+    seen |= bytes[i];
+  }
+  *ascii = seen < 0x80;
+  return NULL;
+}
+
 // Not 0 when |word| holds a 0 byte: cheaper than zero_byte_marks, which it
 // may mark too many of, for words that almost never do.
 inline uint64_t zero_byte_hint(uint64_t word) {

@@ -131,6 +131,6 @@ size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length) {
   from[length] = '\0';
   reader->start += taken;
   *line = from;
-  if (reader->watch != NULL) reader->watch(reader->watch_context, from, length, *text_length);
+  if (reader->watch != NULL) reader->watch(reader->watch_context, from, length, *text_length, 0);
   return length;
 }

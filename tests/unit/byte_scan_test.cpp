@@ -92,6 +92,29 @@ TEST(ByteScan, FindEitherByteAnswersAsTwoMemchrs) {
   }
 }
 
+// find_byte_noting_ascii finds what memchr finds, and says the bytes before
+// it are ASCII when no byte at all is beyond ASCII, never when one before it
+// is: a byte beyond ASCII at every place before, at and after the LF.
+TEST(ByteScan, FindByteNotingAsciiTellsTheBytesBefore) {
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t lf = 0; lf <= length; ++lf) {
+      for (size_t high = 0; high <= length; ++high) {
+        std::string text(length, 'A');
+        if (lf < length) text[lf] = '\n';
+        if (high < length && high != lf) text[high] = '\x82';
+        bool ascii = false;
+        const char* at = find_byte_noting_ascii(&text[0], length, '\n', &ascii);
+        EXPECT_EQ(memchr(text.data(), '\n', length), at) << lf << " " << high << " of " << length;
+        if (high >= length || high == lf) {
+          EXPECT_TRUE(ascii) << lf << " " << high << " of " << length;
+        } else if (high < lf) {
+          EXPECT_FALSE(ascii) << lf << " " << high << " of " << length;
+        }
+      }
+    }
+  }
+}
+
 // find_byte finds the first of the byte wherever it stands, in texts of
 // every length around a word, among bytes that differ from it in one bit
 // each (the high bit included) and after earlier matches cut off.
