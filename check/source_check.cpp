@@ -449,10 +449,36 @@ static void add_name_finding(SourceCheck* check, const char* name, bool begins_l
   add_line_finding(check, kind, name, nearest);
 }
 
-// A key combination as written with blanks or a full-width plus in it: a
-// finding that names them, suggesting the key without them; 1, or 0 when it
-// holds none.
-static int add_key_finding(SourceCheck* check, const char* key) {
+// Whether each of the |length| bytes at |text| is ASCII from 0x21 to 0x7F:
+// no blank, no double-byte character. Eight at a time, a byte below 0x21
+// borrowing and one from 0x80 on having the high bit; a borrow goes only
+// up from a byte that is below 0x21 itself.
+static bool visible_ascii(const char* text, size_t length) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  const uint64_t below = 0x2121212121212121u;
+  if (length >= 8) {
+    uint64_t marks = 0;
+    for (size_t i = 0; i + 8 < length; i += 8) {
+      uint64_t word = load_word(bytes + i);
+      marks |= (word - below) | word;
+    }
+    // The last word ends at the end, over bytes looked at already.
+    uint64_t word = load_word(bytes + length - 8);
+    marks |= (word - below) | word;
+    return (marks & 0x8080808080808080u) == 0;
+  }
+  for (size_t i = 0; i < length; ++i) {
+    if ((unsigned char)(bytes[i] - 0x21) >= 0x5F) return false;
+  }
+  return true;
+}
+
+// A key combination as written, |length| bytes at |key|, with blanks or a
+// full-width plus in it: a finding that names them, suggesting the key
+// without them; 1, or 0 when it holds none.
+static int add_key_finding(SourceCheck* check, const char* key, size_t length) {
+  // Almost every key is ASCII without a blank (bench: prep).
+  if (visible_ascii(key, length)) return 0;
   std::string cleaned;
   Blanks blanks = find_blanks(key, check->problems == NULL ? &cleaned : NULL);
   FindingKind kind;
@@ -579,7 +605,7 @@ class AccelChecker : public LineChecker {
         check_name(check, parts);
         // Blanks make a modifier word look like no modifier: they are the
         // cause to name.
-        if (add_key_finding(check, parts.label)) return;
+        if (add_key_finding(check, parts.label, parts.value_length)) return;
         add_line_finding(
             check, kFindNotModifier,
             parts.bad_word != NULL && parts.bad_word[0] != '\0' ? parts.bad_word : parts.label);
@@ -588,7 +614,7 @@ class AccelChecker : public LineChecker {
         break;
     }
     if (!check_name(check, parts)) return;
-    add_key_finding(check, parts.label);
+    add_key_finding(check, parts.label, parts.value_length);
     if (parts.words_dropped) add_line_finding(check, kFindTooManyWords, parts.label);
     if (bind_key(&keys_, parts.symbols, parts.symbols_length, parts.id) != parts.id) {
       add_line_finding(check, kFindKeyTaken, parts.label);
