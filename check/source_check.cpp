@@ -666,7 +666,7 @@ class MenuChecker : public LineChecker {
         }
         check_label(check, parts.text, parts.length);
         has_entries();
-        filled_.push_back(false);
+        filled_.push_back(0);
         // A count needs neither line nor label: a menu nested deep stays
         // small in nuvprep (bench: prep, menu deep).
         if (check->problems == NULL) {
@@ -737,13 +737,15 @@ class MenuChecker : public LineChecker {
   }
 
   void has_entries() {
-    if (!filled_.empty()) filled_.back() = true;
+    if (!filled_.empty()) filled_.back() = 1;
   }
 
   unsigned long long open_blocks_ = 0;  // as nuvprep counts them
-  std::vector<bool> filled_;            // the open sub-menus, innermost last: one has entries
-  std::vector<OpenBlock> open_;         // the same, where findings are made, not counted
-  unsigned long ended_at_ = 0;          // the line of the "}" that ended the menu
+  // The open sub-menus, innermost last: 1 when one has entries (bytes, not
+  // the bits of vector<bool>, for the test on every entry: bench: prep).
+  std::vector<unsigned char> filled_;
+  std::vector<OpenBlock> open_;  // the same, where findings are made, not counted
+  unsigned long ended_at_ = 0;   // the line of the "}" that ended the menu
   bool flagged_end_ = false;
 };
 
@@ -752,12 +754,10 @@ static const char* const kButtonKinds[] = {"BUTTON", "DROPDOWN", "CHECK"};
 enum { kButtonKindCount = sizeof kButtonKinds / sizeof kButtonKinds[0] };
 
 // Whether the |length| bytes at |text|, which hold no NUL, are one of
-// kButtonKinds.
+// kButtonKinds: only a kind of that length is compared (bench: prep).
 static bool is_button_kind(const char* text, size_t length) {
   for (const char* known : kButtonKinds) {
-    size_t i = 0;
-    while (i < length && known[i] == text[i]) ++i;  // stops at the end of |known| too
-    if (i == length && known[i] == '\0') return true;
+    if (strlen(known) == length && same_bytes(known, text, length)) return true;
   }
   return false;
 }
