@@ -156,13 +156,15 @@ inline const char* find_either_byte_in_run(const char* text, size_t length, char
   // with either pattern have the same high bit: zero_byte_hint of the two,
   // taken together, needs the high bits cleared once (bench: prep).
   const bool both_ascii = ((unsigned char)a | (unsigned char)b) < 0x80;
+  // The four words of a block written out, not left to the compiler's
+  // unrolling, which -O2 of the Windows build may not do.
   for (; both_ascii && i + 32 <= length; i += 32) {
-    uint64_t hint = 0;
-    for (size_t at = i; at < i + 32; at += 8) {
-      uint64_t with_a = load_word(bytes + at) ^ pattern_a;
-      uint64_t with_b = load_word(bytes + at) ^ pattern_b;
-      hint |= ((with_a - ones) | (with_b - ones)) & ~with_a;
-    }
+    uint64_t w0 = load_word(bytes + i), w1 = load_word(bytes + i + 8);
+    uint64_t w2 = load_word(bytes + i + 16), w3 = load_word(bytes + i + 24);
+    uint64_t a0 = w0 ^ pattern_a, a1 = w1 ^ pattern_a, a2 = w2 ^ pattern_a, a3 = w3 ^ pattern_a;
+    uint64_t b0 = w0 ^ pattern_b, b1 = w1 ^ pattern_b, b2 = w2 ^ pattern_b, b3 = w3 ^ pattern_b;
+    uint64_t hint = (((a0 - ones) | (b0 - ones)) & ~a0) | (((a1 - ones) | (b1 - ones)) & ~a1) |
+                    (((a2 - ones) | (b2 - ones)) & ~a2) | (((a3 - ones) | (b3 - ones)) & ~a3);
     if ((hint & 0x8080808080808080u) != 0) break;
   }
   for (; i + 8 <= length; i += 8) {
