@@ -702,8 +702,10 @@ class MenuChecker : public LineChecker {
         break;
       case kMenuItem:
         check_label(check, parts.key, parts.key_length);
-        if (ends_in_trail_byte(parts.key, parts.key_length) &&
-            parts.key[parts.key_length - 1] == '\\') {
+        // The last byte first: the label is read from its start only when
+        // it is the 0x5C (bench: prep).
+        if (parts.key_length >= 2 && parts.key[parts.key_length - 1] == '\\' &&
+            ends_in_trail_byte(parts.key, parts.key_length)) {
           add_line_finding(check, kFindYenByte, parts.key);
         }
         has_entries();
