@@ -232,10 +232,25 @@ void append_composed(const char16_t* run, size_t count, std::u16string* text) {
   }
 }
 
+const CareBits& care_bits() {
+  static const CareBits care = make_care_bits();
+  return care;
+}
+
 }  // namespace
 
+uint16_t sjis_unmapped_value(uint16_t unit) {
+  char16_t wide = (char16_t)unit;
+  if (is_high_surrogate(wide) || is_low_surrogate(wide)) return kSjisNeedsRun;
+  if (!needs_care(care_bits(), wide)) return '?';
+  for (const JisVariant& jis : kJisVariants) {
+    if (wide == jis.variant) return sjis_value(jis.counterpart);
+  }
+  return kSjisNeedsRun;
+}
+
 void append_sjis(const char16_t* wide, size_t count, std::string* out) {
-  static const CareBits care = make_care_bits();
+  const CareBits& care = care_bits();
   // Every unit that needs care has no code page 932 mapping of its own
   // (SjisTable holds the table to that): text in which every unit maps is
   // converted in one pass (bench: convert).

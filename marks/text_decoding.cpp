@@ -5,6 +5,9 @@
 #include <string.h>
 
 #include "ascii.h"
+#include "encoding_check.h"
+#include "sjis_table.h"
+#include "unicode.h"
 
 // Stores the eight ASCII bytes at |at|, read into |word|, as eight units at
 // |wide|: on a little-endian processor by spreading the word, elsewhere one
@@ -105,4 +108,129 @@ size_t utf16_to_wide(unsigned short* wide, size_t capacity, const unsigned char*
   }
   *text = at;
   return count;
+}
+
+// The code page 932 value of |unit| standing alone, or kSjisNeedsRun.
+static inline uint16_t sjis_alone(uint16_t unit) {
+  uint16_t value = sjis_value(unit);
+  // What needs more than the table is all "?" there.
+  if (value != '?' || unit == '?') return value;
+  return sjis_unmapped_value(unit);
+}
+
+// Stores the code page 932 |value| at |out|, which has room for two bytes,
+// and returns the count that belong to it, without a branch on it: after a
+// one-byte character the second byte stored is the next one's to overwrite.
+static inline size_t store_sjis(uint16_t value, char* out) {
+  size_t two = value > 0xFF;
+  out[0] = (char)(value >> (8 * two));  // the lead byte, or the only one
+  out[1] = (char)value;
+  return 1 + two;
+}
+
+// The length decode_utf8_lenient gives a sequence that |first| starts.
+static size_t lenient_length(unsigned char first) {
+  return first < 0xC0   ? 1
+         : first < 0xE0 ? 2
+         : first < 0xF0 ? 3
+         : first < 0xF8 ? 4
+         : first < 0xFC ? 5
+                        : 6;
+}
+
+// Whether the |length| bytes at |at|, one sequence as decode_utf8_lenient
+// cuts it, are strict UTF-8: for the characters the three-byte loop of
+// utf8_to_sjis does not take.
+static bool strict_sequence(const unsigned char* at, size_t length) {
+  EncodingCheck check;
+  check.sjis = false;
+  check_encoding(&check, at, length);
+  return check.utf8 && check.utf8_needed == 0;
+}
+
+SjisStop utf8_to_sjis(char* out, size_t room, size_t* written, const unsigned char** text,
+                      const unsigned char* limit, const unsigned char* end, size_t straight_run,
+                      bool* strict) {
+  const unsigned char* at = *text;
+  char* to = out;
+  char* const room_end = out + room;
+  // The last character converted and its bytes, where a conversion through
+  // UTF-16 starts when a mark comes after it.
+  const unsigned char* last = NULL;
+  char* last_to = NULL;
+  const unsigned char* three_limit = end - at < 3 ? at : limit < end - 2 ? limit : end - 2;
+  unsigned broken = 0;  // nonzero once a character is not strict UTF-8
+  SjisStop stop = kSjisStopMore;
+  while (at < limit && room_end - to >= 2) {
+    if (straight_run > 0 && ascii_run(at, end, straight_run) >= straight_run) {
+      stop = kSjisStopRun;
+      break;
+    }
+    // ASCII is its own code page 932 byte: copied eight bytes at a time.
+    const unsigned char* ascii = at;
+    while (end - at >= 8 && room_end - to >= 8) {
+      uint64_t word = load_word(at);
+      if (!ascii_word_without_zero(word)) break;
+      memcpy(to, &word, 8);
+      to += 8;
+      at += 8;
+    }
+    while (at < limit && room_end - to >= 2 && ascii_byte_without_zero(*at)) *to++ = (char)*at++;
+    if (at != ascii) last = at - 1, last_to = to - 1;
+    while (at < limit && room_end - to >= 2 && *at >= 0x80) {
+      // The three bytes of kana and kanji, taken in a loop of their own
+      // (bench: convert): strict unless a continuation byte is none or the
+      // form is overlong; a surrogate goes through UTF-16 below.
+      while (at < three_limit && room_end - to >= 2 && (*at & 0xF0) == 0xE0) {
+        unsigned second = at[1], third = at[2];
+        uint16_t unit = (uint16_t)((at[0] & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F));
+        uint16_t value = sjis_value(unit);
+        if (unit == 0 || (value == '?' && unit != '?')) break;
+        broken |= ((second ^ 0x80) | (third ^ 0x80)) & 0xC0;
+        broken |= unit < 0x800;
+        last = at, last_to = to;
+        to += store_sjis(value, to);
+        at += 3;
+      }
+      if (at >= limit || room_end - to < 2 || *at < 0x80) break;
+      uint16_t unit;
+      size_t length = decode_utf8_lenient(at, end, &unit);
+      if (unit == 0) {
+        stop = kSjisStopZero;
+        break;
+      }
+      uint16_t value = sjis_alone(unit);
+      if (value == kSjisNeedsRun) {
+        stop = kSjisStopUnits;
+        break;
+      }
+      if (!strict_sequence(at, length)) broken = 1;
+      last = at, last_to = to;
+      to += store_sjis(value, to);
+      at += length;
+    }
+    if (stop != kSjisStopMore) break;
+    if (at < limit && room_end - to >= 2 && *at == 0) {
+      stop = kSjisStopZero;
+      break;
+    }
+  }
+  bool hold_last = stop == kSjisStopUnits;
+  if (stop == kSjisStopMore && last != NULL && at < end) {
+    // A mark after the last character would change its bytes: the next
+    // character tells, or when more bytes are to come for it, the last one
+    // waits for them.
+    if ((size_t)(end - at) < lenient_length(*at) && limit < end) {
+      hold_last = true;
+    } else {
+      uint16_t unit;
+      decode_utf8_lenient(at, end, &unit);
+      if (unit != 0 && sjis_alone(unit) == kSjisNeedsRun) stop = kSjisStopUnits, hold_last = true;
+    }
+  }
+  if (hold_last && last != NULL) at = last, to = last_to;
+  if (broken) *strict = false;
+  *written = (size_t)(to - out);
+  *text = at;
+  return stop;
 }
