@@ -140,8 +140,19 @@ static size_t lenient_length(unsigned char first) {
 
 // Whether the |length| bytes at |at|, one sequence as decode_utf8_lenient
 // cuts it, are strict UTF-8: for the characters the three-byte loop of
-// utf8_to_sjis does not take.
+// utf8_to_sjis does not take. Two and three bytes are told here, the rare
+// rest by the check itself.
 static bool strict_sequence(const unsigned char* at, size_t length) {
+  unsigned char first = at[0];
+  if (first < 0x80) return true;
+  if (first >= 0xC2 && first <= 0xDF && length == 2) return (at[1] & 0xC0) == 0x80;
+  if (first >= 0xE0 && first <= 0xEF && length == 3) {
+    unsigned char second = at[1];
+    if ((second & 0xC0) != 0x80 || (at[2] & 0xC0) != 0x80) return false;
+    if (first == 0xE0) return second >= 0xA0;  // overlong below
+    if (first == 0xED) return second < 0xA0;   // surrogates above
+    return true;
+  }
   EncodingCheck check;
   check.sjis = false;
   check_encoding(&check, at, length);
@@ -160,6 +171,9 @@ SjisStop utf8_to_sjis(char* out, size_t room, size_t* written, const unsigned ch
   char* last_to = NULL;
   const unsigned char* three_limit = end - at < 3 ? at : limit < end - 2 ? limit : end - 2;
   unsigned broken = 0;  // nonzero once a character is not strict UTF-8
+  // The three-byte loop's continuation bytes with their top bit flipped,
+  // all together: the next bit set once one of them is none.
+  unsigned not_continuation = 0;
   SjisStop stop = kSjisStopMore;
   while (at < limit && room_end - to >= 2) {
     if (straight_run > 0 && ascii_run(at, end, straight_run) >= straight_run) {
@@ -179,17 +193,25 @@ SjisStop utf8_to_sjis(char* out, size_t room, size_t* written, const unsigned ch
     if (at != ascii) last = at - 1, last_to = to - 1;
     while (at < limit && room_end - to >= 2 && *at >= 0x80) {
       // The three bytes of kana and kanji, taken in a loop of their own
-      // (bench: convert): strict unless a continuation byte is none or the
-      // form is overlong; a surrogate goes through UTF-16 below.
-      while (at < three_limit && room_end - to >= 2 && (*at & 0xF0) == 0xE0) {
+      // (bench: convert) while two bytes for each fit. It takes the lead
+      // bytes 0xE1 to 0xEF, which have no overlong form, and characters of
+      // two code page 932 bytes: the rest (a value 0, "?" or another one-
+      // byte value, no mapping, a surrogate) goes below. Its sequences are
+      // strict unless a continuation byte is none.
+      size_t fit = (size_t)(room_end - to) / 2 * 3;
+      const unsigned char* fast_end = at >= three_limit                  ? at
+                                      : (size_t)(three_limit - at) < fit ? three_limit
+                                                                         : at + fit;
+      while (at < fast_end && (unsigned)(at[0] - 0xE1) <= 0xEF - 0xE1) {
         unsigned second = at[1], third = at[2];
-        uint16_t unit = (uint16_t)((at[0] & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F));
-        uint16_t value = sjis_value(unit);
-        if (unit == 0 || (value == '?' && unit != '?')) break;
-        broken |= ((second ^ 0x80) | (third ^ 0x80)) & 0xC0;
-        broken |= unit < 0x800;
+        unsigned unit = (at[0] & 0x0Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu);
+        uint16_t value = sjis_value((uint16_t)unit);
+        if (value <= 0xFF) break;
+        not_continuation |= (second ^ 0x80) | (third ^ 0x80);
         last = at, last_to = to;
-        to += store_sjis(value, to);
+        to[0] = (char)(value >> 8);
+        to[1] = (char)value;
+        to += 2;
         at += 3;
       }
       if (at >= limit || room_end - to < 2 || *at < 0x80) break;
@@ -229,7 +251,7 @@ SjisStop utf8_to_sjis(char* out, size_t room, size_t* written, const unsigned ch
     }
   }
   if (hold_last && last != NULL) at = last, to = last_to;
-  if (broken) *strict = false;
+  if (broken || (not_continuation & 0xC0) != 0) *strict = false;
   *written = (size_t)(to - out);
   *text = at;
   return stop;

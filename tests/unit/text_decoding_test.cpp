@@ -231,11 +231,12 @@ TEST(TextDecoding, StraightConversionMatchesTheWayThroughUtf16) {
       BYTES("e\xcc\x81 \xe3\x80\x9c\xe3\x82\x99 \xcc\x81"),    // after ASCII, a variant, alone
       BYTES("\xed\xa0\x80\xed\xb0\x80\xcc\x81\xed\xb0\x80z"),  // a pair and a mark, a lone half
       BYTES("\xe3\x81\x82\0\xe3\x81\x82"),
-      BYTES("\xe3\x81\x82\xc0\x80z"),      // a zero of two bytes
-      BYTES("\xe3\x81\x82\xe0\x80\x80z"),  // and of three
-      BYTES("\xe0\x81\x81"),               // overlong "A"
-      BYTES("\xe0\x9f\xbf"),               // overlong U+07FF
-      BYTES("\xe3\x41\x42"),               // no continuation bytes: U+3042 all the same
+      BYTES("\xe3\x81\x82\xc0\x80z"),                 // a zero of two bytes
+      BYTES("\xe3\x81\x82\xe0\x80\x80z"),             // and of three
+      BYTES("\xef\xbd\xb1\xe0\xa0\x80\xed\x9f\xbf"),  // half-width, no mapping, strict
+      BYTES("\xe0\x81\x81"),                          // overlong "A"
+      BYTES("\xe0\x9f\xbf"),                          // overlong U+07FF
+      BYTES("\xe3\x41\x42"),                          // no continuation bytes: U+3042 all the same
       BYTES("\xc1\x81\xe3\x81\x82"),
       BYTES("\xa7\xb0"),  // stray continuation bytes
       BYTES("\xf0\x9f\x98\x80\xf8\x88\x80\x80\x80\xfc\x84\x80\x80\x80\x80\xf5\x80\x80\x80"),
