@@ -6,15 +6,28 @@
 
 #include <stdint.h>
 
-// The units are cut into blocks of 256 by their high byte; every block
-// without a mapping is block 0, all "?". A value is the byte of a one-byte
-// character, or lead << 8 | trail.
+// The units are cut into blocks of 256 by their high byte, which
+// kSjisValues holds one after the other; every block without a mapping is
+// block 0, all "?". A value is the byte of a one-byte character, or
+// lead << 8 | trail.
 extern const uint8_t kSjisBlockOf[256];
-extern const uint16_t kSjisBlocks[][256];
+extern const uint16_t kSjisValues[];
 
 // The code page 932 value of |unit|, as the table holds it.
 inline uint16_t sjis_value(uint16_t unit) {
-  return kSjisBlocks[kSjisBlockOf[unit >> 8]][unit & 0xFF];
+  return kSjisValues[kSjisBlockOf[unit >> 8] << 8 | (unit & 0xFF)];
+}
+
+// Where in kSjisValues the 64 units start that the low four bits of a
+// three-byte UTF-8 sequence's lead byte and the low six of its second byte
+// begin, (lead & 0x0F) << 6 | (second & 0x3F): a way to the value that
+// skips putting the unit together (bench: convert).
+extern const uint16_t kSjisThreeByteRows[1024];
+
+// The code page 932 value of the unit of the three bytes |lead|, |second|,
+// |third| read as UTF-8 with only their low bits: sjis_value's.
+inline uint16_t sjis_value_of_three(unsigned lead, unsigned second, unsigned third) {
+  return kSjisValues[kSjisThreeByteRows[(lead & 0x0Fu) << 6 | (second & 0x3Fu)] | (third & 0x3Fu)];
 }
 
 // Converts the |count| UTF-16 units at |wide| to code page 932 through the

@@ -204,8 +204,7 @@ SjisStop utf8_to_sjis(char* out, size_t room, size_t* written, const unsigned ch
                                                                          : at + fit;
       while (at < fast_end && (unsigned)(at[0] - 0xE1) <= 0xEF - 0xE1) {
         unsigned second = at[1], third = at[2];
-        unsigned unit = (at[0] & 0x0Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu);
-        uint16_t value = sjis_value((uint16_t)unit);
+        uint16_t value = sjis_value_of_three(at[0], second, third);
         if (value <= 0xFF) break;
         not_continuation |= (second ^ 0x80) | (third ^ 0x80);
         last = at, last_to = to;
