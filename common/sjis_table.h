@@ -18,16 +18,17 @@ inline uint16_t sjis_value(uint16_t unit) {
   return kSjisValues[kSjisBlockOf[unit >> 8] << 8 | (unit & 0xFF)];
 }
 
-// Where in kSjisValues the 64 units start that the low four bits of a
-// three-byte UTF-8 sequence's lead byte and the low six of its second byte
-// begin, (lead & 0x0F) << 6 | (second & 0x3F): a way to the value that
-// skips putting the unit together (bench: convert).
-extern const uint16_t kSjisThreeByteRows[1024];
+// Where in kSjisValues the 64 units start that a three-byte UTF-8
+// sequence's lead byte (its low four bits) and second byte (its low six)
+// begin, at (lead - 0xE0) << 8 | second: a way to the value that skips
+// putting the unit together (bench: convert).
+extern const uint16_t kSjisThreeByteRows[16 * 256];
 
-// The code page 932 value of the unit of the three bytes |lead|, |second|,
-// |third| read as UTF-8 with only their low bits: sjis_value's.
+// The code page 932 value of the unit of the three bytes |lead| (0xE0 to
+// 0xEF), |second| and |third| read as UTF-8 with only their low bits:
+// sjis_value's.
 inline uint16_t sjis_value_of_three(unsigned lead, unsigned second, unsigned third) {
-  return kSjisValues[kSjisThreeByteRows[(lead & 0x0Fu) << 6 | (second & 0x3Fu)] | (third & 0x3Fu)];
+  return kSjisValues[kSjisThreeByteRows[(lead - 0xE0) << 8 | second] | (third & 0x3Fu)];
 }
 
 // Converts the |count| UTF-16 units at |wide| to code page 932 through the

@@ -202,17 +202,18 @@ SjisStop utf8_to_sjis(char* out, size_t room, size_t* written, const unsigned ch
       const unsigned char* fast_end = at >= three_limit                  ? at
                                       : (size_t)(three_limit - at) < fit ? three_limit
                                                                          : at + fit;
+      const unsigned char* three_start = at;
       while (at < fast_end && (unsigned)(at[0] - 0xE1) <= 0xEF - 0xE1) {
         unsigned second = at[1], third = at[2];
         uint16_t value = sjis_value_of_three(at[0], second, third);
         if (value <= 0xFF) break;
         not_continuation |= (second ^ 0x80) | (third ^ 0x80);
-        last = at, last_to = to;
         to[0] = (char)(value >> 8);
         to[1] = (char)value;
         to += 2;
         at += 3;
       }
+      if (at != three_start) last = at - 3, last_to = to - 2;
       if (at >= limit || room_end - to < 2 || *at < 0x80) break;
       uint16_t unit;
       size_t length = decode_utf8_lenient(at, end, &unit);
