@@ -4,6 +4,7 @@
 #ifndef NUV_COMMON_SJIS_TABLE_H
 #define NUV_COMMON_SJIS_TABLE_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 // The units are cut into blocks of 256 by their high byte, which
@@ -16,6 +17,17 @@ extern const uint16_t kSjisValues[];
 // The code page 932 value of |unit|, as the table holds it.
 inline uint16_t sjis_value(uint16_t unit) {
   return kSjisValues[kSjisBlockOf[unit >> 8] << 8 | (unit & 0xFF)];
+}
+
+// Stores the code page 932 |value| at |out|, which has room for two bytes,
+// and returns the count that belong to it, without a branch on the count:
+// after a one-byte character the second byte stored is the next one's to
+// overwrite.
+inline size_t store_sjis_value(uint16_t value, char* out) {
+  size_t two = value > 0xFF;
+  out[0] = (char)(value >> (8 * two));  // the lead byte, or the only one
+  out[1] = (char)value;
+  return 1 + two;
 }
 
 // Where in kSjisValues the 64 units start that a three-byte UTF-8

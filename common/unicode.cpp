@@ -104,10 +104,7 @@ static inline void store_ascii_units(uint64_t word, char* ansi) {
 static inline size_t store_unit(uint16_t unit, char* ansi, unsigned* unmapped) {
   uint16_t value = sjis_value(unit);
   *unmapped |= (unsigned)(value == '?') & (unsigned)(unit != '?');
-  size_t two = value > 0xFF;
-  ansi[0] = (char)(value >> (8 * two));  // the lead byte, or the only one
-  ansi[1] = (char)value;
-  return 1 + two;
+  return store_sjis_value(value, ansi);
 }
 
 // Stores the code page 932 bytes of the |count| units at |wide| at |ansi|,

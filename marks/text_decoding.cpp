@@ -118,16 +118,6 @@ static inline uint16_t sjis_alone(uint16_t unit) {
   return sjis_unmapped_value(unit);
 }
 
-// Stores the code page 932 |value| at |out|, which has room for two bytes,
-// and returns the count that belong to it, without a branch on it: after a
-// one-byte character the second byte stored is the next one's to overwrite.
-static inline size_t store_sjis(uint16_t value, char* out) {
-  size_t two = value > 0xFF;
-  out[0] = (char)(value >> (8 * two));  // the lead byte, or the only one
-  out[1] = (char)value;
-  return 1 + two;
-}
-
 // The length decode_utf8_lenient gives a sequence that |first| starts.
 static size_t lenient_length(unsigned char first) {
   return first < 0xC0   ? 1
@@ -228,7 +218,7 @@ SjisStop utf8_to_sjis(char* out, size_t room, size_t* written, const unsigned ch
       }
       if (!strict_sequence(at, length)) broken = 1;
       last = at, last_to = to;
-      to += store_sjis(value, to);
+      to += store_sjis_value(value, to);
       at += length;
     }
     if (stop != kSjisStopMore) break;
