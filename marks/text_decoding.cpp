@@ -194,10 +194,12 @@ SjisStop utf8_to_sjis(char* out, size_t room, size_t* written, const unsigned ch
                                                                          : at + fit;
       const unsigned char* three_start = at;
       while (at < fast_end && (unsigned)(at[0] - 0xE1) <= 0xEF - 0xE1) {
-        unsigned second = at[1], third = at[2];
+        // The way to the value reads only the low six bits of these two:
+        // flipped once, the top ones serve the check as well.
+        unsigned second = at[1] ^ 0x80u, third = at[2] ^ 0x80u;
         uint16_t value = sjis_value_of_three(at[0], second, third);
         if (value <= 0xFF) break;
-        not_continuation |= (second ^ 0x80) | (third ^ 0x80);
+        not_continuation |= second | third;
         to[0] = (char)(value >> 8);
         to[1] = (char)value;
         to += 2;
