@@ -93,8 +93,7 @@ size_t utf16_to_wide(unsigned short* wide, size_t capacity, const unsigned char*
                      const unsigned char* limit, const unsigned char* end, bool big_endian);
 
 // The length of the run of ASCII other than the zero byte at |at|, before
-// |end|: all of it, or at least |most| bytes when it is longer (it is
-// measured eight bytes at a time, so it may reach up to seven past |most|).
+// |end|: all of it, or |most| bytes when it is longer.
 size_t ascii_run(const unsigned char* at, const unsigned char* end, size_t most);
 
 #endif  // NUV_MARKS_TEXT_DECODING_H
