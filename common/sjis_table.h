@@ -4,17 +4,43 @@
 #ifndef NUV_COMMON_SJIS_TABLE_H
 #define NUV_COMMON_SJIS_TABLE_H
 
+#include <stddef.h>
 #include <stdint.h>
 
-// The units are cut into blocks of 256 by their high byte; every block
-// without a mapping is block 0, all "?". A value is the byte of a one-byte
-// character, or lead << 8 | trail.
+// The units are cut into blocks of 256 by their high byte, which
+// kSjisValues holds one after the other; every block without a mapping is
+// block 0, all "?". A value is the byte of a one-byte character, or
+// lead << 8 | trail.
 extern const uint8_t kSjisBlockOf[256];
-extern const uint16_t kSjisBlocks[][256];
+extern const uint16_t kSjisValues[];
 
 // The code page 932 value of |unit|, as the table holds it.
 inline uint16_t sjis_value(uint16_t unit) {
-  return kSjisBlocks[kSjisBlockOf[unit >> 8]][unit & 0xFF];
+  return kSjisValues[kSjisBlockOf[unit >> 8] << 8 | (unit & 0xFF)];
+}
+
+// Stores the code page 932 |value| at |out|, which has room for two bytes,
+// and returns the count that belong to it, without a branch on the count:
+// after a one-byte character the second byte stored is the next one's to
+// overwrite.
+inline size_t store_sjis_value(uint16_t value, char* out) {
+  size_t two = value > 0xFF;
+  out[0] = (char)(value >> (8 * two));  // the lead byte, or the only one
+  out[1] = (char)value;
+  return 1 + two;
+}
+
+// Where in kSjisValues the 64 units start that a three-byte UTF-8
+// sequence's lead byte (its low four bits) and second byte (its low six)
+// begin, at (lead - 0xE0) << 8 | second: a way to the value that skips
+// putting the unit together (bench: convert).
+extern const uint16_t kSjisThreeByteRows[16 * 256];
+
+// The code page 932 value of the unit of the three bytes |lead| (0xE0 to
+// 0xEF), |second| and |third| read as UTF-8 with only their low bits:
+// sjis_value's.
+inline uint16_t sjis_value_of_three(unsigned lead, unsigned second, unsigned third) {
+  return kSjisValues[kSjisThreeByteRows[(lead - 0xE0) << 8 | second] | (third & 0x3Fu)];
 }
 
 // Converts the |count| UTF-16 units at |wide| to code page 932 through the

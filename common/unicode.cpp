@@ -104,10 +104,7 @@ static inline void store_ascii_units(uint64_t word, char* ansi) {
 static inline size_t store_unit(uint16_t unit, char* ansi, unsigned* unmapped) {
   uint16_t value = sjis_value(unit);
   *unmapped |= (unsigned)(value == '?') & (unsigned)(unit != '?');
-  size_t two = value > 0xFF;
-  ansi[0] = (char)(value >> (8 * two));  // the lead byte, or the only one
-  ansi[1] = (char)value;
-  return 1 + two;
+  return store_sjis_value(value, ansi);
 }
 
 // Stores the code page 932 bytes of the |count| units at |wide| at |ansi|,
@@ -232,10 +229,25 @@ void append_composed(const char16_t* run, size_t count, std::u16string* text) {
   }
 }
 
+const CareBits& care_bits() {
+  static const CareBits care = make_care_bits();
+  return care;
+}
+
 }  // namespace
 
+uint16_t sjis_unmapped_value(uint16_t unit) {
+  char16_t wide = (char16_t)unit;
+  if (is_high_surrogate(wide) || is_low_surrogate(wide)) return kSjisNeedsRun;
+  if (!needs_care(care_bits(), wide)) return '?';
+  for (const JisVariant& jis : kJisVariants) {
+    if (wide == jis.variant) return sjis_value(jis.counterpart);
+  }
+  return kSjisNeedsRun;
+}
+
 void append_sjis(const char16_t* wide, size_t count, std::string* out) {
-  static const CareBits care = make_care_bits();
+  const CareBits& care = care_bits();
   // Every unit that needs care has no code page 932 mapping of its own
   // (SjisTable holds the table to that): text in which every unit maps is
   // converted in one pass (bench: convert).

@@ -41,6 +41,13 @@ bool is_combining_mark(uint32_t unit);
 // byte 0.
 void append_sjis(const char16_t* wide, size_t count, std::string* out);
 
+// What append_sjis makes of the unit |unit| that the code page 932 table
+// (sjis_table.h) leaves unmapped, when no combining mark follows it: a JIS
+// variant's counterpart's value, "?" for the others, or kSjisNeedsRun for a
+// combining mark or a surrogate, whose bytes depend on the units around it.
+enum { kSjisNeedsRun = 0xFFFF };
+uint16_t sjis_unmapped_value(uint16_t unit);
+
 // How many units at the end of the |count| at |wide| a conversion in pieces
 // keeps back for the next piece, so that a mark at its start still meets
 // the character it belongs to and a surrogate pair is never cut: the last

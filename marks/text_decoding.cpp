@@ -5,6 +5,9 @@
 #include <string.h>
 
 #include "ascii.h"
+#include "encoding_check.h"
+#include "sjis_table.h"
+#include "unicode.h"
 
 // Stores the eight ASCII bytes at |at|, read into |word|, as eight units at
 // |wide|: on a little-endian processor by spreading the word, elsewhere one
@@ -27,9 +30,11 @@ static inline void store_ascii_bytes(uint64_t word, const unsigned char* at, uns
 }
 
 size_t ascii_run(const unsigned char* at, const unsigned char* end, size_t most) {
+  // One bound for both loops: the run is measured to |most| at the most.
+  const unsigned char* stop = (size_t)(end - at) > most ? at + most : end;
   const unsigned char* p = at;
-  while (end - p >= 8 && (size_t)(p - at) < most && ascii_word_without_zero(load_word(p))) p += 8;
-  while (p < end && (size_t)(p - at) < most && ascii_byte_without_zero(*p)) ++p;
+  while (stop - p >= 8 && ascii_word_without_zero(load_word(p))) p += 8;
+  while (p < stop && ascii_byte_without_zero(*p)) ++p;
   return (size_t)(p - at);
 }
 
@@ -105,4 +110,157 @@ size_t utf16_to_wide(unsigned short* wide, size_t capacity, const unsigned char*
   }
   *text = at;
   return count;
+}
+
+// The code page 932 value of |unit| standing alone, or kSjisNeedsRun.
+static inline uint16_t sjis_alone(uint16_t unit) {
+  uint16_t value = sjis_value(unit);
+  // What needs more than the table is all "?" there.
+  if (value != '?' || unit == '?') return value;
+  return sjis_unmapped_value(unit);
+}
+
+// Whether the |length| bytes at |at|, before |end|, are all ASCII other
+// than 0: ascii_run(at, end, length) >= length, with no run measured.
+static inline bool ascii_ahead(const unsigned char* at, const unsigned char* end, size_t length) {
+  if ((size_t)(end - at) < length) return false;
+  size_t i = 0;
+  for (; length - i >= 8; i += 8) {
+    if (!ascii_word_without_zero(load_word(at + i))) return false;
+  }
+  for (; i < length; ++i) {
+    if (!ascii_byte_without_zero(at[i])) return false;
+  }
+  return true;
+}
+
+// The length decode_utf8_lenient gives a sequence that |first| starts.
+static size_t lenient_length(unsigned char first) {
+  return first < 0xC0   ? 1
+         : first < 0xE0 ? 2
+         : first < 0xF0 ? 3
+         : first < 0xF8 ? 4
+         : first < 0xFC ? 5
+                        : 6;
+}
+
+// Whether the |length| bytes at |at|, one sequence as decode_utf8_lenient
+// cuts it, are strict UTF-8: for the characters the three-byte loop of
+// utf8_to_sjis does not take. Two and three bytes are told here, the rare
+// rest by the check itself.
+static bool strict_sequence(const unsigned char* at, size_t length) {
+  unsigned char first = at[0];
+  if (first < 0x80) return true;
+  if (first >= 0xC2 && first <= 0xDF && length == 2) return (at[1] & 0xC0) == 0x80;
+  if (first >= 0xE0 && first <= 0xEF && length == 3) {
+    unsigned char second = at[1];
+    if ((second & 0xC0) != 0x80 || (at[2] & 0xC0) != 0x80) return false;
+    if (first == 0xE0) return second >= 0xA0;  // overlong below
+    if (first == 0xED) return second < 0xA0;   // surrogates above
+    return true;
+  }
+  EncodingCheck check;
+  check.sjis = false;
+  check_encoding(&check, at, length);
+  return check.utf8 && check.utf8_needed == 0;
+}
+
+SjisStop utf8_to_sjis(char* out, size_t room, size_t* written, const unsigned char** text,
+                      const unsigned char* limit, const unsigned char* end, size_t straight_run,
+                      bool* strict) {
+  const unsigned char* at = *text;
+  char* to = out;
+  char* const room_end = out + room;
+  // The last character converted and its bytes, where a conversion through
+  // UTF-16 starts when a mark comes after it.
+  const unsigned char* last = NULL;
+  char* last_to = NULL;
+  const unsigned char* three_limit = end - at < 3 ? at : limit < end - 2 ? limit : end - 2;
+  unsigned broken = 0;  // nonzero once a character is not strict UTF-8
+  // The three-byte loop's continuation bytes with their top bit flipped,
+  // all together: the next bit set once one of them is none.
+  unsigned not_continuation = 0;
+  SjisStop stop = kSjisStopMore;
+  while (at < limit && room_end - to >= 2) {
+    if (straight_run > 0 && ascii_ahead(at, end, straight_run)) {
+      stop = kSjisStopRun;
+      break;
+    }
+    // ASCII is its own code page 932 byte: copied eight bytes at a time.
+    const unsigned char* ascii = at;
+    while (end - at >= 8 && room_end - to >= 8) {
+      uint64_t word = load_word(at);
+      if (!ascii_word_without_zero(word)) break;
+      memcpy(to, &word, 8);
+      to += 8;
+      at += 8;
+    }
+    while (at < limit && room_end - to >= 2 && ascii_byte_without_zero(*at)) *to++ = (char)*at++;
+    if (at != ascii) last = at - 1, last_to = to - 1;
+    while (at < limit && room_end - to >= 2 && *at >= 0x80) {
+      // The three bytes of kana and kanji, taken in a loop of their own
+      // (bench: convert) while two bytes for each fit. It takes the lead
+      // bytes 0xE1 to 0xEF, which have no overlong form, and characters of
+      // two code page 932 bytes: the rest (a value 0, "?" or another one-
+      // byte value, no mapping, a surrogate) goes below. Its sequences are
+      // strict unless a continuation byte is none.
+      size_t fit = (size_t)(room_end - to) / 2 * 3;
+      const unsigned char* fast_end = at >= three_limit                  ? at
+                                      : (size_t)(three_limit - at) < fit ? three_limit
+                                                                         : at + fit;
+      const unsigned char* three_start = at;
+      while (at < fast_end && (unsigned)(at[0] - 0xE1) <= 0xEF - 0xE1) {
+        // The way to the value reads only the low six bits of these two:
+        // flipped once, the top ones serve the check as well.
+        unsigned second = at[1] ^ 0x80u, third = at[2] ^ 0x80u;
+        uint16_t value = sjis_value_of_three(at[0], second, third);
+        if (value <= 0xFF) break;
+        not_continuation |= second | third;
+        to[0] = (char)(value >> 8);
+        to[1] = (char)value;
+        to += 2;
+        at += 3;
+      }
+      if (at != three_start) last = at - 3, last_to = to - 2;
+      if (at >= limit || room_end - to < 2 || *at < 0x80) break;
+      uint16_t unit;
+      size_t length = decode_utf8_lenient(at, end, &unit);
+      if (unit == 0) {
+        stop = kSjisStopZero;
+        break;
+      }
+      uint16_t value = sjis_alone(unit);
+      if (value == kSjisNeedsRun) {
+        stop = kSjisStopUnits;
+        break;
+      }
+      if (!strict_sequence(at, length)) broken = 1;
+      last = at, last_to = to;
+      to += store_sjis_value(value, to);
+      at += length;
+    }
+    if (stop != kSjisStopMore) break;
+    if (at < limit && room_end - to >= 2 && *at == 0) {
+      stop = kSjisStopZero;
+      break;
+    }
+  }
+  bool hold_last = stop == kSjisStopUnits;
+  if (stop == kSjisStopMore && last != NULL && at < end) {
+    // A mark after the last character would change its bytes: the next
+    // character tells, or when more bytes are to come for it, the last one
+    // waits for them.
+    if ((size_t)(end - at) < lenient_length(*at) && limit < end) {
+      hold_last = true;
+    } else {
+      uint16_t unit;
+      decode_utf8_lenient(at, end, &unit);
+      if (unit != 0 && sjis_alone(unit) == kSjisNeedsRun) stop = kSjisStopUnits, hold_last = true;
+    }
+  }
+  if (hold_last && last != NULL) at = last, to = last_to;
+  if (broken || (not_continuation & 0xC0) != 0) *strict = false;
+  *written = (size_t)(to - out);
+  *text = at;
+  return stop;
 }

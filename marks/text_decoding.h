@@ -63,6 +63,28 @@ inline size_t decode_utf8_lenient(const unsigned char* at, const unsigned char* 
 size_t utf8_to_wide(unsigned short* wide, size_t capacity, const unsigned char** text,
                     const unsigned char* limit, const unsigned char* end, size_t straight_run);
 
+// Why utf8_to_sjis stopped: |more| room or bytes are needed (at the end of
+// the text, it is done), |run| before a run of ASCII as utf8_to_wide stops,
+// |zero| at a character of value 0, |units| where the text must go through
+// utf8_to_wide and append_sjis (common/unicode.h) instead.
+enum SjisStop { kSjisStopMore, kSjisStopRun, kSjisStopZero, kSjisStopUnits };
+
+// Converts the UTF-8 text from |*text| straight to code page 932 bytes at
+// |out|, which has room for |room|: each character as decode_utf8_lenient
+// reads it with the bytes ending at |end| and as append_sjis converts it
+// when it stands alone. Stops once |*text| has reached |limit|, before the
+// first character of value 0 and before a run of |straight_run| ASCII bytes
+// as utf8_to_wide does, and before the character before a combining mark or
+// a surrogate, whose bytes depend on the characters around them (at that
+// one when nothing came before it in this call). Where it stops for room or
+// for |limit|, a last character that a mark may follow is left for the next
+// call. Sets |*written| to the bytes stored, moves |*text| past their
+// characters, and sets |*strict| false when one of them is not strict UTF-8
+// (encoding_check.h), which all of them together then are not.
+SjisStop utf8_to_sjis(char* out, size_t room, size_t* written, const unsigned char** text,
+                      const unsigned char* limit, const unsigned char* end, size_t straight_run,
+                      bool* strict);
+
 // Decodes the UTF-16 text from |*text| up to a unit of value 0, in the byte
 // order given, as utf8_to_wide does UTF-8, with its contract (no
 // |straight_run|). A character beyond 16 bits, a lone surrogate and an odd
@@ -71,8 +93,7 @@ size_t utf16_to_wide(unsigned short* wide, size_t capacity, const unsigned char*
                      const unsigned char* limit, const unsigned char* end, bool big_endian);
 
 // The length of the run of ASCII other than the zero byte at |at|, before
-// |end|: all of it, or at least |most| bytes when it is longer (it is
-// measured eight bytes at a time, so it may reach up to seven past |most|).
+// |end|: all of it, or |most| bytes when it is longer.
 size_t ascii_run(const unsigned char* at, const unsigned char* end, size_t most);
 
 #endif  // NUV_MARKS_TEXT_DECODING_H

@@ -45,6 +45,8 @@ struct Source {
   size_t total = 0;
   size_t expected = 0;
   EncodingCheck check;  // what every byte read so far is
+  // False while the decoding checks the UTF-8 itself, as it reads each byte.
+  bool check_reads = true;
 
   Source() = default;
   Source(const Source&) = delete;
@@ -107,7 +109,7 @@ static ReadResult read_more(Source* source, bool whole) {
     }
     size_t got =
         fread(source->bytes + source->end, 1, source->capacity - source->end, source->file);
-    check_encoding(&source->check, source->bytes + source->end, got);
+    if (source->check_reads) check_encoding(&source->check, source->bytes + source->end, got);
     source->end += got;
     source->total += got;
     if (source->total >= kLargestSource) return kReadNoMemory;
@@ -137,6 +139,8 @@ static const size_t kStraightRun = 16;
 // holds. kReadOn, or what read_more answered when it failed.
 static ReadResult convert_text(Source* source, int utf16, PageWriter* writer) {
   unsigned short wide[kPieceUnits];
+  char sjis[2 * kPieceUnits];  // UTF-8 converted straight to code page 932
+  bool through_units = false;  // where utf8_to_sjis stopped, UTF-16 is needed
   std::string piece;
   piece.reserve(2 * kPieceUnits + 64);  // at most two bytes a unit, as a rule
   // A piece reads at most this far past where its last character starts.
@@ -163,10 +167,23 @@ static ReadResult convert_text(Source* source, int utf16, PageWriter* writer) {
       }
     }
     const unsigned char* limit = source->file != NULL ? end - lookahead : end;
+    if (!utf16 && carried == 0 && !through_units) {
+      size_t written = 0;
+      SjisStop stop = utf8_to_sjis(sjis, sizeof sjis, &written, &at, limit, end, kStraightRun,
+                                   &source->check.utf8);
+      source->start = (size_t)(at - source->bytes);
+      if (written > 0) page_append(writer, sjis, written);
+      through_units = stop == kSjisStopUnits;
+      ended = stop == kSjisStopZero || (stop == kSjisStopMore && source->file == NULL && at == end);
+      continue;
+    }
+    through_units = false;
+    const unsigned char* before = at;
     size_t capacity = kPieceUnits - carried;
     size_t count = utf16 ? utf16_to_wide(wide + carried, capacity, &at, limit, end, utf16 == 2)
                          : utf8_to_wide(wide + carried, capacity, &at, limit, end, kStraightRun);
     source->start = (size_t)(at - source->bytes);
+    if (!utf16 && source->check.utf8) check_encoding(&source->check, before, (size_t)(at - before));
     // Short of the piece before the limit: before a long run of ASCII, or
     // at a character of value 0 or the end of the file.
     bool before_run = count < capacity && at < limit && ascii_byte_without_zero(*at);
@@ -184,11 +201,15 @@ static ReadResult convert_text(Source* source, int utf16, PageWriter* writer) {
     }
     if (carried) memmove(wide, wide + count, carried * sizeof *wide);
   }
+  // The check goes on past the end of the text, over the rest of the file.
+  source->check_reads = true;
+  check_encoding(&source->check, source->bytes + source->start, source->end - source->start);
   while (source->file != NULL) {
     source->start = source->end;
     ReadResult result = read_more(source, false);
     if (result != kReadOn) return result;
   }
+  finish_encoding_check(&source->check);
   return kReadOn;
 }
 
@@ -380,6 +401,7 @@ int convert_utf8_file(const char* source_path, const char* output_path, StepFail
   // Only UTF-8 is checked as the text is converted; whether a file that is
   // no UTF-8 is Shift-JIS is found as it is kept whole.
   source.check.sjis = false;
+  source.check_reads = false;  // the decoding checks what it decodes
   source.bytes = (unsigned char*)malloc(kReadPiece);
   if (source.bytes == NULL) return fail_step(outcome, kMsgCannotConvert, "");
   source.file = open_file(source_path, "rb");

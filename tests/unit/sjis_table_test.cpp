@@ -72,4 +72,17 @@ TEST(SjisTable, EveryUnitThatNeedsCareHasNoMapping) {
   }
 }
 
+// The way from three UTF-8 bytes to the value gives every unit's value,
+// whatever the top bits of the bytes after the lead byte.
+TEST(SjisTable, ThreeByteWayGivesEveryUnitsValue) {
+  for (uint32_t unit = 0; unit < 0x10000; ++unit) {
+    unsigned lead = 0xE0 | unit >> 12, second = 0x80 | (unit >> 6 & 0x3F),
+             third = 0x80 | (unit & 0x3F);
+    ASSERT_EQ(sjis_value((uint16_t)unit), sjis_value_of_three(lead, second, third))
+        << "U+" << std::hex << unit;
+    ASSERT_EQ(sjis_value((uint16_t)unit), sjis_value_of_three(lead, second ^ 0xC0, third ^ 0x40))
+        << "U+" << std::hex << unit;
+  }
+}
+
 }  // namespace

@@ -96,6 +96,9 @@ TEST_F(Utf8Conversion, ConvertsEveryByteToTheAnsiCodePage) {
       {BYTES("\xa7\xa7\xa7\xb0"), BYTES("\x81\x98\x81\x98\x81\x98\x81\x8b"), true},
       {BYTES("ab\xe3\x81"), BYTES("ab?"), true},  // cut short by the end of the file
       {BYTES("a\xf0\x9f"), BYTES("a?"), true},
+      // No UTF-8 only after the zero that ends the text, or at the file's end.
+      {BYTES("ab\0\x82\xa0"), BYTES("ab"), true},
+      {BYTES("ab\0\xe3\x81"), BYTES("ab"), true},
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     write_file(source_, cases[i].in);
