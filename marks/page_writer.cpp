@@ -153,11 +153,13 @@ size_t page_append_ascii(PageWriter* writer, const unsigned char* at, const unsi
   // The pipeline asks again where the run before ended, at the character
   // after it: the most common call, answered first.
   if (at == end || !ascii_byte_without_zero(*at)) return 0;
+  // The run's last byte is left to the caller: a combining mark after the
+  // run composes with it, as after a short run, wherever the run ends.
   if (!writer->passed) {
     size_t run = ascii_run(at, end, (size_t)-1);
     if (run < least) return 0;
-    page_append(writer, (const char*)at, run);
-    return run;
+    page_append(writer, (const char*)at, run - 1);
+    return run - 1;
   }
   // The run is copied into the buffer as far as it has room, which is made
   // first for a whole short one; bytes copied past |used| are the buffer's
@@ -181,7 +183,12 @@ size_t page_append_ascii(PageWriter* writer, const unsigned char* at, const unsi
     p += i;
     if ((size_t)(p - at) < least) return 0;
     writer->used += i;
-    if (i < room) return (size_t)(p - at);
+    // A full buffer goes out only while the run goes on after it, so that
+    // its last byte is still in the buffer to be given back.
+    if (i < room || p == end || !ascii_byte_without_zero(*p)) {
+      writer->used -= 1;
+      return (size_t)(p - at) - 1;
+    }
     write_buffer(writer);
   }
 }

@@ -56,7 +56,8 @@ void page_append(PageWriter* writer, const char* text, size_t length);
 
 // Takes the run of ASCII other than the zero byte at |at| (before |end|),
 // the next of the text, as page_append would take it, when it is at least
-// |least| bytes long: its length, or 0 with nothing taken. Code page 932
+// |least| bytes long, all but its last byte, which a combining mark after it
+// would compose with: the bytes taken, or 0 with nothing taken. Code page 932
 // keeps those bytes as they are, so a run is measured as it is copied.
 size_t page_append_ascii(PageWriter* writer, const unsigned char* at, const unsigned char* end,
                          size_t least);

@@ -182,6 +182,20 @@ TEST_F(Utf8Conversion, AsciiRunsOfEveryLengthConvertAlike) {
   }
 }
 
+// A combining mark composes with the ASCII letter before it however long the
+// run of ASCII that letter ends, and wherever a reading's piece ends: "e" and
+// U+0301 are one character, which code page 932 lacks, so one "?".
+TEST_F(Utf8Conversion, AMarkAfterAnyRunOfAsciiComposesWithItsLastLetter) {
+  std::vector<size_t> runs;
+  for (size_t run = 0; run <= 40; ++run) runs.push_back(run);
+  for (size_t run = 256 * 1024 - 4; run <= 256 * 1024 + 2; ++run) runs.push_back(run);
+  for (size_t run : runs) {
+    write_file(source_, std::string(run, 'x') + BYTES("e\xcc\x81z"));
+    EXPECT_EQ(with_path(kMsgConverted, output_), convert_and_message()) << run;
+    EXPECT_TRUE(std::string(run, 'x') + "?z" == read_file(output_)) << run;
+  }
+}
+
 // The folders and links are counted as the text goes out in pieces: a page
 // of 600 KB, its lines moved by a padding so that tags fall on every byte
 // where the held head or a written piece ends, with its list's first tag
