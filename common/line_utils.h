@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <stdio.h>
 
+#include "byte_scan.h"
+
 // Lines are read with this limit into buffers of kLineBufferSize bytes, so a
 // line holds at most 8191 bytes; a longer one arrives in pieces.
 enum { kLineLimit = 8192, kLineBufferSize = kLineLimit + 1 };
@@ -18,15 +20,61 @@ enum { kLineLimit = 8192, kLineBufferSize = kLineLimit + 1 };
 // it every output, stays byte for byte what it was.
 enum { kLineTextSize = 8196 };
 
+// The cleaning and cutting below run several times on every line nuvprep
+// reads, so they are inline: each step folds them into its own code for
+// the line (bench: prep).
+
+inline bool is_line_end_byte(char c) { return c == '\r' || c == '\n'; }
+inline bool is_blank_byte(char c) { return c == ' ' || c == '\t'; }
+
 // Each removes characters from the end of the |length| bytes at |text|
 // (which a NUL follows) in place: returns the length left, and writes a NUL
 // at the new end when it removed any.
-size_t strip_line_end(char* text, size_t length);        // every CR and LF at the end
-size_t trim_trailing_blanks(char* text, size_t length);  // every space and tab at the end
+// Every CR and LF at the end.
+inline size_t strip_line_end(char* text, size_t length) {
+  size_t end = length;
+  while (end > 0 && is_line_end_byte(text[end - 1])) --end;
+  if (end != length) text[end] = '\0';
+  return end;
+}
+// Every space and tab at the end.
+inline size_t trim_trailing_blanks(char* text, size_t length) {
+  size_t end = length;
+  while (end > 0 && is_blank_byte(text[end - 1])) --end;
+  if (end != length) text[end] = '\0';
+  return end;
+}
 
 // The count of spaces and tabs that begin the |length| bytes at |text|, for
 // a caller that passes over them instead of moving the rest.
-size_t leading_blanks(const char* text, size_t length);
+inline size_t leading_blanks(const char* text, size_t length) {
+  size_t skip = 0;
+  // Indents are spaces, compared eight at a time (bench: prep).
+  while (length - skip >= 8 && same_bytes(text + skip, "        ", 8)) skip += 8;
+  while (skip < length && is_blank_byte(text[skip])) ++skip;
+  return skip;
+}
+
+// Finds where split_key_value cuts the |*length| bytes at |line|: 1 with
+// |*length| cut to leave the line end out (every CR and LF at the end), the
+// value ending there, and the key's end and the value's start (offsets in
+// |line|); 0, with |*length| then of no use, when nothing is split.
+inline int find_key_value_cut(const char* line, size_t* length, char separator, size_t* key_end,
+                              size_t* value_start) {
+  size_t end = *length;
+  if (end >= kLineTextSize) return 0;  // never reached by lines read with kLineLimit
+  while (end > 0 && is_line_end_byte(line[end - 1])) --end;
+  const char* at = find_byte(line, end, separator);
+  if (at == NULL || at == line || at == line + end - 1) return 0;
+  size_t key = (size_t)(at - line);
+  while (key > 0 && line[key - 1] == ' ') --key;
+  size_t rest = (size_t)(at - line) + 1;
+  while (rest < end && line[rest] == ' ') ++rest;
+  *length = end;
+  *key_end = key;
+  *value_start = rest;
+  return 1;
+}
 
 // Splits the |length| bytes at |line| (a NUL among them a byte like any
 // other) at the first |separator|, the line end (every CR and LF at the
@@ -46,15 +94,42 @@ int split_key_value(const char* line, size_t length, char separator, char* key, 
 // points at the |*value_length| bytes of the value in the line, a NUL after
 // them: the same key and value that split_key_value gives. On 0 the line and
 // the outputs are as they were.
-int split_key_value_in_place(char* line, size_t length, char separator, size_t* key_length,
-                             char** value, size_t* value_length);
+inline int split_key_value_in_place(char* line, size_t length, char separator, size_t* key_length,
+                                    char** value, size_t* value_length) {
+  size_t key_end, value_start;
+  if (!find_key_value_cut(line, &length, separator, &key_end, &value_start)) return 0;
+  // The key ends at the latest at the separator, before the value starts.
+  line[key_end] = '\0';
+  line[length] = '\0';
+  *key_length = key_end;
+  *value = line + value_start;
+  *value_length = length - value_start;
+  return 1;
+}
 
 // Cuts the |length| bytes at |text| (which a NUL follows) in place at each
 // byte |separator| into at most |limit| fields whose starts go to |fields|
 // and whose lengths go to |lengths| (unless NULL); what follows the
 // separator that ends field |limit| is dropped. Returns the count, 0 for an
 // empty text.
-int split_fields(char* text, size_t length, char** fields, size_t* lengths, int limit,
-                 char separator);
+inline int split_fields(char* text, size_t length, char** fields, size_t* lengths, int limit,
+                        char separator) {
+  if (length == 0) return 0;
+  int count = 0;
+  char* start = text;
+  char* end = text + length;
+  for (;;) {
+    fields[count] = start;
+    char* at = find_byte(start, (size_t)(end - start), separator);
+    size_t field_length = (size_t)((at == NULL ? end : at) - start);
+    if (lengths != NULL) lengths[count] = field_length;
+    ++count;
+    if (at == NULL) break;
+    *at = '\0';
+    if (count == limit) break;
+    start = at + 1;
+  }
+  return count;
+}
 
 #endif  // NUV_COMMON_LINE_UTILS_H

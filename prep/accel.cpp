@@ -6,23 +6,21 @@
 
 #include "byte_scan.h"
 #include "line_utils.h"
-#include "sjis.h"
 #include "source_check.h"
 
 // The symbol of the |length| bytes at |word| when they are CTRL, SHIFT or
-// ALT in any case of A to Z, or 0. The length rules out the other words
-// before a byte is compared.
+// ALT in any case of A to Z, or 0. The three differ in length, which picks
+// the one word to compare, byte by byte against constants; setting the bit
+// 0x20 folds the case, and only "A" to "Z" fold onto the small letters.
 static char modifier_byte(const char* word, size_t length) {
-  static const struct {
-    const char* word;
-    size_t length;
-    char symbol;
-  } modifiers[] = {{"ctrl", 4, '^'}, {"shift", 5, '+'}, {"alt", 3, '%'}};
-  for (const auto& modifier : modifiers) {
-    if (length != modifier.length) continue;
-    size_t i = 0;
-    while (i < length && fold_ascii_case(word[i]) == modifier.word[i]) ++i;
-    return i == length ? modifier.symbol : '\0';
+  auto is = [word](size_t i, char small) { return (char)(word[i] | 0x20) == small; };
+  switch (length) {
+    case 3:
+      return is(0, 'a') && is(1, 'l') && is(2, 't') ? '%' : '\0';
+    case 4:
+      return is(0, 'c') && is(1, 't') && is(2, 'r') && is(3, 'l') ? '^' : '\0';
+    case 5:
+      return is(0, 's') && is(1, 'h') && is(2, 'i') && is(3, 'f') && is(4, 't') ? '+' : '\0';
   }
   return '\0';
 }
@@ -47,7 +45,7 @@ static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
   // Each modifier word of three or more bytes became one byte, so the form
   // is never longer than the combination it came from.
   size_t key_length = lengths[count - 1];
-  copy_bytes(parts->symbols + length, words[count - 1], key_length + 1);
+  put_bytes(parts->symbols + length, words[count - 1], key_length + 1);
   parts->symbols_length = length + key_length;
   // The split cut the fourth word at a "+" when more followed it.
   parts->words_dropped = words[count - 1] + key_length != value + value_length;
@@ -56,11 +54,14 @@ static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
 
 AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   if (line[0] == '#') return kAccelComment;
-  length = strip_line_end(line, length);
+  // The split leaves the line end out itself and cuts the line after the
+  // value, where strip_line_end would; only a line it does not split is
+  // stripped here.
   parts->key = line;
   size_t key_length;
   if (!split_key_value_in_place(line, length, '=', &key_length, &parts->value,
                                 &parts->value_length)) {
+    length = strip_line_end(line, length);
     parts->key = parts->value = line + length;  // both empty
     return kAccelNoSplit;
   }
@@ -68,7 +69,7 @@ AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   // A combination that does not fit the label buffer is dropped whole.
   if (parts->value_length >= kKeyTextSize) return kAccelTooLong;
   parts->id = lookup_command_name(parts->key, key_length);
-  copy_bytes(parts->label, parts->value, parts->value_length + 1);
+  put_bytes(parts->label, parts->value, parts->value_length + 1);
   parts->bad_word = NULL;
   if (!symbol_form(parts->value, parts->value_length, parts)) return kAccelNotModifier;
   return kAccelBinding;
@@ -83,11 +84,12 @@ static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChec
     AccelLineKind kind = classify_accel_line(line, length, &parts);
     if (checks != NULL) check_accel_line(checks, line, kind, parts);
     if (kind != kAccelBinding) continue;
-    copy_bytes(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
-    record_id(writer, parts.id);
-    record_char(writer, '\t');
-    record_bytes(writer, parts.symbols, parts.symbols_length);
-    record_line_end(writer);
+    put_bytes(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
+    char* at = record_room(writer, kIdTextSize + 1 + parts.symbols_length + 2);
+    at = put_id(at, parts.id);
+    *at++ = '\t';
+    at = put_bytes(at, parts.symbols, parts.symbols_length);
+    record_end(writer, put_bytes(at, "\r\n", 2));
   }
   return 1;
 }

@@ -9,11 +9,14 @@
 
 BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
   if (line[0] == '#') return kBarComment;
-  length = strip_line_end(line, length);
+  // The split leaves the line end out itself and cuts the line after the
+  // value, where strip_line_end would; only a line it does not split is
+  // stripped here.
   parts->key = line;
   size_t value_length;
   if (!split_key_value_in_place(line, length, '=', &parts->key_length, &parts->value,
                                 &value_length)) {
+    length = strip_line_end(line, length);
     parts->key = parts->value = line + length;  // both empty
     return kBarNoSplit;
   }
@@ -21,10 +24,17 @@ BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
   parts->count = split_fields(parts->value, value_length, parts->fields, parts->lengths, 6, ',');
   if (parts->count < 3 || parts->count > 5) return kBarFieldCount;
   for (int i = 0; i < parts->count; ++i) {
-    // The blanks before a field are passed over, not moved away.
-    size_t skip = leading_blanks(parts->fields[i], parts->lengths[i]);
-    parts->fields[i] += skip;
-    parts->lengths[i] = trim_trailing_blanks(parts->fields[i], parts->lengths[i] - skip);
+    char* field = parts->fields[i];
+    size_t field_length = parts->lengths[i];
+    // The blanks before a field are passed over, not moved away. A field
+    // begins with a blank or none: a test of a byte each, which the eight at
+    // a time of leading_blanks, made for indents, only slows (bench: prep).
+    while (field_length > 0 && is_blank_byte(*field)) {
+      ++field;
+      --field_length;
+    }
+    parts->fields[i] = field;
+    parts->lengths[i] = trim_trailing_blanks(field, field_length);
   }
   return kBarButton;
 }
@@ -51,25 +61,29 @@ static int compile_bar_file(LineReader* reader, RecordWriter* writer, SourceChec
     char* const* fields = parts.fields;
     const size_t* lengths = parts.lengths;
     int count = parts.count;
+    // The record holds the fields and the key or the ID, each after a
+    // separator the line held, and its line end: the line's length and room
+    // for the ID (bench: prep).
+    char* at = record_room(writer, length + kIdTextSize + 2);
     // Three fields: key, 1, 2, 3. Four: 4, 1, 2, 3, ID. Five: 4, 5, 1, 2, 3, ID.
     if (count == 3) {
-      record_bytes(writer, parts.key, parts.key_length);
+      at = put_bytes(at, parts.key, parts.key_length);
     } else {
-      record_bytes(writer, fields[3], lengths[3]);
+      at = put_bytes(at, fields[3], lengths[3]);
       if (count == 5) {
-        record_char(writer, '\t');
-        record_bytes(writer, fields[4], lengths[4]);
+        *at++ = '\t';
+        at = put_bytes(at, fields[4], lengths[4]);
       }
     }
     for (int i = 0; i < 3; ++i) {
-      record_char(writer, '\t');
-      record_bytes(writer, fields[i], lengths[i]);
+      *at++ = '\t';
+      at = put_bytes(at, fields[i], lengths[i]);
     }
     if (count > 3) {
-      record_char(writer, '\t');
-      record_id(writer, parts.id);
+      *at++ = '\t';
+      at = put_id(at, parts.id);
     }
-    record_line_end(writer);
+    record_end(writer, put_bytes(at, "\r\n", 2));
   }
   return 1;
 }

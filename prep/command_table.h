@@ -6,6 +6,8 @@
 
 #include <stddef.h>
 
+#include "byte_scan.h"
+
 // Command IDs run from 0 to kCommandCount - 1.
 enum { kCommandCount = 51 };
 
@@ -32,8 +34,53 @@ void clear_key_labels();
 // this call only.
 void fill_command_id_map();
 
+// The lookup: an index of the names, hashed, which answers without building
+// a string. It points into CommandTable, whose names live as long as the
+// program. Inline, as the lookup runs for almost every line (bench: prep).
+enum { kCommandIndexSize = 256 };  // a power of two, several times the names
+struct CommandIndexSlot {
+  const char* name;  // null: free
+  size_t length;
+  int id;
+};
+extern CommandIndexSlot CommandIndex[kCommandIndexSize];
+
+// The slot where the search for the |n| bytes at |name| starts. The names
+// share their "CMD_" and differ in length and in their last bytes, so those
+// few bytes make the hash.
+inline unsigned command_index_start(const char* name, size_t n) {
+  unsigned hash = (unsigned)n * 0x9E3779B1u;
+  if (n > 5) {  // every name but the empty one
+    hash ^= (unsigned char)name[n - 1] * 0x85EBCA6Bu ^ (unsigned char)name[n - 2] * 0xC2B2AE35u ^
+            (unsigned char)name[4] * 0x27D4EB2Fu ^ (unsigned char)name[5] * 0x165667B1u;
+  } else {
+    if (n > 0) hash ^= (unsigned char)name[n - 1] * 0x85EBCA6Bu;
+    if (n > 1) hash ^= (unsigned char)name[n - 2] * 0xC2B2AE35u;
+    if (n > 4) hash ^= (unsigned char)name[4] * 0x27D4EB2Fu;
+  }
+  hash ^= hash >> 15;
+  return hash & (kCommandIndexSize - 1);
+}
+
+// The slot of CommandIndex that holds the |length| bytes at |name|, or the
+// free slot where they would go.
+inline unsigned find_command_slot(const char* name, size_t length) {
+  unsigned slot = command_index_start(name, length);
+  for (; CommandIndex[slot].name != NULL; slot = (slot + 1) & (kCommandIndexSize - 1)) {
+    const CommandIndexSlot& candidate = CommandIndex[slot];
+    if (candidate.length == length && same_bytes(candidate.name, name, length)) break;
+  }
+  return slot;
+}
+
 // The ID of the |length| bytes at |name| by the lookup; 0 (the ID of
-// CMD_NEW_BROWSER) for a name it does not hold, which is not added to it.
-int lookup_command_name(const char* name, size_t length);
+// CMD_NEW_BROWSER) for a name it does not hold, which is not added to it:
+// an added name would answer 0 at every later lookup too, so no output can
+// tell the difference, and a source of millions of distinct unknown names
+// would otherwise grow it without bound.
+inline int lookup_command_name(const char* name, size_t length) {
+  const CommandIndexSlot& slot = CommandIndex[find_command_slot(name, length)];
+  return slot.name != NULL ? slot.id : 0;
+}
 
 #endif  // NUV_PREP_COMMAND_TABLE_H

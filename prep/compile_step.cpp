@@ -121,21 +121,3 @@ void record_in_pieces(RecordWriter* writer, const char* text, size_t length) {
   memcpy(writer->data + writer->length, text, length);
   writer->length += length;
 }
-
-void record_id(RecordWriter* writer, int id) {
-  // The browser's IDs have one or two digits (bench: prep).
-  if (id >= 0 && id < 100) {
-    if (id >= 10) record_char(writer, (char)('0' + id / 10));
-    record_char(writer, (char)('0' + id % 10));
-    return;
-  }
-  char digits[12];
-  int count = 0;
-  unsigned value = id < 0 ? 0u - (unsigned)id : (unsigned)id;
-  do {
-    digits[count++] = (char)('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  if (id < 0) record_char(writer, '-');
-  while (count > 0) record_char(writer, digits[--count]);
-}

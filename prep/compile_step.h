@@ -10,6 +10,7 @@
 #include <string>
 
 #include "byte_scan.h"
+#include "command_table.h"
 #include "failure.h"
 #include "line_reader.h"
 #include "line_utils.h"
@@ -44,8 +45,78 @@ void writer_flush(RecordWriter* writer);
 // Appends the |length| bytes at |text| where they do not fit what is left
 // of the buffer.
 void record_in_pieces(RecordWriter* writer, const char* text, size_t length);
+
+// A record holds at most a line's bytes, a key label and a few bytes more.
+static_assert(kLineLimit + kKeyTextSize + 32 <= kStepBufferSize,
+              "a record fits the writer's buffer");
+
+// The room for a record of at most |length| bytes (at most kStepBufferSize)
+// at the end of the buffer, flushed first where they do not fit: a step
+// puts a record's parts there (put_bytes, put_id) and ends it with
+// record_end, one test of the room a record instead of one a part (bench:
+// prep).
+inline char* record_room(RecordWriter* writer, size_t length) {
+  if (length > sizeof writer->data - writer->length) writer_flush(writer);
+  return writer->data + writer->length;
+}
+
+// Ends the parts put since record_room at |end|.
+inline void record_end(RecordWriter* writer, char* end) {
+  writer->length = (size_t)(end - writer->data);
+}
+
+// Puts the |length| bytes at |text| at |to|: the byte after them. Most
+// parts are shorter than a word, and two copies that overlap (three bytes
+// for up to three) put them without a loop (bench: prep).
+inline char* put_bytes(char* to, const char* text, size_t length) {
+  if (length >= 8) {
+    copy_bytes(to, text, length);
+  } else if (length >= 4) {
+    memcpy(to, text, 4);
+    memcpy(to + length - 4, text + length - 4, 4);
+  } else if (length > 0) {
+    to[0] = text[0];
+    to[length / 2] = text[length / 2];
+    to[length - 1] = text[length - 1];
+  }
+  return to + length;
+}
+
+// The most bytes put_id puts: "-2147483648".
+enum { kIdTextSize = 11 };
+
+// Puts |id| in decimal at |to|: the byte after it.
+inline char* put_id(char* to, int id) {
+  // The browser's IDs have one or two digits, two of them put at once from
+  // a table of the pairs (bench: prep).
+  static const char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  if (id >= 10 && id < 100) {
+    memcpy(to, pairs + 2 * id, 2);
+    return to + 2;
+  }
+  if (id >= 0 && id < 10) {
+    *to = (char)('0' + id);
+    return to + 1;
+  }
+  char digits[kIdTextSize];
+  int count = 0;
+  unsigned value = id < 0 ? 0u - (unsigned)id : (unsigned)id;
+  do {
+    digits[count++] = (char)('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  if (id < 0) *to++ = '-';
+  while (count > 0) *to++ = digits[--count];
+  return to;
+}
+
 // Appends |id| in decimal.
-void record_id(RecordWriter* writer, int id);
+inline void record_id(RecordWriter* writer, int id) {
+  record_end(writer, put_id(record_room(writer, kIdTextSize), id));
+}
 
 // Appends the byte |c|. Inline, as record_bytes: they run for every field.
 inline void record_char(RecordWriter* writer, char c) {

@@ -69,15 +69,19 @@ static int compile_menu_block(LineReader* reader, RecordWriter* writer, SourceCh
   while (reader_line(reader, &line, &length)) {
     MenuLineKind kind = classify_menu_line(line, length, &parts);
     if (checks != NULL) check_menu_line(checks, line, kind, parts);
+    // Each record is put whole into room for it: its parts come from the
+    // line, a key label and an ID.
+    char* at;
     switch (kind) {
       case kMenuComment:
       case kMenuBlank:
       case kMenuNoSplit:
         break;
       case kMenuSubmenuStart:
-        record_bytes(writer, "@\t", 2);
-        record_bytes(writer, parts.text, parts.length);
-        record_line_end(writer);
+        at = record_room(writer, 2 + parts.length + 2);
+        at = put_bytes(at, "@\t", 2);
+        at = put_bytes(at, parts.text, parts.length);
+        record_end(writer, put_bytes(at, "\r\n", 2));
         break;
       case kMenuBlockEnd:
         record_bytes(writer, ".\r\n", 3);
@@ -86,21 +90,26 @@ static int compile_menu_block(LineReader* reader, RecordWriter* writer, SourceCh
         record_bytes(writer, "-\r\n", 3);
         break;
       case kMenuReference:
-        record_bytes(writer, "@\t", 2);
-        record_bytes(writer, parts.key, parts.key_length - 1);
-        record_char(writer, '\t');
-        record_bytes(writer, parts.value, parts.value_length - 1);
-        record_line_end(writer);
+        at = record_room(writer, 2 + parts.key_length + parts.value_length + 2);
+        at = put_bytes(at, "@\t", 2);
+        at = put_bytes(at, parts.key, parts.key_length - 1);
+        *at++ = '\t';
+        at = put_bytes(at, parts.value, parts.value_length - 1);
+        record_end(writer, put_bytes(at, "\r\n", 2));
         break;
-      case kMenuItem:
-        record_bytes(writer, ">\t", 2);
-        record_bytes(writer, parts.key, parts.key_length);
-        record_char(writer, '`');
-        record_text(writer, KeyLabelTable[parts.id]);
-        record_char(writer, '\t');
-        record_id(writer, parts.id);
-        record_line_end(writer);
+      case kMenuItem: {
+        const char* label = KeyLabelTable[parts.id];
+        size_t label_length = strlen(label);
+        at = record_room(writer, 2 + parts.key_length + 1 + label_length + 1 + kIdTextSize + 2);
+        at = put_bytes(at, ">\t", 2);
+        at = put_bytes(at, parts.key, parts.key_length);
+        *at++ = '`';
+        at = put_bytes(at, label, label_length);
+        *at++ = '\t';
+        at = put_id(at, parts.id);
+        record_end(writer, put_bytes(at, "\r\n", 2));
         break;
+      }
     }
     if (!menu_goes_on(kind, &open_blocks)) break;
   }
