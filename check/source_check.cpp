@@ -185,6 +185,28 @@ static int known_command(const char* name, int id) {
 
 static int is_sjis_single(unsigned char c) { return c < 0x80 || (c >= 0xA1 && c <= 0xDF); }
 
+// What each byte can be in Shift-JIS, looked up once a byte instead of
+// tested range by range: the lines of a Japanese menu are mostly double-byte
+// characters (bench: prep).
+enum { kSjisLeadByte = 1, kSjisNoStart = 2, kSjisTrailByte = 4 };
+struct SjisByteKinds {
+  unsigned char kind[256];
+};
+
+static SjisByteKinds sjis_byte_kinds() {
+  SjisByteKinds kinds;
+  for (int c = 0; c < 256; ++c) {
+    unsigned char byte = (unsigned char)c;
+    kinds.kind[c] =
+        (unsigned char)((is_sjis_lead(byte) ? kSjisLeadByte : 0) |
+                        (!is_sjis_single(byte) && !is_sjis_lead(byte) ? kSjisNoStart : 0) |
+                        (is_sjis_trail(byte) ? kSjisTrailByte : 0));
+  }
+  return kinds;
+}
+
+static const SjisByteKinds kSjisByteKinds = sjis_byte_kinds();
+
 // 1 when the |length| bytes at |text| are Shift-JIS text. With |open_end|,
 // a lead byte as the last byte passes: the line goes on in the next piece.
 static int is_sjis(const unsigned char* text, size_t length, int open_end) {
@@ -195,13 +217,14 @@ static int is_sjis(const unsigned char* text, size_t length, int open_end) {
       i += ascii_prefix(text + i, length - i);
       continue;
     }
-    if (is_sjis_single(text[i])) {
+    unsigned char kind = kSjisByteKinds.kind[text[i]];
+    if (kind & kSjisNoStart) return 0;
+    if (!(kind & kSjisLeadByte)) {
       ++i;
       continue;
     }
-    if (!is_sjis_lead(text[i])) return 0;
     if (i + 1 == length) return open_end;
-    if (!is_sjis_trail(text[i + 1])) return 0;
+    if (!(kSjisByteKinds.kind[text[i + 1]] & kSjisTrailByte)) return 0;
     i += 2;
   }
   return 1;
@@ -325,8 +348,10 @@ static void add_line_finding(SourceCheck* check, FindingKind kind, const char* t
   add_finding(check, check->line, kind, text, strlen(text), suggestion);
 }
 
-// Hands over the findings of the line at hand.
-static void end_line(SourceCheck* check) {
+// Hands over the findings of the line at hand: almost every line has none,
+// and a count never keeps any (bench: prep).
+static inline void end_line(SourceCheck* check) {
+  if (check->at_line.empty()) return;
   for (const Finding& finding : check->at_line) check->sink->add(finding);
   check->at_line.clear();
 }
@@ -424,10 +449,36 @@ static void add_name_finding(SourceCheck* check, const char* name, bool begins_l
   add_line_finding(check, kind, name, nearest);
 }
 
-// A key combination as written with blanks or a full-width plus in it: a
-// finding that names them, suggesting the key without them; 1, or 0 when it
-// holds none.
-static int add_key_finding(SourceCheck* check, const char* key) {
+// Whether each of the |length| bytes at |text| is ASCII from 0x21 to 0x7F:
+// no blank, no double-byte character. Eight at a time, a byte below 0x21
+// borrowing and one from 0x80 on having the high bit; a borrow goes only
+// up from a byte that is below 0x21 itself.
+static bool visible_ascii(const char* text, size_t length) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  const uint64_t below = 0x2121212121212121u;
+  if (length >= 8) {
+    uint64_t marks = 0;
+    for (size_t i = 0; i + 8 < length; i += 8) {
+      uint64_t word = load_word(bytes + i);
+      marks |= (word - below) | word;
+    }
+    // The last word ends at the end, over bytes looked at already.
+    uint64_t word = load_word(bytes + length - 8);
+    marks |= (word - below) | word;
+    return (marks & 0x8080808080808080u) == 0;
+  }
+  for (size_t i = 0; i < length; ++i) {
+    if ((unsigned char)(bytes[i] - 0x21) >= 0x5F) return false;
+  }
+  return true;
+}
+
+// A key combination as written, |length| bytes at |key|, with blanks or a
+// full-width plus in it: a finding that names them, suggesting the key
+// without them; 1, or 0 when it holds none.
+static int add_key_finding(SourceCheck* check, const char* key, size_t length) {
+  // Almost every key is ASCII without a blank (bench: prep).
+  if (visible_ascii(key, length)) return 0;
   std::string cleaned;
   Blanks blanks = find_blanks(key, check->problems == NULL ? &cleaned : NULL);
   FindingKind kind;
@@ -554,7 +605,7 @@ class AccelChecker : public LineChecker {
         check_name(check, parts);
         // Blanks make a modifier word look like no modifier: they are the
         // cause to name.
-        if (add_key_finding(check, parts.label)) return;
+        if (add_key_finding(check, parts.label, parts.value_length)) return;
         add_line_finding(
             check, kFindNotModifier,
             parts.bad_word != NULL && parts.bad_word[0] != '\0' ? parts.bad_word : parts.label);
@@ -563,7 +614,7 @@ class AccelChecker : public LineChecker {
         break;
     }
     if (!check_name(check, parts)) return;
-    add_key_finding(check, parts.label);
+    add_key_finding(check, parts.label, parts.value_length);
     if (parts.words_dropped) add_line_finding(check, kFindTooManyWords, parts.label);
     if (bind_key(&keys_, parts.symbols, parts.symbols_length, parts.id) != parts.id) {
       add_line_finding(check, kFindKeyTaken, parts.label);
@@ -615,7 +666,7 @@ class MenuChecker : public LineChecker {
         }
         check_label(check, parts.text, parts.length);
         has_entries();
-        filled_.push_back(false);
+        filled_.push_back(0);
         // A count needs neither line nor label: a menu nested deep stays
         // small in nuvprep (bench: prep, menu deep).
         if (check->problems == NULL) {
@@ -651,8 +702,10 @@ class MenuChecker : public LineChecker {
         break;
       case kMenuItem:
         check_label(check, parts.key, parts.key_length);
-        if (ends_in_trail_byte(parts.key, parts.key_length) &&
-            parts.key[parts.key_length - 1] == '\\') {
+        // The last byte first: the label is read from its start only when
+        // it is the 0x5C (bench: prep).
+        if (parts.key_length >= 2 && parts.key[parts.key_length - 1] == '\\' &&
+            ends_in_trail_byte(parts.key, parts.key_length)) {
           add_line_finding(check, kFindYenByte, parts.key);
         }
         has_entries();
@@ -686,13 +739,15 @@ class MenuChecker : public LineChecker {
   }
 
   void has_entries() {
-    if (!filled_.empty()) filled_.back() = true;
+    if (!filled_.empty()) filled_.back() = 1;
   }
 
   unsigned long long open_blocks_ = 0;  // as nuvprep counts them
-  std::vector<bool> filled_;            // the open sub-menus, innermost last: one has entries
-  std::vector<OpenBlock> open_;         // the same, where findings are made, not counted
-  unsigned long ended_at_ = 0;          // the line of the "}" that ended the menu
+  // The open sub-menus, innermost last: 1 when one has entries (bytes, not
+  // the bits of vector<bool>, for the test on every entry: bench: prep).
+  std::vector<unsigned char> filled_;
+  std::vector<OpenBlock> open_;  // the same, where findings are made, not counted
+  unsigned long ended_at_ = 0;   // the line of the "}" that ended the menu
   bool flagged_end_ = false;
 };
 
@@ -701,12 +756,10 @@ static const char* const kButtonKinds[] = {"BUTTON", "DROPDOWN", "CHECK"};
 enum { kButtonKindCount = sizeof kButtonKinds / sizeof kButtonKinds[0] };
 
 // Whether the |length| bytes at |text|, which hold no NUL, are one of
-// kButtonKinds.
+// kButtonKinds: only a kind of that length is compared (bench: prep).
 static bool is_button_kind(const char* text, size_t length) {
   for (const char* known : kButtonKinds) {
-    size_t i = 0;
-    while (i < length && known[i] == text[i]) ++i;  // stops at the end of |known| too
-    if (i == length && known[i] == '\0') return true;
+    if (strlen(known) == length && same_bytes(known, text, length)) return true;
   }
   return false;
 }
@@ -779,10 +832,10 @@ class BarChecker : public LineChecker {
 // The checks of the bytes themselves, for the piece of |length| bytes at
 // |piece| (its line end left out) of the line at hand, |visible| bytes of it
 // before its first NUL (its line end counted); |open_end| when the line goes
-// on in the next piece. |*utf8_told| once a line was found to
-// read as UTF-8.
+// on in the next piece; |ascii| the count of ASCII bytes it begins with
+// before a NUL. |*utf8_told| once a line was found to read as UTF-8.
 static void check_bytes(SourceCheck* check, const char* piece, size_t length, size_t visible,
-                        int open_end, bool* utf8_told) {
+                        size_t ascii, int open_end, bool* utf8_told) {
   // nuvprep takes a line as a zero-terminated string: a NUL hides the rest,
   // so only what comes before it is text to check.
   if (visible < length) {
@@ -792,7 +845,6 @@ static void check_bytes(SourceCheck* check, const char* piece, size_t length, si
   }
   // Almost every line is ASCII, which both tests below pass, and so does
   // the ASCII before a line's first other byte (bench: prep).
-  size_t ascii = ascii_prefix(reinterpret_cast<const unsigned char*>(piece), length);
   if (ascii == length) return;
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece) + ascii;
   if (!*utf8_told && is_utf8_beyond_ascii(bytes, length - ascii)) {
@@ -893,13 +945,14 @@ static void keep_raw(SourceChecks* checks) {
   strip_line_end(raw, checks->waiting_text_length);
 }
 
-void check_source_line(SourceChecks* checks, const char* line, size_t length,
-                       size_t text_length_as_string) {
+// check_source_line for a line that is not whole ASCII without a NUL
+// (given |ascii|, the count of ASCII bytes it begins with before a NUL) or
+// that goes on a line begun by the piece before.
+static void check_line_bytes(SourceChecks* checks, const char* line, size_t length,
+                             size_t text_length_as_string, size_t text_length, size_t ascii,
+                             int full) {
   SourceCheck& check = checks->check;
-  int ends_line = line[length - 1] == '\n';
-  size_t text_length = ends_line ? length - 1 : length;
-  // The limit cut the line here: the next piece is the same line.
-  int full = !ends_line && length == kLineLimit - 1;
+  int ends_line = checks->ends_line;
   if (checks->continued && !checks->flagged_long && !(length == 1 && ends_line)) {
     // The cause of what the line's pieces gave comes first.
     if (check.problems != NULL) {
@@ -918,19 +971,54 @@ void check_source_line(SourceChecks* checks, const char* line, size_t length,
   if (checks->continued && checks->split_character) {
     if (text_length > 0 && is_sjis_trail((unsigned char)line[0])) {
       skip = 1;
+      size_t visible = text_length_as_string < text_length ? text_length_as_string : text_length;
+      ascii = visible == 0
+                  ? 0
+                  : ascii_prefix(reinterpret_cast<const unsigned char*>(line) + 1, visible - 1);
     } else {
       add_finding(&check, check.line, kFindNotSjis, checks->raw.get(), strlen(checks->raw.get()));
     }
   }
-  check_bytes(&check, line + skip, text_length - skip, text_length_as_string - skip, full,
+  check_bytes(&check, line + skip, text_length - skip, text_length_as_string - skip, ascii, full,
               &checks->utf8_told);
   checks->split_character = full && sjis_byte_class(line, line + length - 1) == 1;
+  checks->continued = full;
+  if (check.problems == NULL) keep_raw(checks);
+}
+
+void check_source_line(SourceChecks* checks, const char* line, size_t length,
+                       size_t text_length_as_string) {
+  int ends_line = line[length - 1] == '\n';
   checks->waiting = line;
   checks->waiting_length = length;
   checks->waiting_text_length = text_length_as_string;
   checks->ends_line = ends_line;
+  size_t text_length = ends_line ? length - 1 : length;
+  // The limit cut the line here: the next piece is the same line.
+  int full = !ends_line && length == kLineLimit - 1;
+  // The bytes before a NUL are what the checks of the bytes look at: one
+  // pass over them for the ASCII that almost every line is, whole, and
+  // which no check finds anything in (bench: prep).
+  size_t visible = text_length_as_string < text_length ? text_length_as_string : text_length;
+  size_t ascii = ascii_prefix(reinterpret_cast<const unsigned char*>(line), visible);
+  if (ascii != text_length || checks->continued) {
+    return check_line_bytes(checks, line, length, text_length_as_string, text_length, ascii, full);
+  }
+  checks->split_character = 0;  // an ASCII byte is no lead byte
   checks->continued = full;
-  if (check.problems == NULL) keep_raw(checks);
+  if (checks->check.problems == NULL) keep_raw(checks);
+}
+
+// check_source_line for a line that the reader found to end in its LF and to
+// hold nothing but ASCII without a NUL, which no check of its bytes finds
+// anything in: only what the line's classification needs (bench: prep).
+static void check_plain_line(SourceChecks* checks, const char* line, size_t length) {
+  checks->waiting = line;
+  checks->waiting_length = length;
+  checks->waiting_text_length = length;
+  checks->ends_line = 1;
+  checks->split_character = 0;
+  if (checks->check.problems == NULL) keep_raw(checks);
 }
 
 // What follows the checks of the waiting line.
@@ -980,8 +1068,12 @@ void check_bar_line(SourceChecks* checks, const char* line, BarLineKind kind,
   end_waiting_line(checks);
 }
 
-static void check_line_read(void* checks, const char* line, size_t length, size_t text_length) {
-  check_source_line(static_cast<SourceChecks*>(checks), line, length, text_length);
+static void check_line_read(void* context, const char* line, size_t length, size_t text_length,
+                            int plain) {
+  SourceChecks* checks = static_cast<SourceChecks*>(context);
+  // A piece that goes on a long line has the long line's findings to make.
+  if (plain && !checks->continued) return check_plain_line(checks, line, length);
+  check_source_line(checks, line, length, text_length);
 }
 
 void watch_with_checks(LineReader* reader, SourceChecks* checks) {

@@ -12,16 +12,21 @@
 #include "ascii.h"
 
 // The place, 0 to 7, of the first byte in memory of a word loaded with
-// load_word whose high bit is set in |marks| (not 0). Which end of the word
-// comes first in memory is the machine's: asked once, folded away by the
-// compiler. A loop of at most eight steps, run only where a byte was found.
+// load_word whose high bit is set in |marks| (not 0, and no bit set but the
+// bytes' high bits). Which end of the word comes first in memory is the
+// machine's: asked once, folded away by the compiler.
 inline size_t first_marked_byte(uint64_t marks) {
   const uint16_t one = 1;
   unsigned char first;
   memcpy(&first, &one, 1);
   size_t place = 0;
   if (first == 1) {  // little-endian: the first byte is the lowest
-    while ((marks >> (8 * place) & 0x80) == 0) ++place;
+    // The lowest mark alone, moved down to bit 0 of its byte k, is 256 to
+    // the k; times a word whose byte 7 - k holds k it brings k to the top
+    // byte. A loop byte by byte cost a step per byte on every line's
+    // searches (bench: prep).
+    uint64_t lowest = (marks & (0 - marks)) >> 7;
+    return (size_t)((lowest * 0x0001020304050607u) >> 56);
   } else {
     while ((marks >> (56 - 8 * place) & 0x80) == 0) ++place;
   }
@@ -62,6 +67,59 @@ inline char* find_byte(char* text, size_t length, char byte) {
   return const_cast<char*>(find_byte(static_cast<const char*>(text), length, byte));
 }
 
+// The bits of a word loaded with load_word that come before, in memory, its
+// first byte marked in |marks| (as first_marked_byte takes them); on a
+// big-endian machine the whole word, more than that.
+inline uint64_t bits_before_first_mark(uint64_t marks) {
+  const uint16_t one = 1;
+  unsigned char first;
+  memcpy(&first, &one, 1);
+  if (first == 1) return (marks & (0 - marks)) - 1;  // the bits below the lowest mark
+  return ~(uint64_t)0;
+}
+
+// find_byte that also tells, from the words it loads anyway, whether the
+// bytes before the one found (all |length| when none is) are ASCII: |*ascii|
+// true for sure, false when one may not be. The reader's search for a line's
+// end checks that the line is ASCII in the same pass (bench: prep).
+inline char* find_byte_noting_ascii(char* text, size_t length, char byte, bool* ascii) {
+  const uint64_t pattern = 0x0101010101010101u * (unsigned char)byte;
+  const uint64_t high = 0x8080808080808080u;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  if (length >= 8) {
+    uint64_t seen = 0;  // the bytes looked at, ORed together
+    size_t i = 0;
+    for (; i + 8 < length; i += 8) {
+      uint64_t word = load_word(bytes + i);
+      uint64_t marks = zero_byte_marks(word ^ pattern);
+      if (marks != 0) {
+        *ascii = ((seen | (word & bits_before_first_mark(marks))) & high) == 0;
+        return text + i + first_marked_byte(marks);
+      }
+      seen |= word;
+    }
+    // The last word ends at the end; its bytes before |i| were looked at.
+    uint64_t word = load_word(bytes + length - 8);
+    uint64_t marks = zero_byte_marks(word ^ pattern);
+    if (marks == 0) {
+      *ascii = ((seen | word) & high) == 0;
+      return NULL;
+    }
+    *ascii = ((seen | (word & bits_before_first_mark(marks))) & high) == 0;
+    return text + length - 8 + first_marked_byte(marks);
+  }
+  unsigned char seen = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] == byte) {
+      *ascii = seen < 0x80;
+      return text + i;
+    }
+    seen |= bytes[i];
+  }
+  *ascii = seen < 0x80;
+  return NULL;
+}
+
 // Not 0 when |word| holds a 0 byte: cheaper than zero_byte_marks, which it
 // may mark too many of, for words that almost never do.
 inline uint64_t zero_byte_hint(uint64_t word) {
@@ -83,6 +141,41 @@ inline const char* find_byte_in_run(const char* text, size_t length, char byte) 
     i += 32;
   }
   return find_byte(text + i, length - i, byte);
+}
+
+// The first |a| or |b| among the |length| bytes at |text|, or null:
+// find_byte_in_run for two bytes in one pass, where a buffer of the source is
+// searched for both (bench: prep).
+inline const char* find_either_byte_in_run(const char* text, size_t length, char a, char b) {
+  const uint64_t pattern_a = 0x0101010101010101u * (unsigned char)a;
+  const uint64_t pattern_b = 0x0101010101010101u * (unsigned char)b;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  const uint64_t ones = 0x0101010101010101u;
+  size_t i = 0;
+  // Both bytes are ASCII (the reader's NUL and 0x1A), so a byte and its XOR
+  // with either pattern have the same high bit: zero_byte_hint of the two,
+  // taken together, needs the high bits cleared once (bench: prep).
+  const bool both_ascii = ((unsigned char)a | (unsigned char)b) < 0x80;
+  // The four words of a block written out, not left to the compiler's
+  // unrolling, which -O2 of the Windows build may not do.
+  for (; both_ascii && i + 32 <= length; i += 32) {
+    uint64_t w0 = load_word(bytes + i), w1 = load_word(bytes + i + 8);
+    uint64_t w2 = load_word(bytes + i + 16), w3 = load_word(bytes + i + 24);
+    uint64_t a0 = w0 ^ pattern_a, a1 = w1 ^ pattern_a, a2 = w2 ^ pattern_a, a3 = w3 ^ pattern_a;
+    uint64_t b0 = w0 ^ pattern_b, b1 = w1 ^ pattern_b, b2 = w2 ^ pattern_b, b3 = w3 ^ pattern_b;
+    uint64_t hint = (((a0 - ones) | (b0 - ones)) & ~a0) | (((a1 - ones) | (b1 - ones)) & ~a1) |
+                    (((a2 - ones) | (b2 - ones)) & ~a2) | (((a3 - ones) | (b3 - ones)) & ~a3);
+    if ((hint & 0x8080808080808080u) != 0) break;
+  }
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word = load_word(bytes + i);
+    uint64_t marks = zero_byte_marks(word ^ pattern_a) | zero_byte_marks(word ^ pattern_b);
+    if (marks != 0) return text + i + first_marked_byte(marks);
+  }
+  for (; i < length; ++i) {
+    if (text[i] == a || text[i] == b) return text + i;
+  }
+  return NULL;
 }
 
 // Whether the |length| bytes at |a| and at |b| are the same: memcmp() == 0.

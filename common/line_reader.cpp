@@ -38,6 +38,9 @@ static size_t next_nul(const LineReader* reader, size_t from) {
 // them, up to a 0x1A byte, which ends the source.
 static void reader_fill(LineReader* reader) {
   size_t left = reader->end - reader->start;
+  // A NUL among the bytes kept was found when they were read.
+  const size_t none = (size_t)-1;
+  size_t kept_nul = reader->nul < reader->end ? reader->nul - reader->start : none;
   memmove(reader->data, reader->data + reader->start, left);
   reader->start = 0;
   size_t count = 0;
@@ -50,9 +53,25 @@ static void reader_fill(LineReader* reader) {
   } else if (reader->file != NULL) {
     count = fread(reader->data + left, 1, kReaderBufferSize - left, reader->file);
   }
-  const char* stop = reader->binary ? NULL : find_byte_in_run(reader->data + left, count, '\x1a');
+  // NUL bytes are looked for once a buffer, not once a line, and in the
+  // same pass as the 0x1A byte: sources hold neither.
+  const char* fresh = reader->data + left;
+  const char* nul;
+  const char* stop = NULL;
+  if (reader->binary) {
+    nul = find_byte_in_run(fresh, count, '\0');
+  } else {
+    nul = find_either_byte_in_run(fresh, count, '\0', '\x1a');
+    if (nul != NULL && *nul != '\0') {
+      stop = nul;
+      nul = NULL;
+    } else if (nul != NULL) {
+      size_t after = (size_t)(nul - fresh) + 1;
+      stop = find_byte_in_run(nul + 1, count - after, '\x1a');
+    }
+  }
   if (stop != NULL) {
-    size_t before = (size_t)(stop - (reader->data + left));
+    size_t before = (size_t)(stop - fresh);
     // Held bytes come before the file's, so bytes after the 0x1A may be
     // either.
     reader->text_after_end = before + 1 < count || reader->held_left > 0 ||
@@ -61,9 +80,11 @@ static void reader_fill(LineReader* reader) {
   }
   if (stop != NULL || count == 0) reader->ended = true;
   reader->end = left + count;
-  // NUL bytes are looked for once a buffer, not once a line: sources hold
-  // none.
-  reader->nul = next_nul(reader, 0);
+  if (kept_nul != none) {
+    reader->nul = kept_nul;
+  } else {
+    reader->nul = nul != NULL ? (size_t)(nul - reader->data) : reader->end;
+  }
 }
 
 size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length) {
@@ -110,6 +131,6 @@ size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length) {
   from[length] = '\0';
   reader->start += taken;
   *line = from;
-  if (reader->watch != NULL) reader->watch(reader->watch_context, from, length, *text_length);
+  if (reader->watch != NULL) reader->watch(reader->watch_context, from, length, *text_length, 0);
   return length;
 }

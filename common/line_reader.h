@@ -38,8 +38,10 @@ struct LineReader {
   // stays as it is and a 0x1A byte is a byte like any other.
   bool binary;
   // Given every line, with |watch_context|, before the caller sees it, or
-  // null: nuvprep counts through it what nuvcheck would find.
-  void (*watch)(void* context, const char* line, size_t length, size_t text_length);
+  // null: nuvprep counts through it what nuvcheck would find. |plain| is 1
+  // when the line is known to end in its LF and to hold nothing but ASCII
+  // bytes other than NUL before it, which the reader found out on its way.
+  void (*watch)(void* context, const char* line, size_t length, size_t text_length, int plain);
   void* watch_context;
   // One more byte for the NUL after a line that ends the buffer.
   char data[kReaderBufferSize + 1];
@@ -69,7 +71,9 @@ inline size_t reader_line(LineReader* reader, char** line, size_t* text_length) 
   reader->data[reader->kept_at] = reader->kept;
   char* from = reader->data + reader->start;
   size_t left = reader->end - reader->start;
-  char* lf = find_byte(from, left < (size_t)kLineLimit ? left : (size_t)kLineLimit, '\n');
+  bool ascii;
+  char* lf = find_byte_noting_ascii(from, left < (size_t)kLineLimit ? left : (size_t)kLineLimit,
+                                    '\n', &ascii);
   size_t taken = lf == NULL ? 0 : (size_t)(lf - from) + 1;
   if (taken < 2 || lf[-1] != '\r' || reader->nul < reader->start + taken || reader->binary) {
     return reader_line_rest(reader, line, text_length);
@@ -81,7 +85,9 @@ inline size_t reader_line(LineReader* reader, char** line, size_t* text_length) 
   reader->start += taken;
   *line = from;
   *text_length = taken - 1;
-  if (reader->watch != NULL) reader->watch(reader->watch_context, from, taken - 1, taken - 1);
+  if (reader->watch != NULL) {
+    reader->watch(reader->watch_context, from, taken - 1, taken - 1, ascii);
+  }
   return taken - 1;
 }
 

@@ -57,6 +57,64 @@ TEST(ByteScan, FindByteAnswersAsMemchrAtEveryPlace) {
   }
 }
 
+// The first of either byte, as the earlier of two memchr answers, at every
+// place of every length up to 72, the other byte after it or not there, among
+// neighbours one bit away from each (for the reader's pair, NUL and 0x1A, and
+// a pair beyond ASCII).
+TEST(ByteScan, FindEitherByteAnswersAsTwoMemchrs) {
+  static const struct {
+    unsigned char a, b;
+  } kPairs[] = {{0x00, 0x1A}, {0x1A, 0x00}, {0x0A, 0x0D}, {0x80, 0xFF}};
+  for (const auto& pair : kPairs) {
+    const unsigned char fillers[] = {(unsigned char)(pair.a ^ 1), (unsigned char)(pair.b ^ 1),
+                                     (unsigned char)(pair.a ^ 0x80), (unsigned char)(pair.b - 1)};
+    for (unsigned char filler : fillers) {
+      if (filler == pair.a || filler == pair.b) continue;
+      for (size_t length = 0; length <= 72; ++length) {
+        for (size_t place = 0; place <= length; ++place) {
+          for (int later : {-1, 1, 9, 33}) {
+            std::string text(length, (char)filler);
+            if (place < length) text[place] = (char)pair.a;
+            if (later >= 0 && place + later < length) text[place + later] = (char)pair.b;
+            const char* at_a = static_cast<const char*>(memchr(text.data(), pair.a, length));
+            const char* at_b = static_cast<const char*>(memchr(text.data(), pair.b, length));
+            const char* want = at_a == nullptr                  ? at_b
+                               : at_b == nullptr || at_a < at_b ? at_a
+                                                                : at_b;
+            EXPECT_EQ(want,
+                      find_either_byte_in_run(text.data(), length, (char)pair.a, (char)pair.b))
+                << (int)pair.a << " " << (int)pair.b << " in " << (int)filler << " at " << place
+                << " of " << length << " then " << later;
+          }
+        }
+      }
+    }
+  }
+}
+
+// find_byte_noting_ascii finds what memchr finds, and says the bytes before
+// it are ASCII when no byte at all is beyond ASCII, never when one before it
+// is: a byte beyond ASCII at every place before, at and after the LF.
+TEST(ByteScan, FindByteNotingAsciiTellsTheBytesBefore) {
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t lf = 0; lf <= length; ++lf) {
+      for (size_t high = 0; high <= length; ++high) {
+        std::string text(length, 'A');
+        if (lf < length) text[lf] = '\n';
+        if (high < length && high != lf) text[high] = '\x82';
+        bool ascii = false;
+        const char* at = find_byte_noting_ascii(&text[0], length, '\n', &ascii);
+        EXPECT_EQ(memchr(text.data(), '\n', length), at) << lf << " " << high << " of " << length;
+        if (high >= length || high == lf) {
+          EXPECT_TRUE(ascii) << lf << " " << high << " of " << length;
+        } else if (high < lf) {
+          EXPECT_FALSE(ascii) << lf << " " << high << " of " << length;
+        }
+      }
+    }
+  }
+}
+
 // find_byte finds the first of the byte wherever it stands, in texts of
 // every length around a word, among bytes that differ from it in one bit
 // each (the high bit included) and after earlier matches cut off.
@@ -79,6 +137,20 @@ TEST(ByteScan, FindByteFindsTheFirstOfSeveralAtEveryPlace) {
         // Searched short of it, it is not there.
         EXPECT_EQ(nullptr, find_byte(with.data(), at, (char)c.byte)) << length << " " << at;
       }
+    }
+  }
+}
+
+// Every first place, with each set of marks after it: only the first counts.
+TEST(ByteScan, FirstMarkedByteIsTheFirstInMemory) {
+  for (size_t place = 0; place < 8; ++place) {
+    for (unsigned later = 0; later < 256; ++later) {
+      unsigned char bytes[8] = {};
+      bytes[place] = 0x80;
+      for (size_t i = place + 1; i < 8; ++i) {
+        if (later >> i & 1) bytes[i] = 0x80;
+      }
+      EXPECT_EQ(place, first_marked_byte(load_word(bytes))) << place << " " << later;
     }
   }
 }

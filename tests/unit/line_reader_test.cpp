@@ -95,6 +95,14 @@ const struct ReaderCase {
     {"\x1a"},
     {std::string(65536, 'x') + "\x1a" + "y"},
     {std::string(65535, 'x') + "\r\x1a\n"},
+    // A NUL before the 0x1A byte, after it, and in the bytes a buffer
+    // keeps for the next.
+    {std::string("a\0b\r\n\x1a"
+                 "c",
+                 7)},
+    {std::string("a\r\n\x1a\0b", 6)},
+    {std::string(65530, 'x') + "\r\n" + std::string("ab\0cd", 5) + std::string(100, 'e') + "\r\n"},
+    {std::string(65530, 'x') + "\r\n" + std::string("ab\0cd", 5) + "\r\n\x1a" + "\0"},
 };
 
 TEST(LineReader, GivesTheLinesOfReadLine) {

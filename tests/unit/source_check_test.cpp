@@ -263,6 +263,13 @@ TEST(SourceCheck, NamesEachSlipWithWhatWasMeant) {
       {kAccelSource, "CMD_PASTE = CTRL+V \r\n", kFindBlankAfterKey, 1, "CTRL+V ", "CTRL+V"},
       {kAccelSource, "CMD_NEW_TAB = CTRL + T\r\n", kFindBlankInKey, 1, "CTRL + T", "CTRL+T"},
       {kAccelSource, "CMD_NEW_TAB = CTRL+ T\r\n", kFindBlankInKey, 1, "CTRL+ T", "CTRL+T"},
+      // Longer keys, the blank in their first eight bytes, in the last ones.
+      {kAccelSource, "CMD_NEW_TAB = CTRL+SHIFT+ALT +T\r\n", kFindBlankInKey, 1, "CTRL+SHIFT+ALT +T",
+       "CTRL+SHIFT+ALT+T"},
+      {kAccelSource, "CMD_NEW_TAB = CTRL +SHIFT+ALT+T\r\n", kFindBlankInKey, 1, "CTRL +SHIFT+ALT+T",
+       "CTRL+SHIFT+ALT+T"},
+      {kAccelSource, "CMD_NEW_TAB = CTRL+SHIFT+ALT+T\t\r\n", kFindTab, 1, "CTRL+SHIFT+ALT+T\\t",
+       "CTRL+SHIFT+ALT+T"},
       {kAccelSource,
        "CMD_SEL_ALL = CTRL\x81\x7b"
        "A\r\n",
