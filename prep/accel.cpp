@@ -25,30 +25,62 @@ static char modifier_byte(const char* word, size_t length) {
   return '\0';
 }
 
-// Turns the key combination |value| (cut in place) into the symbol form of
-// |parts|: 1, or 0 with |parts->bad_word| set when a word before the key is
-// no modifier.
-static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
-  char* words[4];
-  size_t lengths[4];
-  int count = split_fields(value, value_length, words, lengths, 4, '+');
-  if (count == 0) return 0;
+// The symbol of the modifier word at |word| when a "+" follows it before
+// |end|, its length then in |*length|; else 0. The first byte picks the one
+// length the word can have; at |end| it reads the NUL there.
+static char modifier_before_plus(const char* word, const char* end, size_t* length) {
+  size_t n;
+  switch (word[0] | 0x20) {
+    case 'a':
+      n = 3;
+      break;
+    case 'c':
+      n = 4;
+      break;
+    case 's':
+      n = 5;
+      break;
+    default:
+      return '\0';
+  }
+  if ((size_t)(end - word) <= n || word[n] != '+') return '\0';
+  *length = n;
+  return modifier_byte(word, n);
+}
+
+// Turns the key combination |value| into the symbol form of |parts|: 1, or
+// 0 with |parts->bad_word| set when a word before the key is no modifier.
+// The words are the combination cut at "+" into at most four, the fourth
+// ending at the next "+" if any; they are read where they stand, in one
+// pass: each modifier word with its "+", then one search for a "+" after
+// the key (bench: prep).
+static int symbol_form(const char* value, size_t value_length, AccelLine* parts) {
+  const char* end = value + value_length;
+  const char* word = value;
   size_t length = 0;
-  for (int i = 0; i < count - 1; ++i) {
-    char symbol = modifier_byte(words[i], lengths[i]);
-    if (symbol == '\0') {
-      parts->bad_word = words[i];
-      return 0;
-    }
+  size_t word_length;
+  char symbol;
+  while (length < 3 && (symbol = modifier_before_plus(word, end, &word_length)) != '\0') {
     parts->symbols[length++] = symbol;
+    word += word_length + 1;
+  }
+  const char* plus = find_byte(word, (size_t)(end - word), '+');
+  if (plus != NULL && length < 3) {
+    // A word with a "+" after it, of the first three, that is no modifier.
+    size_t bad_length = (size_t)(plus - word);
+    put_bytes(parts->bad_word_text, word, bad_length);
+    parts->bad_word_text[bad_length] = '\0';
+    parts->bad_word = parts->bad_word_text;
+    return 0;
   }
   // Each modifier word of three or more bytes became one byte, so the form
-  // is never longer than the combination it came from.
-  size_t key_length = lengths[count - 1];
-  put_bytes(parts->symbols + length, words[count - 1], key_length + 1);
+  // is never longer than the combination it came from. A "+" after the
+  // fourth word ends it, and what follows is ignored.
+  size_t key_length = (size_t)((plus == NULL ? end : plus) - word);
+  put_bytes(parts->symbols + length, word, key_length);
+  parts->symbols[length + key_length] = '\0';
   parts->symbols_length = length + key_length;
-  // The split cut the fourth word at a "+" when more followed it.
-  parts->words_dropped = words[count - 1] + key_length != value + value_length;
+  parts->words_dropped = plus != NULL;
   return 1;
 }
 
@@ -69,7 +101,7 @@ AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   // A combination that does not fit the label buffer is dropped whole.
   if (parts->value_length >= kKeyTextSize) return kAccelTooLong;
   parts->id = lookup_command_name(parts->key, key_length);
-  put_bytes(parts->label, parts->value, parts->value_length + 1);
+  parts->label = parts->value;
   parts->bad_word = NULL;
   if (!symbol_form(parts->value, parts->value_length, parts)) return kAccelNotModifier;
   return kAccelBinding;
