@@ -1,6 +1,7 @@
 // The accelerator compiler: key bindings into symbol forms and key labels.
 #include "accel.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -8,44 +9,44 @@
 #include "line_utils.h"
 #include "source_check.h"
 
-// The symbol of the |length| bytes at |word| when they are CTRL, SHIFT or
-// ALT in any case of A to Z, or 0. The three differ in length, which picks
-// the one word to compare, byte by byte against constants; setting the bit
-// 0x20 folds the case, and only "A" to "Z" fold onto the small letters.
-static char modifier_byte(const char* word, size_t length) {
-  auto is = [word](size_t i, char small) { return (char)(word[i] | 0x20) == small; };
-  switch (length) {
-    case 3:
-      return is(0, 'a') && is(1, 'l') && is(2, 't') ? '%' : '\0';
-    case 4:
-      return is(0, 'c') && is(1, 't') && is(2, 'r') && is(3, 'l') ? '^' : '\0';
-    case 5:
-      return is(0, 's') && is(1, 'h') && is(2, 'i') && is(3, 'f') && is(4, 't') ? '+' : '\0';
-  }
-  return '\0';
+// Whether the four bytes at |at| are the four at |small| once the bit 0x20
+// is set in those bytes of |fold| that hold it: one compare of a word each.
+// Setting it folds the case, and only "A" to "Z" fold onto the small
+// letters; the other bytes (a "+") are compared as they are.
+static bool same_folded(const char* at, const char* small, const char* fold) {
+  uint32_t word, want, bits;
+  memcpy(&word, at, 4);
+  memcpy(&want, small, 4);
+  memcpy(&bits, fold, 4);
+  return (word | bits) == want;
 }
 
-// The symbol of the modifier word at |word| when a "+" follows it before
-// |end|, its length then in |*length|; else 0. The first byte picks the one
-// length the word can have; at |end| it reads the NUL there.
+// The symbol of the modifier word CTRL, SHIFT or ALT in any case of A to Z
+// at |word| when a "+" follows it before |end|, its length then in
+// |*length|; else 0. The first byte picks the one word it can be; at |end|
+// it reads the NUL there.
 static char modifier_before_plus(const char* word, const char* end, size_t* length) {
-  size_t n;
+  size_t room = (size_t)(end - word);
   switch (word[0] | 0x20) {
     case 'a':
-      n = 3;
-      break;
+      if (room < 4 || !same_folded(word, "alt+", "\x20\x20\x20\0")) return '\0';
+      *length = 3;
+      return '%';
     case 'c':
-      n = 4;
-      break;
+      if (room < 5 || !same_folded(word, "ctrl", "\x20\x20\x20\x20") || word[4] != '+') {
+        return '\0';
+      }
+      *length = 4;
+      return '^';
     case 's':
-      n = 5;
-      break;
-    default:
-      return '\0';
+      if (room < 6 || !same_folded(word, "shif", "\x20\x20\x20\x20") || (word[4] | 0x20) != 't' ||
+          word[5] != '+') {
+        return '\0';
+      }
+      *length = 5;
+      return '+';
   }
-  if ((size_t)(end - word) <= n || word[n] != '+') return '\0';
-  *length = n;
-  return modifier_byte(word, n);
+  return '\0';
 }
 
 // Turns the key combination |value| into the symbol form of |parts|: 1, or
