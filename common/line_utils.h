@@ -6,6 +6,7 @@
 
 #include <stddef.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "byte_scan.h"
 
@@ -49,8 +50,9 @@ inline size_t trim_trailing_blanks(char* text, size_t length) {
 // a caller that passes over them instead of moving the rest.
 inline size_t leading_blanks(const char* text, size_t length) {
   size_t skip = 0;
-  // Indents are spaces, compared eight at a time (bench: prep).
+  // Indents are spaces, compared eight and then four at a time (bench: prep).
   while (length - skip >= 8 && same_bytes(text + skip, "        ", 8)) skip += 8;
+  if (length - skip >= 4 && memcmp(text + skip, "    ", 4) == 0) skip += 4;
   while (skip < length && is_blank_byte(text[skip])) ++skip;
   return skip;
 }

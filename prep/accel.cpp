@@ -1,6 +1,7 @@
 // The accelerator compiler: key bindings into symbol forms and key labels.
 #include "accel.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -8,47 +9,79 @@
 #include "line_utils.h"
 #include "source_check.h"
 
-// The symbol of the |length| bytes at |word| when they are CTRL, SHIFT or
-// ALT in any case of A to Z, or 0. The three differ in length, which picks
-// the one word to compare, byte by byte against constants; setting the bit
-// 0x20 folds the case, and only "A" to "Z" fold onto the small letters.
-static char modifier_byte(const char* word, size_t length) {
-  auto is = [word](size_t i, char small) { return (char)(word[i] | 0x20) == small; };
-  switch (length) {
-    case 3:
-      return is(0, 'a') && is(1, 'l') && is(2, 't') ? '%' : '\0';
-    case 4:
-      return is(0, 'c') && is(1, 't') && is(2, 'r') && is(3, 'l') ? '^' : '\0';
-    case 5:
-      return is(0, 's') && is(1, 'h') && is(2, 'i') && is(3, 'f') && is(4, 't') ? '+' : '\0';
+// Whether the four bytes at |at| are the four at |small| once the bit 0x20
+// is set in those bytes of |fold| that hold it: one compare of a word each.
+// Setting it folds the case, and only "A" to "Z" fold onto the small
+// letters; the other bytes (a "+") are compared as they are.
+static bool same_folded(const char* at, const char* small, const char* fold) {
+  uint32_t word, want, bits;
+  memcpy(&word, at, 4);
+  memcpy(&want, small, 4);
+  memcpy(&bits, fold, 4);
+  return (word | bits) == want;
+}
+
+// The symbol of the modifier word CTRL, SHIFT or ALT in any case of A to Z
+// at |word| when a "+" follows it before |end|, its length then in
+// |*length|; else 0. The first byte picks the one word it can be; at |end|
+// it reads the NUL there.
+static char modifier_before_plus(const char* word, const char* end, size_t* length) {
+  size_t room = (size_t)(end - word);
+  switch (word[0] | 0x20) {
+    case 'a':
+      if (room < 4 || !same_folded(word, "alt+", "\x20\x20\x20\0")) return '\0';
+      *length = 3;
+      return '%';
+    case 'c':
+      if (room < 5 || !same_folded(word, "ctrl", "\x20\x20\x20\x20") || word[4] != '+') {
+        return '\0';
+      }
+      *length = 4;
+      return '^';
+    case 's':
+      if (room < 6 || !same_folded(word, "shif", "\x20\x20\x20\x20") || (word[4] | 0x20) != 't' ||
+          word[5] != '+') {
+        return '\0';
+      }
+      *length = 5;
+      return '+';
   }
   return '\0';
 }
 
-// Turns the key combination |value| (cut in place) into the symbol form of
-// |parts|: 1, or 0 with |parts->bad_word| set when a word before the key is
-// no modifier.
-static int symbol_form(char* value, size_t value_length, AccelLine* parts) {
-  char* words[4];
-  size_t lengths[4];
-  int count = split_fields(value, value_length, words, lengths, 4, '+');
-  if (count == 0) return 0;
+// Turns the key combination |value| into the symbol form of |parts|: 1, or
+// 0 with |parts->bad_word| set when a word before the key is no modifier.
+// The words are the combination cut at "+" into at most four, the fourth
+// ending at the next "+" if any; they are read where they stand, in one
+// pass: each modifier word with its "+", then one search for a "+" after
+// the key (bench: prep).
+static int symbol_form(const char* value, size_t value_length, AccelLine* parts) {
+  const char* end = value + value_length;
+  const char* word = value;
   size_t length = 0;
-  for (int i = 0; i < count - 1; ++i) {
-    char symbol = modifier_byte(words[i], lengths[i]);
-    if (symbol == '\0') {
-      parts->bad_word = words[i];
-      return 0;
-    }
+  size_t word_length;
+  char symbol;
+  while (length < 3 && (symbol = modifier_before_plus(word, end, &word_length)) != '\0') {
     parts->symbols[length++] = symbol;
+    word += word_length + 1;
+  }
+  const char* plus = find_byte(word, (size_t)(end - word), '+');
+  if (plus != NULL && length < 3) {
+    // A word with a "+" after it, of the first three, that is no modifier.
+    size_t bad_length = (size_t)(plus - word);
+    put_bytes(parts->bad_word_text, word, bad_length);
+    parts->bad_word_text[bad_length] = '\0';
+    parts->bad_word = parts->bad_word_text;
+    return 0;
   }
   // Each modifier word of three or more bytes became one byte, so the form
-  // is never longer than the combination it came from.
-  size_t key_length = lengths[count - 1];
-  put_bytes(parts->symbols + length, words[count - 1], key_length + 1);
+  // is never longer than the combination it came from. A "+" after the
+  // fourth word ends it, and what follows is ignored.
+  size_t key_length = (size_t)((plus == NULL ? end : plus) - word);
+  put_bytes(parts->symbols + length, word, key_length);
+  parts->symbols[length + key_length] = '\0';
   parts->symbols_length = length + key_length;
-  // The split cut the fourth word at a "+" when more followed it.
-  parts->words_dropped = words[count - 1] + key_length != value + value_length;
+  parts->words_dropped = plus != NULL;
   return 1;
 }
 
@@ -69,7 +102,7 @@ AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   // A combination that does not fit the label buffer is dropped whole.
   if (parts->value_length >= kKeyTextSize) return kAccelTooLong;
   parts->id = lookup_command_name(parts->key, key_length);
-  put_bytes(parts->label, parts->value, parts->value_length + 1);
+  parts->label = parts->value;
   parts->bad_word = NULL;
   if (!symbol_form(parts->value, parts->value_length, parts)) return kAccelNotModifier;
   return kAccelBinding;

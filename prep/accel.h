@@ -34,16 +34,16 @@ enum AccelLineKind {
 // The parts of a line that classify_accel_line found; each is set from the
 // kind named beside it on.
 struct AccelLine {
-  char* key;                   // kAccelEmptyPart: the command name, in the line
-  char* value;                 // kAccelEmptyPart: the combination, in the line, later
-                               //   cut into words
-  size_t value_length;         // kAccelEmptyPart
-  int id;                      // kAccelNotModifier: the command's ID by the lookup
-  char label[kKeyTextSize];    // kAccelNotModifier: the combination as written
-  const char* bad_word;        // kAccelNotModifier only: the word, in |value|
-  int words_dropped;           // kAccelBinding: 1 when words after the fourth were ignored
-  char symbols[kKeyTextSize];  // kAccelBinding: the symbol form
-  size_t symbols_length;       // kAccelBinding
+  char* key;                         // kAccelEmptyPart: the command name, in the line
+  char* value;                       // kAccelEmptyPart: the combination, in the line
+  size_t value_length;               // kAccelEmptyPart
+  int id;                            // kAccelNotModifier: the command's ID by the lookup
+  const char* label;                 // kAccelNotModifier: the combination as written (|value|)
+  const char* bad_word;              // kAccelNotModifier only: the word, in |bad_word_text|
+  char bad_word_text[kKeyTextSize];  // kAccelNotModifier only: the bad word, NUL-ended
+  int words_dropped;                 // kAccelBinding: 1 when words after the fourth were ignored
+  char symbols[kKeyTextSize];        // kAccelBinding: the symbol form
+  size_t symbols_length;             // kAccelBinding
 };
 
 // Classifies the |length| bytes at |line| (a line as read, which a NUL

@@ -21,21 +21,31 @@ BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
     return kBarNoSplit;
   }
   parts->id = lookup_command_name(parts->key, parts->key_length);
-  parts->count = split_fields(parts->value, value_length, parts->fields, parts->lengths, 6, ',');
-  if (parts->count < 3 || parts->count > 5) return kBarFieldCount;
-  for (int i = 0; i < parts->count; ++i) {
-    char* field = parts->fields[i];
-    size_t field_length = parts->lengths[i];
-    // The blanks before a field are passed over, not moved away. A field
-    // begins with a blank or none: a test of a byte each, which the eight at
-    // a time of leading_blanks, made for indents, only slows (bench: prep).
-    while (field_length > 0 && is_blank_byte(*field)) {
-      ++field;
-      --field_length;
+  // The value is cut at each "," into at most six fields, each trimmed of
+  // its blanks as it is found, in one pass (bench: prep). A line of six or
+  // more fields or fewer than three is no button, and what its fields hold
+  // is not looked at.
+  char* start = parts->value;
+  char* const end = parts->value + value_length;
+  int count = 0;
+  if (value_length > 0) {
+    for (;;) {
+      char* at = find_byte(start, (size_t)(end - start), ',');
+      char* field_end = at == NULL ? end : at;
+      // A field begins with a blank or none: a test of a byte each, which
+      // the eight at a time of leading_blanks, made for indents, only slows.
+      while (start < field_end && is_blank_byte(*start)) ++start;
+      parts->fields[count] = start;
+      parts->lengths[count] = trim_trailing_blanks(start, (size_t)(field_end - start));
+      ++count;
+      if (at == NULL) break;
+      *at = '\0';
+      if (count == 6) break;
+      start = at + 1;
     }
-    parts->fields[i] = field;
-    parts->lengths[i] = trim_trailing_blanks(field, field_length);
   }
+  parts->count = count;
+  if (count < 3 || count > 5) return kBarFieldCount;
   return kBarButton;
 }
 

@@ -5,6 +5,7 @@
 #define NUV_PREP_COMMAND_TABLE_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "byte_scan.h"
 
@@ -47,19 +48,20 @@ extern CommandIndexSlot CommandIndex[kCommandIndexSize];
 
 // The slot where the search for the |n| bytes at |name| starts. The names
 // share their "CMD_" and differ in length and in their last bytes, so those
-// few bytes make the hash.
+// few bytes, gathered into one word with the length, make the hash: one
+// multiply, whose top bits pick the slot (bench: prep).
 inline unsigned command_index_start(const char* name, size_t n) {
-  unsigned hash = (unsigned)n * 0x9E3779B1u;
+  uint32_t bytes = 0;
   if (n > 5) {  // every name but the empty one
-    hash ^= (unsigned char)name[n - 1] * 0x85EBCA6Bu ^ (unsigned char)name[n - 2] * 0xC2B2AE35u ^
-            (unsigned char)name[4] * 0x27D4EB2Fu ^ (unsigned char)name[5] * 0x165667B1u;
+    bytes = (uint32_t)(unsigned char)name[n - 1] | (uint32_t)(unsigned char)name[n - 2] << 8 |
+            (uint32_t)(unsigned char)name[4] << 16 | (uint32_t)(unsigned char)name[5] << 24;
   } else {
-    if (n > 0) hash ^= (unsigned char)name[n - 1] * 0x85EBCA6Bu;
-    if (n > 1) hash ^= (unsigned char)name[n - 2] * 0xC2B2AE35u;
-    if (n > 4) hash ^= (unsigned char)name[4] * 0x27D4EB2Fu;
+    if (n > 0) bytes |= (uint32_t)(unsigned char)name[n - 1];
+    if (n > 1) bytes |= (uint32_t)(unsigned char)name[n - 2] << 8;
+    if (n > 4) bytes |= (uint32_t)(unsigned char)name[4] << 16;
   }
-  hash ^= hash >> 15;
-  return hash & (kCommandIndexSize - 1);
+  uint32_t hash = (bytes ^ (uint32_t)n * 0x01000193u) * 0x9E3779B1u;
+  return (unsigned)(hash >> 24) & (kCommandIndexSize - 1);
 }
 
 // The slot of CommandIndex that holds the |length| bytes at |name|, or the
