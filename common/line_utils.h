@@ -109,29 +109,4 @@ inline int split_key_value_in_place(char* line, size_t length, char separator, s
   return 1;
 }
 
-// Cuts the |length| bytes at |text| (which a NUL follows) in place at each
-// byte |separator| into at most |limit| fields whose starts go to |fields|
-// and whose lengths go to |lengths| (unless NULL); what follows the
-// separator that ends field |limit| is dropped. Returns the count, 0 for an
-// empty text.
-inline int split_fields(char* text, size_t length, char** fields, size_t* lengths, int limit,
-                        char separator) {
-  if (length == 0) return 0;
-  int count = 0;
-  char* start = text;
-  char* end = text + length;
-  for (;;) {
-    fields[count] = start;
-    char* at = find_byte(start, (size_t)(end - start), separator);
-    size_t field_length = (size_t)((at == NULL ? end : at) - start);
-    if (lengths != NULL) lengths[count] = field_length;
-    ++count;
-    if (at == NULL) break;
-    *at = '\0';
-    if (count == limit) break;
-    start = at + 1;
-  }
-  return count;
-}
-
 #endif  // NUV_COMMON_LINE_UTILS_H
