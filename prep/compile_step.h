@@ -113,17 +113,6 @@ inline char* put_id(char* to, int id) {
   return to;
 }
 
-// Appends |id| in decimal.
-inline void record_id(RecordWriter* writer, int id) {
-  record_end(writer, put_id(record_room(writer, kIdTextSize), id));
-}
-
-// Appends the byte |c|. Inline, as record_bytes: they run for every field.
-inline void record_char(RecordWriter* writer, char c) {
-  if (writer->length == sizeof writer->data) writer_flush(writer);
-  writer->data[writer->length++] = c;
-}
-
 // Appends the |length| bytes at |text|.
 inline void record_bytes(RecordWriter* writer, const char* text, size_t length) {
   if (length <= sizeof writer->data - writer->length) {
@@ -136,11 +125,6 @@ inline void record_bytes(RecordWriter* writer, const char* text, size_t length) 
 
 // Ends a record.
 inline void record_line_end(RecordWriter* writer) { record_bytes(writer, "\r\n", 2); }
-
-// Appends the zero-terminated |text|.
-inline void record_text(RecordWriter* writer, const char* text) {
-  record_bytes(writer, text, strlen(text));
-}
 
 // nuvcheck's checks of one source (check/source_check.h).
 struct SourceChecks;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -191,9 +193,10 @@ int lengths_body(LineReader* reader, RecordWriter* writer, SourceChecks* checks)
   size_t length;
   int lines = 0;
   while ((length = reader_line(reader, &line, &text_length)) > 0) {
-    record_id(writer, (int)length);
-    record_char(writer, ' ');
-    record_id(writer, (int)text_length);
+    char* to = record_room(writer, 2 * kIdTextSize + 1);
+    to = put_id(to, (int)length);
+    *to++ = ' ';
+    record_end(writer, put_id(to, (int)text_length));
     record_line_end(writer);
     ++lines;
   }
@@ -239,17 +242,20 @@ TEST(CompileStep, WriterWritesWhatItWasGivenInOrder) {
   ASSERT_NE(nullptr, file);
   RecordWriter writer;
   writer_start(&writer, file);
-  static const int ids[] = {0, 7, 46, 50, 1234567, -3};
+  static const int ids[] = {0, 7, 46, 50, 99, 100, 1234567, -3, INT_MIN};
   for (int round = 0; round < 3000; ++round) {
     std::string text(round % 97, (char)('a' + round % 26));
-    record_text(&writer, text.c_str());
-    record_char(&writer, '\t');
-    record_id(&writer, ids[round % 6]);
-    record_char(&writer, '\n');
-    want += text + "\t" + std::to_string(ids[round % 6]) + "\n";
+    char* to = record_room(&writer, text.size() + kIdTextSize + 2);
+    to = put_bytes(to, text.data(), text.size());
+    *to++ = '\t';
+    to = put_id(to, ids[round % 9]);
+    *to++ = '\n';
+    record_end(&writer, to);
+    want += text + "\t" + std::to_string(ids[round % 9]) + "\n";
   }
+  // More than the buffer holds, in pieces.
   std::string big(150000, 'q');
-  record_text(&writer, big.c_str());
+  record_bytes(&writer, big.data(), big.size());
   want += big;
   writer_flush(&writer);
   ASSERT_EQ(1, close_file(file));
