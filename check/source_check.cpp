@@ -467,6 +467,15 @@ static bool visible_ascii(const char* text, size_t length) {
     marks |= (word - below) | word;
     return (marks & 0x8080808080808080u) == 0;
   }
+  if (length >= 4) {
+    // Two four-byte words that meet or overlap: most keys are this short
+    // (bench: prep).
+    uint32_t first, last;
+    memcpy(&first, bytes, 4);
+    memcpy(&last, bytes + length - 4, 4);
+    uint32_t marks = (first - 0x21212121u) | first | (last - 0x21212121u) | last;
+    return (marks & 0x80808080u) == 0;
+  }
   for (size_t i = 0; i < length; ++i) {
     if ((unsigned char)(bytes[i] - 0x21) >= 0x5F) return false;
   }
@@ -752,14 +761,26 @@ class MenuChecker : public LineChecker {
 };
 
 // The kinds of button the browser knows, as the bundled samples use them.
-static const char* const kButtonKinds[] = {"BUTTON", "DROPDOWN", "CHECK"};
+static constexpr const char* kButtonKinds[] = {"BUTTON", "DROPDOWN", "CHECK"};
 enum { kButtonKindCount = sizeof kButtonKinds / sizeof kButtonKinds[0] };
 
+// Each known kind has a length of its own, so a field's length picks the one
+// kind it can be, without measuring the names on every button (bench: prep).
+static_assert(std::char_traits<char>::length(kButtonKinds[0]) == 6 &&
+                  std::char_traits<char>::length(kButtonKinds[1]) == 8 &&
+                  std::char_traits<char>::length(kButtonKinds[2]) == 5,
+              "is_button_kind picks a kind by its length");
+
 // Whether the |length| bytes at |text|, which hold no NUL, are one of
-// kButtonKinds: only a kind of that length is compared (bench: prep).
+// kButtonKinds.
 static bool is_button_kind(const char* text, size_t length) {
-  for (const char* known : kButtonKinds) {
-    if (strlen(known) == length && same_bytes(known, text, length)) return true;
+  switch (length) {
+    case 6:
+      return same_bytes(kButtonKinds[0], text, 6);
+    case 8:
+      return same_bytes(kButtonKinds[1], text, 8);
+    case 5:
+      return same_bytes(kButtonKinds[2], text, 5);
   }
   return false;
 }

@@ -270,6 +270,18 @@ TEST(SourceCheck, NamesEachSlipWithWhatWasMeant) {
        "CTRL+SHIFT+ALT+T"},
       {kAccelSource, "CMD_NEW_TAB = CTRL+SHIFT+ALT+T\t\r\n", kFindTab, 1, "CTRL+SHIFT+ALT+T\\t",
        "CTRL+SHIFT+ALT+T"},
+      // Keys of four to seven bytes, the blank in the first four bytes only,
+      // in both of the two four-byte words that cover the key (in the last
+      // only: "CTRL+ T" above).
+      {kAccelSource,
+       "CMD_RELOAD = \x81\x40"
+       "F12\r\n",
+       kFindFullWidthSpace, 1,
+       "\x81\x40"
+       "F12",
+       "F12"},
+      {kAccelSource, "CMD_PASTE = ALT +V\r\n", kFindBlankInKey, 1, "ALT +V", "ALT+V"},
+      {kAccelSource, "CMD_STOP = F12\t\r\n", kFindTab, 1, "F12\\t", "F12"},
       {kAccelSource,
        "CMD_SEL_ALL = CTRL\x81\x7b"
        "A\r\n",
