@@ -906,7 +906,10 @@ struct SourceChecks {
   // The line before it without its line end, for the findings; in a count
   // only made for a line that the checks classify themselves.
   std::unique_ptr<char[]> raw;
-  // The line waiting for its classification, as reader_line gave it.
+  // The reader that gives the lines (watch_with_checks), or null.
+  LineReader* reader;
+  // The line waiting for its classification, as reader_line gave it; null
+  // when the reader did not give it, a plain line (see set_plain_watch).
   const char* waiting;
   size_t waiting_length;
   size_t waiting_text_length;
@@ -945,6 +948,7 @@ SourceChecks* start_source_checks(SourceKind source, FindingSink* sink, unsigned
   checks->work.reset(new char[kLineBufferSize]);
   checks->raw.reset(new char[kLineBufferSize]);
   checks->raw[0] = '\0';
+  checks->reader = NULL;
   checks->waiting = NULL;
   checks->waiting_length = 0;
   checks->waiting_text_length = 0;
@@ -957,6 +961,15 @@ SourceChecks* start_source_checks(SourceKind source, FindingSink* sink, unsigned
   checks->utf8_told = encoding != kSourceSjis;
   if (encoding != kSourceSjis) check_encoding(&checks->check, encoding, *converted);
   return checks;
+}
+
+// Whether the reader gives the checks its plain lines (LineReader::watch):
+// a count needs nothing of them but that they end the line, which the checks
+// take from a line not given (bench: prep), unless they go on a long line,
+// which has the long line's findings to make; findings need each line's text.
+static void set_plain_watch(SourceChecks* checks) {
+  if (checks->reader == NULL) return;
+  checks->reader->watch_plain = checks->check.problems == NULL || checks->continued;
 }
 
 // The line's own text, its line end left out, as the findings show it.
@@ -1004,6 +1017,7 @@ static void check_line_bytes(SourceChecks* checks, const char* line, size_t leng
               &checks->utf8_told);
   checks->split_character = full && sjis_byte_class(line, line + length - 1) == 1;
   checks->continued = full;
+  set_plain_watch(checks);
   if (check.problems == NULL) keep_raw(checks);
 }
 
@@ -1027,6 +1041,7 @@ void check_source_line(SourceChecks* checks, const char* line, size_t length,
   }
   checks->split_character = 0;  // an ASCII byte is no lead byte
   checks->continued = full;
+  set_plain_watch(checks);
   if (checks->check.problems == NULL) keep_raw(checks);
 }
 
@@ -1042,17 +1057,24 @@ static void check_plain_line(SourceChecks* checks, const char* line, size_t leng
   if (checks->check.problems == NULL) keep_raw(checks);
 }
 
-// What follows the checks of the waiting line.
-static void end_waiting_line(SourceChecks* checks) {
+// What follows the checks of the waiting line; one that the reader did not
+// give is a plain line, which ends in its LF.
+static inline void end_waiting_line(SourceChecks* checks) {
   ++checks->pieces;
-  if (checks->ends_line) {
+  if (checks->waiting == NULL || checks->ends_line) {
     end_line(&checks->check);
     ++checks->check.line;
     checks->flagged_long = 0;
   }
+  checks->waiting = NULL;
 }
 
 void check_line_itself(SourceChecks* checks) {
+  if (checks->waiting == NULL) {
+    // A plain line that the reader did not give: the checks of its bytes
+    // would have found nothing.
+    check_plain_line(checks, checks->reader->unwatched_line, checks->reader->unwatched_length);
+  }
   // The classifiers cut the line; the reader's stays as it was read.
   char* line = checks->work.get();
   memcpy(line, checks->waiting, checks->waiting_length + 1);
@@ -1100,6 +1122,10 @@ static void check_line_read(void* context, const char* line, size_t length, size
 void watch_with_checks(LineReader* reader, SourceChecks* checks) {
   reader->watch = checks != NULL ? check_line_read : NULL;
   reader->watch_context = checks;
+  if (checks != NULL) {
+    checks->reader = reader;
+    set_plain_watch(checks);
+  }
 }
 
 void end_source_checks(SourceChecks* checks, int text_after_end) {

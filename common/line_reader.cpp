@@ -15,6 +15,9 @@ void reader_start(LineReader* reader, FILE* file) {
   reader->binary = false;
   reader->watch = NULL;
   reader->watch_context = NULL;
+  reader->watch_plain = 1;
+  reader->unwatched_line = NULL;
+  reader->unwatched_length = 0;
 }
 
 void reader_start_held(LineReader* reader, const char* bytes, size_t length) {

@@ -43,6 +43,13 @@ struct LineReader {
   // bytes other than NUL before it, which the reader found out on its way.
   void (*watch)(void* context, const char* line, size_t length, size_t text_length, int plain);
   void* watch_context;
+  // 0 when |watch| is not given the plain lines (see above): each is left
+  // in |unwatched_line| and |unwatched_length| instead, for a watcher that
+  // needs nothing of them but where they are, and a call a line costs
+  // more than that (bench: prep). 1 from reader_start.
+  int watch_plain;
+  const char* unwatched_line;
+  size_t unwatched_length;
   // One more byte for the NUL after a line that ends the buffer.
   char data[kReaderBufferSize + 1];
 };
@@ -86,7 +93,12 @@ inline size_t reader_line(LineReader* reader, char** line, size_t* text_length) 
   *line = from;
   *text_length = taken - 1;
   if (reader->watch != NULL) {
-    reader->watch(reader->watch_context, from, taken - 1, taken - 1, ascii);
+    if (ascii && !reader->watch_plain) {
+      reader->unwatched_line = from;
+      reader->unwatched_length = taken - 1;
+    } else {
+      reader->watch(reader->watch_context, from, taken - 1, taken - 1, ascii);
+    }
   }
   return taken - 1;
 }
