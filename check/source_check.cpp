@@ -541,52 +541,83 @@ class LineChecker {
 // (bench: prep). The forms lie one after another in |forms|.
 struct KeyTable {
   struct Slot {
-    size_t at;  // where the form starts in |forms|
+    uint64_t word;  // the form's key_word
+    size_t at;      // where the form starts in |forms|
     size_t length;
     int id;  // -1: free
   };
-  std::vector<Slot> slots = std::vector<Slot>(256, Slot{0, 0, -1});  // a power of two
+  std::vector<Slot> slots = std::vector<Slot>(256, Slot{0, 0, 0, -1});  // a power of two
   std::string forms;
   size_t used = 0;
 };
 
-static size_t key_hash(const char* form, size_t length) {
-  uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
-  for (size_t i = 0; i < length; ++i) hash = (hash ^ (unsigned char)form[i]) * 0x100000001B3u;
-  return (size_t)(hash ^ (hash >> 29));
+// The |length| bytes at |form| in one word, from at most two loads: all of
+// them, for a form of up to eight bytes (almost every one), so that the word
+// and the length tell one such form from another; the first and the last
+// eight of a longer one, which leaves the rest to be compared.
+static uint64_t key_word(const char* form, size_t length) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(form);
+  if (length > 8) return load_word(bytes) ^ (load_word(bytes + length - 8) * 31);
+  if (length >= 4) {
+    uint32_t first, last;  // they meet or overlap
+    memcpy(&first, bytes, 4);
+    memcpy(&last, bytes + length - 4, 4);
+    return (uint64_t)first << 32 | last;
+  }
+  if (length == 0) return 0;
+  return (uint64_t)bytes[0] << 16 | (uint64_t)bytes[length / 2] << 8 | bytes[length - 1];
+}
+
+// Where the search for a form with |word| and |length| starts: the high
+// bits of a product, which every byte reaches, folded down.
+static size_t key_hash(uint64_t word, size_t length) {
+  uint64_t hash = (word + length) * 0x9E3779B97F4A7C15u;
+  return (size_t)(hash ^ (hash >> 32));
 }
 
 // The slot that holds the |length| bytes at |form|, or the free slot where
-// they would go.
-static KeyTable::Slot* find_key_slot(KeyTable* table, const char* form, size_t length) {
+// they would go; |word| is their key_word.
+static inline KeyTable::Slot* find_key_slot(KeyTable* table, const char* form, size_t length,
+                                            uint64_t word) {
   size_t mask = table->slots.size() - 1;
-  for (size_t slot = key_hash(form, length) & mask;; slot = (slot + 1) & mask) {
+  for (size_t slot = key_hash(word, length) & mask;; slot = (slot + 1) & mask) {
     KeyTable::Slot& candidate = table->slots[slot];
     if (candidate.id < 0) return &candidate;
-    if (candidate.length == length &&
-        same_bytes(table->forms.data() + candidate.at, form, length)) {
+    if (candidate.word == word && candidate.length == length &&
+        (length <= 8 || same_bytes(table->forms.data() + candidate.at, form, length))) {
       return &candidate;
     }
   }
 }
 
-// The command that the |length| bytes at |form| are bound to: |id| when
-// they are new, which binds them to it.
-static int bind_key(KeyTable* table, const char* form, size_t length, int id) {
-  KeyTable::Slot* slot = find_key_slot(table, form, length);
-  if (slot->id >= 0) return slot->id;
+// Binds the |length| bytes at |form|, with |word| their key_word, to |id| in
+// |slot|, the free slot that find_key_slot gave for them.
+static void add_key_form(KeyTable* table, KeyTable::Slot* slot, const char* form, size_t length,
+                         uint64_t word, int id) {
   // At most half full, so that a search soon meets a free slot.
   if (2 * (table->used + 1) > table->slots.size()) {
-    std::vector<KeyTable::Slot> old(table->slots.size() * 2, KeyTable::Slot{0, 0, -1});
+    std::vector<KeyTable::Slot> old(table->slots.size() * 2, KeyTable::Slot{0, 0, 0, -1});
     old.swap(table->slots);
     for (const KeyTable::Slot& kept : old) {
-      if (kept.id >= 0) *find_key_slot(table, table->forms.data() + kept.at, kept.length) = kept;
+      if (kept.id >= 0) {
+        *find_key_slot(table, table->forms.data() + kept.at, kept.length, kept.word) = kept;
+      }
     }
-    slot = find_key_slot(table, form, length);
+    slot = find_key_slot(table, form, length, word);
   }
-  *slot = KeyTable::Slot{table->forms.size(), length, id};
+  *slot = KeyTable::Slot{word, table->forms.size(), length, id};
   table->forms.append(form, length);
   ++table->used;
+}
+
+// The command that the |length| bytes at |form| are bound to: |id| when
+// they are new, which binds them to it. Almost every form is bound already
+// (a source names few keys): that answer takes no call (bench: prep).
+static inline int bind_key(KeyTable* table, const char* form, size_t length, int id) {
+  uint64_t word = key_word(form, length);
+  KeyTable::Slot* slot = find_key_slot(table, form, length, word);
+  if (slot->id >= 0) return slot->id;
+  add_key_form(table, slot, form, length, word, id);
   return id;
 }
 

@@ -191,6 +191,36 @@ TEST(SourceCheck, KeyTakenAmongThousandsOfKeys) {
   EXPECT_EQ(problem_count(findings), counted_by_step(kAccelSource, in));
 }
 
+// Forms of every length up to well past eight bytes, each beside forms that
+// differ from it in one byte, at every place: only the same form is taken.
+TEST(SourceCheck, KeyTakenOnlyByTheSameForm) {
+  std::string in;
+  std::vector<unsigned long> want;
+  unsigned long line = 0;
+  for (size_t length = 1; length <= 20; ++length) {
+    const std::string key(length, '0');
+    in += "CMD_COPY = CTRL+" + key + "\r\n";
+    ++line;
+    for (size_t place = 0; place < length; ++place) {
+      std::string other = key;
+      other[place] = '1';
+      in += "CMD_CUT = CTRL+" + other + "\r\n";
+      ++line;
+    }
+  }
+  for (size_t length = 1; length <= 20; ++length) {
+    in += "CMD_PASTE = CTRL+" + std::string(length, '0') + "\r\n";
+    want.push_back(++line);
+  }
+  std::vector<Finding> findings = check(kAccelSource, in);
+  std::vector<unsigned long> taken;
+  for (const Finding& f : findings) {
+    if (f.kind == kFindKeyTaken) taken.push_back(f.line);
+  }
+  EXPECT_EQ(want, taken);
+  EXPECT_EQ(problem_count(findings), counted_by_step(kAccelSource, in));
+}
+
 TEST(SourceCheck, MissingFileIsOneFinding) {
   ScopedTempDir temp;
   fill_command_id_map();
