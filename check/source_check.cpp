@@ -899,7 +899,10 @@ static void check_bytes(SourceCheck* check, const char* piece, size_t length, si
   // the ASCII before a line's first other byte (bench: prep).
   if (ascii == length) return;
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece) + ascii;
-  if (!*utf8_told && is_utf8_beyond_ascii(bytes, length - ascii)) {
+  // The first byte beyond ASCII tells most Shift-JIS lines from UTF-8
+  // (see is_utf8_beyond_ascii) before any call (bench: prep).
+  if (!*utf8_told && bytes[0] >= 0xC2 && bytes[0] <= 0xF4 &&
+      is_utf8_beyond_ascii(bytes, length - ascii)) {
     add_finding(check, check->line, kFindUtf8, piece, length);
     *utf8_told = true;
   } else if (!is_sjis(bytes, length - ascii, open_end)) {

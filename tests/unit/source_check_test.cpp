@@ -149,6 +149,12 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
        "CMD_CUT = \x80\r\nCMD_COPY = \x82\x20\r\n",
        {{1, kFindNotSjis}, {2, kFindNotSjis}}},
       {kMenuSource, "\xe3\x83\x95\xe3\x82\xa1 {\r\n  A = CMD_COPY\r\n}\r\n", {{1, kFindUtf8}}},
+      // UTF-8 begins with 0xC2 to 0xF4, the edges included, after a Shift-JIS
+      // line that keeps the file Shift-JIS; one byte beyond them begins none.
+      {kMenuSource, "\x82\xa0 = CMD_CUT\r\nA\xc2\xa9 = CMD_COPY\r\n", {{2, kFindUtf8}}},
+      {kMenuSource, "\x82\xa0 = CMD_CUT\r\nA\xf4\x80\x80\x80 = CMD_COPY\r\n", {{2, kFindUtf8}}},
+      {kMenuSource, "\x82\xa0 = CMD_CUT\r\nA\xc1\xa9 = CMD_COPY\r\n", {}},
+      {kMenuSource, "\x82\xa0 = CMD_CUT\r\nA\xf5\x80\x80\x80 = CMD_COPY\r\n", {{2, kFindNotSjis}}},
       {kAccelSource, "\xef\xbb\xbf# comment\r\n", {{0, kFindReadUtf8}}},
       {kMenuSource, "\x82\xa0 = CMD_COPY\r\n\xb1\xb2 = CMD_CUT\r\n", {}},
       {kAccelSource,
