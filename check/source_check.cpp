@@ -423,10 +423,7 @@ static Blanks find_blanks(const char* text, std::string* cleaned) {
 // the command meant by the name without them, or as unknown, with the
 // nearest command. Never suggests the name as written. |begins_line| for a
 // name that begins its line, where blanks before it are an indent.
-static void add_name_finding(SourceCheck* check, const char* name, bool begins_line) {
-  // Whatever the blanks make of it, the finding is one problem: nuvprep's
-  // count needs neither its kind nor a suggestion, the costly part.
-  if (check->problems != NULL) return count_problem(check, kFindUnknownCommand);
+static void add_made_name_finding(SourceCheck* check, const char* name, bool begins_line) {
   std::string cleaned;
   Blanks blanks = find_blanks(name, &cleaned);
   const char* nearest = NULL;
@@ -447,6 +444,14 @@ static void add_name_finding(SourceCheck* check, const char* name, bool begins_l
   }
   if (nearest != NULL && strcmp(nearest, name) == 0) nearest = NULL;
   add_line_finding(check, kind, name, nearest);
+}
+
+// add_made_name_finding where findings are made. Whatever the blanks make of
+// it, the finding is one problem: nuvprep's count needs neither its kind nor
+// a suggestion, the costly part, and counts it without a call (bench: prep).
+static inline void add_name_finding(SourceCheck* check, const char* name, bool begins_line) {
+  if (check->problems != NULL) return count_problem(check, kFindUnknownCommand);
+  add_made_name_finding(check, name, begins_line);
 }
 
 // Whether each of the |length| bytes at |text| is ASCII from 0x21 to 0x7F:
