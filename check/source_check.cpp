@@ -217,15 +217,17 @@ static int is_sjis(const unsigned char* text, size_t length, int open_end) {
       i += ascii_prefix(text + i, length - i);
       continue;
     }
+    // A lead byte, the common case, is tested first: it is never a byte
+    // that begins nothing.
     unsigned char kind = kSjisByteKinds.kind[text[i]];
-    if (kind & kSjisNoStart) return 0;
-    if (!(kind & kSjisLeadByte)) {
-      ++i;
+    if (kind & kSjisLeadByte) {
+      if (i + 1 == length) return open_end;
+      if (!(kSjisByteKinds.kind[text[i + 1]] & kSjisTrailByte)) return 0;
+      i += 2;
       continue;
     }
-    if (i + 1 == length) return open_end;
-    if (!(kSjisByteKinds.kind[text[i + 1]] & kSjisTrailByte)) return 0;
-    i += 2;
+    if (kind & kSjisNoStart) return 0;
+    ++i;
   }
   return 1;
 }
@@ -1055,8 +1057,10 @@ static void check_line_bytes(SourceChecks* checks, const char* line, size_t leng
   check_bytes(&check, line + skip, text_length - skip, text_length_as_string - skip, ascii, full,
               &checks->utf8_told);
   checks->split_character = full && sjis_byte_class(line, line + length - 1) == 1;
-  checks->continued = full;
-  set_plain_watch(checks);
+  if (checks->continued != full) {
+    checks->continued = full;
+    set_plain_watch(checks);
+  }
   if (check.problems == NULL) keep_raw(checks);
 }
 
@@ -1079,8 +1083,10 @@ void check_source_line(SourceChecks* checks, const char* line, size_t length,
     return check_line_bytes(checks, line, length, text_length_as_string, text_length, ascii, full);
   }
   checks->split_character = 0;  // an ASCII byte is no lead byte
-  checks->continued = full;
-  set_plain_watch(checks);
+  if (checks->continued != full) {
+    checks->continued = full;
+    set_plain_watch(checks);
+  }
   if (checks->check.problems == NULL) keep_raw(checks);
 }
 
