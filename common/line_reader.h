@@ -27,7 +27,11 @@ struct LineReader {
   size_t held_left;  //   not yet in |data|
   size_t start;      // the unread bytes are data[start] to data[end - 1]
   size_t end;
-  size_t nul;      // the first NUL byte at or after data[start], or end
+  size_t nul;  // the first NUL byte at or after data[start], or end
+  // Where a line that reader_line gives itself must end by: |nul|, or 0 for
+  // a binary stream, whose lines are all reader_line_rest's: one test a
+  // line instead of two (bench: prep).
+  size_t plain_end;
   bool ended;      // nothing more comes from |file|: its end or a 0x1A byte
   size_t kept_at;  // where the NUL after the last line given lies
   char kept;       // the byte it took the place of
@@ -82,7 +86,7 @@ inline size_t reader_line(LineReader* reader, char** line, size_t* text_length) 
   char* lf = find_byte_noting_ascii(from, left < (size_t)kLineLimit ? left : (size_t)kLineLimit,
                                     '\n', &ascii);
   size_t taken = lf == NULL ? 0 : (size_t)(lf - from) + 1;
-  if (taken < 2 || lf[-1] != '\r' || reader->nul < reader->start + taken || reader->binary) {
+  if (taken < 2 || lf[-1] != '\r' || reader->plain_end < reader->start + taken) {
     return reader_line_rest(reader, line, text_length);
   }
   lf[-1] = '\n';  // CR LF reads as LF
