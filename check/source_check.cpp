@@ -217,15 +217,17 @@ static int is_sjis(const unsigned char* text, size_t length, int open_end) {
       i += ascii_prefix(text + i, length - i);
       continue;
     }
+    // A lead byte, the common case, is tested first: it is never a byte
+    // that begins nothing.
     unsigned char kind = kSjisByteKinds.kind[text[i]];
-    if (kind & kSjisNoStart) return 0;
-    if (!(kind & kSjisLeadByte)) {
-      ++i;
+    if (kind & kSjisLeadByte) {
+      if (i + 1 == length) return open_end;
+      if (!(kSjisByteKinds.kind[text[i + 1]] & kSjisTrailByte)) return 0;
+      i += 2;
       continue;
     }
-    if (i + 1 == length) return open_end;
-    if (!(kSjisByteKinds.kind[text[i + 1]] & kSjisTrailByte)) return 0;
-    i += 2;
+    if (kind & kSjisNoStart) return 0;
+    ++i;
   }
   return 1;
 }
@@ -423,10 +425,7 @@ static Blanks find_blanks(const char* text, std::string* cleaned) {
 // the command meant by the name without them, or as unknown, with the
 // nearest command. Never suggests the name as written. |begins_line| for a
 // name that begins its line, where blanks before it are an indent.
-static void add_name_finding(SourceCheck* check, const char* name, bool begins_line) {
-  // Whatever the blanks make of it, the finding is one problem: nuvprep's
-  // count needs neither its kind nor a suggestion, the costly part.
-  if (check->problems != NULL) return count_problem(check, kFindUnknownCommand);
+static void add_made_name_finding(SourceCheck* check, const char* name, bool begins_line) {
   std::string cleaned;
   Blanks blanks = find_blanks(name, &cleaned);
   const char* nearest = NULL;
@@ -449,6 +448,14 @@ static void add_name_finding(SourceCheck* check, const char* name, bool begins_l
   add_line_finding(check, kind, name, nearest);
 }
 
+// add_made_name_finding where findings are made. Whatever the blanks make of
+// it, the finding is one problem: nuvprep's count needs neither its kind nor
+// a suggestion, the costly part, and counts it without a call (bench: prep).
+static inline void add_name_finding(SourceCheck* check, const char* name, bool begins_line) {
+  if (check->problems != NULL) return count_problem(check, kFindUnknownCommand);
+  add_made_name_finding(check, name, begins_line);
+}
+
 // Whether each of the |length| bytes at |text| is ASCII from 0x21 to 0x7F:
 // no blank, no double-byte character. Eight at a time, a byte below 0x21
 // borrowing and one from 0x80 on having the high bit; a borrow goes only
@@ -466,6 +473,15 @@ static bool visible_ascii(const char* text, size_t length) {
     uint64_t word = load_word(bytes + length - 8);
     marks |= (word - below) | word;
     return (marks & 0x8080808080808080u) == 0;
+  }
+  if (length >= 4) {
+    // Two four-byte words that meet or overlap: most keys are this short
+    // (bench: prep).
+    uint32_t first, last;
+    memcpy(&first, bytes, 4);
+    memcpy(&last, bytes + length - 4, 4);
+    uint32_t marks = (first - 0x21212121u) | first | (last - 0x21212121u) | last;
+    return (marks & 0x80808080u) == 0;
   }
   for (size_t i = 0; i < length; ++i) {
     if ((unsigned char)(bytes[i] - 0x21) >= 0x5F) return false;
@@ -532,52 +548,83 @@ class LineChecker {
 // (bench: prep). The forms lie one after another in |forms|.
 struct KeyTable {
   struct Slot {
-    size_t at;  // where the form starts in |forms|
+    uint64_t word;  // the form's key_word
+    size_t at;      // where the form starts in |forms|
     size_t length;
     int id;  // -1: free
   };
-  std::vector<Slot> slots = std::vector<Slot>(256, Slot{0, 0, -1});  // a power of two
+  std::vector<Slot> slots = std::vector<Slot>(256, Slot{0, 0, 0, -1});  // a power of two
   std::string forms;
   size_t used = 0;
 };
 
-static size_t key_hash(const char* form, size_t length) {
-  uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
-  for (size_t i = 0; i < length; ++i) hash = (hash ^ (unsigned char)form[i]) * 0x100000001B3u;
-  return (size_t)(hash ^ (hash >> 29));
+// The |length| bytes at |form| in one word, from at most two loads: all of
+// them, for a form of up to eight bytes (almost every one), so that the word
+// and the length tell one such form from another; the first and the last
+// eight of a longer one, which leaves the rest to be compared.
+static uint64_t key_word(const char* form, size_t length) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(form);
+  if (length > 8) return load_word(bytes) ^ (load_word(bytes + length - 8) * 31);
+  if (length >= 4) {
+    uint32_t first, last;  // they meet or overlap
+    memcpy(&first, bytes, 4);
+    memcpy(&last, bytes + length - 4, 4);
+    return (uint64_t)first << 32 | last;
+  }
+  if (length == 0) return 0;
+  return (uint64_t)bytes[0] << 16 | (uint64_t)bytes[length / 2] << 8 | bytes[length - 1];
+}
+
+// Where the search for a form with |word| and |length| starts: the high
+// bits of a product, which every byte reaches, folded down.
+static size_t key_hash(uint64_t word, size_t length) {
+  uint64_t hash = (word + length) * 0x9E3779B97F4A7C15u;
+  return (size_t)(hash ^ (hash >> 32));
 }
 
 // The slot that holds the |length| bytes at |form|, or the free slot where
-// they would go.
-static KeyTable::Slot* find_key_slot(KeyTable* table, const char* form, size_t length) {
+// they would go; |word| is their key_word.
+static inline KeyTable::Slot* find_key_slot(KeyTable* table, const char* form, size_t length,
+                                            uint64_t word) {
   size_t mask = table->slots.size() - 1;
-  for (size_t slot = key_hash(form, length) & mask;; slot = (slot + 1) & mask) {
+  for (size_t slot = key_hash(word, length) & mask;; slot = (slot + 1) & mask) {
     KeyTable::Slot& candidate = table->slots[slot];
     if (candidate.id < 0) return &candidate;
-    if (candidate.length == length &&
-        same_bytes(table->forms.data() + candidate.at, form, length)) {
+    if (candidate.word == word && candidate.length == length &&
+        (length <= 8 || same_bytes(table->forms.data() + candidate.at, form, length))) {
       return &candidate;
     }
   }
 }
 
-// The command that the |length| bytes at |form| are bound to: |id| when
-// they are new, which binds them to it.
-static int bind_key(KeyTable* table, const char* form, size_t length, int id) {
-  KeyTable::Slot* slot = find_key_slot(table, form, length);
-  if (slot->id >= 0) return slot->id;
+// Binds the |length| bytes at |form|, with |word| their key_word, to |id| in
+// |slot|, the free slot that find_key_slot gave for them.
+static void add_key_form(KeyTable* table, KeyTable::Slot* slot, const char* form, size_t length,
+                         uint64_t word, int id) {
   // At most half full, so that a search soon meets a free slot.
   if (2 * (table->used + 1) > table->slots.size()) {
-    std::vector<KeyTable::Slot> old(table->slots.size() * 2, KeyTable::Slot{0, 0, -1});
+    std::vector<KeyTable::Slot> old(table->slots.size() * 2, KeyTable::Slot{0, 0, 0, -1});
     old.swap(table->slots);
     for (const KeyTable::Slot& kept : old) {
-      if (kept.id >= 0) *find_key_slot(table, table->forms.data() + kept.at, kept.length) = kept;
+      if (kept.id >= 0) {
+        *find_key_slot(table, table->forms.data() + kept.at, kept.length, kept.word) = kept;
+      }
     }
-    slot = find_key_slot(table, form, length);
+    slot = find_key_slot(table, form, length, word);
   }
-  *slot = KeyTable::Slot{table->forms.size(), length, id};
+  *slot = KeyTable::Slot{word, table->forms.size(), length, id};
   table->forms.append(form, length);
   ++table->used;
+}
+
+// The command that the |length| bytes at |form| are bound to: |id| when
+// they are new, which binds them to it. Almost every form is bound already
+// (a source names few keys): that answer takes no call (bench: prep).
+static inline int bind_key(KeyTable* table, const char* form, size_t length, int id) {
+  uint64_t word = key_word(form, length);
+  KeyTable::Slot* slot = find_key_slot(table, form, length, word);
+  if (slot->id >= 0) return slot->id;
+  add_key_form(table, slot, form, length, word, id);
   return id;
 }
 
@@ -752,14 +799,26 @@ class MenuChecker : public LineChecker {
 };
 
 // The kinds of button the browser knows, as the bundled samples use them.
-static const char* const kButtonKinds[] = {"BUTTON", "DROPDOWN", "CHECK"};
+static constexpr const char* kButtonKinds[] = {"BUTTON", "DROPDOWN", "CHECK"};
 enum { kButtonKindCount = sizeof kButtonKinds / sizeof kButtonKinds[0] };
 
+// Each known kind has a length of its own, so a field's length picks the one
+// kind it can be, without measuring the names on every button (bench: prep).
+static_assert(std::char_traits<char>::length(kButtonKinds[0]) == 6 &&
+                  std::char_traits<char>::length(kButtonKinds[1]) == 8 &&
+                  std::char_traits<char>::length(kButtonKinds[2]) == 5,
+              "is_button_kind picks a kind by its length");
+
 // Whether the |length| bytes at |text|, which hold no NUL, are one of
-// kButtonKinds: only a kind of that length is compared (bench: prep).
+// kButtonKinds.
 static bool is_button_kind(const char* text, size_t length) {
-  for (const char* known : kButtonKinds) {
-    if (strlen(known) == length && same_bytes(known, text, length)) return true;
+  switch (length) {
+    case 6:
+      return same_bytes(kButtonKinds[0], text, 6);
+    case 8:
+      return same_bytes(kButtonKinds[1], text, 8);
+    case 5:
+      return same_bytes(kButtonKinds[2], text, 5);
   }
   return false;
 }
@@ -847,7 +906,10 @@ static void check_bytes(SourceCheck* check, const char* piece, size_t length, si
   // the ASCII before a line's first other byte (bench: prep).
   if (ascii == length) return;
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(piece) + ascii;
-  if (!*utf8_told && is_utf8_beyond_ascii(bytes, length - ascii)) {
+  // The first byte beyond ASCII tells most Shift-JIS lines from UTF-8
+  // (see is_utf8_beyond_ascii) before any call (bench: prep).
+  if (!*utf8_told && bytes[0] >= 0xC2 && bytes[0] <= 0xF4 &&
+      is_utf8_beyond_ascii(bytes, length - ascii)) {
     add_finding(check, check->line, kFindUtf8, piece, length);
     *utf8_told = true;
   } else if (!is_sjis(bytes, length - ascii, open_end)) {
@@ -885,7 +947,10 @@ struct SourceChecks {
   // The line before it without its line end, for the findings; in a count
   // only made for a line that the checks classify themselves.
   std::unique_ptr<char[]> raw;
-  // The line waiting for its classification, as reader_line gave it.
+  // The reader that gives the lines (watch_with_checks), or null.
+  LineReader* reader;
+  // The line waiting for its classification, as reader_line gave it; null
+  // when the reader did not give it, a plain line (see set_plain_watch).
   const char* waiting;
   size_t waiting_length;
   size_t waiting_text_length;
@@ -924,6 +989,7 @@ SourceChecks* start_source_checks(SourceKind source, FindingSink* sink, unsigned
   checks->work.reset(new char[kLineBufferSize]);
   checks->raw.reset(new char[kLineBufferSize]);
   checks->raw[0] = '\0';
+  checks->reader = NULL;
   checks->waiting = NULL;
   checks->waiting_length = 0;
   checks->waiting_text_length = 0;
@@ -936,6 +1002,15 @@ SourceChecks* start_source_checks(SourceKind source, FindingSink* sink, unsigned
   checks->utf8_told = encoding != kSourceSjis;
   if (encoding != kSourceSjis) check_encoding(&checks->check, encoding, *converted);
   return checks;
+}
+
+// Whether the reader gives the checks its plain lines (LineReader::watch):
+// a count needs nothing of them but that they end the line, which the checks
+// take from a line not given (bench: prep), unless they go on a long line,
+// which has the long line's findings to make; findings need each line's text.
+static void set_plain_watch(SourceChecks* checks) {
+  if (checks->reader == NULL) return;
+  checks->reader->watch_plain = checks->check.problems == NULL || checks->continued;
 }
 
 // The line's own text, its line end left out, as the findings show it.
@@ -982,7 +1057,10 @@ static void check_line_bytes(SourceChecks* checks, const char* line, size_t leng
   check_bytes(&check, line + skip, text_length - skip, text_length_as_string - skip, ascii, full,
               &checks->utf8_told);
   checks->split_character = full && sjis_byte_class(line, line + length - 1) == 1;
-  checks->continued = full;
+  if (checks->continued != full) {
+    checks->continued = full;
+    set_plain_watch(checks);
+  }
   if (check.problems == NULL) keep_raw(checks);
 }
 
@@ -1005,7 +1083,10 @@ void check_source_line(SourceChecks* checks, const char* line, size_t length,
     return check_line_bytes(checks, line, length, text_length_as_string, text_length, ascii, full);
   }
   checks->split_character = 0;  // an ASCII byte is no lead byte
-  checks->continued = full;
+  if (checks->continued != full) {
+    checks->continued = full;
+    set_plain_watch(checks);
+  }
   if (checks->check.problems == NULL) keep_raw(checks);
 }
 
@@ -1021,17 +1102,24 @@ static void check_plain_line(SourceChecks* checks, const char* line, size_t leng
   if (checks->check.problems == NULL) keep_raw(checks);
 }
 
-// What follows the checks of the waiting line.
-static void end_waiting_line(SourceChecks* checks) {
+// What follows the checks of the waiting line; one that the reader did not
+// give is a plain line, which ends in its LF.
+static inline void end_waiting_line(SourceChecks* checks) {
   ++checks->pieces;
-  if (checks->ends_line) {
+  if (checks->waiting == NULL || checks->ends_line) {
     end_line(&checks->check);
     ++checks->check.line;
     checks->flagged_long = 0;
   }
+  checks->waiting = NULL;
 }
 
 void check_line_itself(SourceChecks* checks) {
+  if (checks->waiting == NULL) {
+    // A plain line that the reader did not give: the checks of its bytes
+    // would have found nothing.
+    check_plain_line(checks, checks->reader->unwatched_line, checks->reader->unwatched_length);
+  }
   // The classifiers cut the line; the reader's stays as it was read.
   char* line = checks->work.get();
   memcpy(line, checks->waiting, checks->waiting_length + 1);
@@ -1079,6 +1167,10 @@ static void check_line_read(void* context, const char* line, size_t length, size
 void watch_with_checks(LineReader* reader, SourceChecks* checks) {
   reader->watch = checks != NULL ? check_line_read : NULL;
   reader->watch_context = checks;
+  if (checks != NULL) {
+    checks->reader = reader;
+    set_plain_watch(checks);
+  }
 }
 
 void end_source_checks(SourceChecks* checks, int text_after_end) {

@@ -8,6 +8,7 @@ void reader_start(LineReader* reader, FILE* file) {
   reader->start = 0;
   reader->end = 0;
   reader->nul = 0;
+  reader->plain_end = 0;
   reader->ended = false;
   reader->kept_at = 0;
   reader->kept = '\0';
@@ -15,6 +16,9 @@ void reader_start(LineReader* reader, FILE* file) {
   reader->binary = false;
   reader->watch = NULL;
   reader->watch_context = NULL;
+  reader->watch_plain = 1;
+  reader->unwatched_line = NULL;
+  reader->unwatched_length = 0;
 }
 
 void reader_start_held(LineReader* reader, const char* bytes, size_t length) {
@@ -32,6 +36,12 @@ void reader_start_binary(LineReader* reader, const char* bytes, size_t length) {
 static size_t next_nul(const LineReader* reader, size_t from) {
   const char* at = find_byte_in_run(reader->data + from, reader->end - from, '\0');
   return at == NULL ? reader->end : (size_t)(at - reader->data);
+}
+
+// Sets where the first NUL byte at or after the unread bytes lies.
+static void set_nul(LineReader* reader, size_t nul) {
+  reader->nul = nul;
+  reader->plain_end = reader->binary ? 0 : nul;
 }
 
 // Moves the unread bytes to the front of the buffer and reads more after
@@ -81,9 +91,9 @@ static void reader_fill(LineReader* reader) {
   if (stop != NULL || count == 0) reader->ended = true;
   reader->end = left + count;
   if (kept_nul != none) {
-    reader->nul = kept_nul;
+    set_nul(reader, kept_nul);
   } else {
-    reader->nul = nul != NULL ? (size_t)(nul - reader->data) : reader->end;
+    set_nul(reader, nul != NULL ? (size_t)(nul - reader->data) : reader->end);
   }
 }
 
@@ -122,7 +132,7 @@ size_t reader_line_rest(LineReader* reader, char** line, size_t* text_length) {
   *text_length = length;
   if (reader->nul < reader->start + taken) {
     *text_length = reader->nul - reader->start;
-    reader->nul = next_nul(reader, reader->start + taken);
+    set_nul(reader, next_nul(reader, reader->start + taken));
   }
   // The NUL after the line lies on the first byte not given yet, or on the
   // LF of a CR LF; the next call puts that byte back.

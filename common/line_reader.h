@@ -27,7 +27,11 @@ struct LineReader {
   size_t held_left;  //   not yet in |data|
   size_t start;      // the unread bytes are data[start] to data[end - 1]
   size_t end;
-  size_t nul;      // the first NUL byte at or after data[start], or end
+  size_t nul;  // the first NUL byte at or after data[start], or end
+  // Where a line that reader_line gives itself must end by: |nul|, or 0 for
+  // a binary stream, whose lines are all reader_line_rest's: one test a
+  // line instead of two (bench: prep).
+  size_t plain_end;
   bool ended;      // nothing more comes from |file|: its end or a 0x1A byte
   size_t kept_at;  // where the NUL after the last line given lies
   char kept;       // the byte it took the place of
@@ -43,6 +47,13 @@ struct LineReader {
   // bytes other than NUL before it, which the reader found out on its way.
   void (*watch)(void* context, const char* line, size_t length, size_t text_length, int plain);
   void* watch_context;
+  // 0 when |watch| is not given the plain lines (see above): each is left
+  // in |unwatched_line| and |unwatched_length| instead, for a watcher that
+  // needs nothing of them but where they are, and a call a line costs
+  // more than that (bench: prep). 1 from reader_start.
+  int watch_plain;
+  const char* unwatched_line;
+  size_t unwatched_length;
   // One more byte for the NUL after a line that ends the buffer.
   char data[kReaderBufferSize + 1];
 };
@@ -75,7 +86,7 @@ inline size_t reader_line(LineReader* reader, char** line, size_t* text_length) 
   char* lf = find_byte_noting_ascii(from, left < (size_t)kLineLimit ? left : (size_t)kLineLimit,
                                     '\n', &ascii);
   size_t taken = lf == NULL ? 0 : (size_t)(lf - from) + 1;
-  if (taken < 2 || lf[-1] != '\r' || reader->nul < reader->start + taken || reader->binary) {
+  if (taken < 2 || lf[-1] != '\r' || reader->plain_end < reader->start + taken) {
     return reader_line_rest(reader, line, text_length);
   }
   lf[-1] = '\n';  // CR LF reads as LF
@@ -86,7 +97,12 @@ inline size_t reader_line(LineReader* reader, char** line, size_t* text_length) 
   *line = from;
   *text_length = taken - 1;
   if (reader->watch != NULL) {
-    reader->watch(reader->watch_context, from, taken - 1, taken - 1, ascii);
+    if (ascii && !reader->watch_plain) {
+      reader->unwatched_line = from;
+      reader->unwatched_length = taken - 1;
+    } else {
+      reader->watch(reader->watch_context, from, taken - 1, taken - 1, ascii);
+    }
   }
   return taken - 1;
 }

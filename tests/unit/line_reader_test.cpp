@@ -156,4 +156,40 @@ TEST(LineReader, BinaryGivesTheLinesOfReadLineInBinary) {
   }
 }
 
+// The lines the watch is given, each followed by "|".
+void note_watched(void* context, const char* line, size_t length, size_t, int) {
+  *static_cast<std::string*>(context) += std::string(line, length) + "|";
+}
+
+// With watch_plain 0 the watch is given every line but the plain ones (CR LF
+// within the bytes read, nothing but ASCII and no NUL before it), each of
+// which is left where the reader tells; with 1, the default, every line. The
+// first line comes with the first fill of the buffer, on the way that finds
+// out nothing about a line, and is watched.
+TEST(LineReader, LeavesPlainLinesUnwatchedWhenAsked) {
+  using namespace std::string_literals;  // for the NUL
+  const std::string in = "a\r\n\x82\xa0\r\nb\nc\0d\r\ne f\r\ng"s;
+  const std::string every = "a\n|\x82\xa0\n|b\n|c\0d\n|e f\n|g|"s;
+  for (int watch_plain = 0; watch_plain <= 1; ++watch_plain) {
+    LineReader reader;
+    reader_start_held(&reader, in.data(), in.size());
+    std::string watched, unwatched, given;
+    reader.watch = note_watched;
+    reader.watch_context = &watched;
+    reader.watch_plain = watch_plain;
+    char* text;
+    size_t text_length = 0, length;
+    while ((length = reader_line(&reader, &text, &text_length)) > 0) {
+      given += std::string(text, length) + "|";
+      if (reader.unwatched_line == text) {
+        EXPECT_EQ(length, reader.unwatched_length);
+        unwatched += std::string(text, length) + "|";
+      }
+    }
+    EXPECT_EQ(every, given);
+    EXPECT_EQ(watch_plain ? every : "a\n|\x82\xa0\n|b\n|c\0d\n|g|"s, watched);
+    EXPECT_EQ(watch_plain ? "" : "e f\n|", unwatched);
+  }
+}
+
 }  // namespace

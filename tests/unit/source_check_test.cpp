@@ -149,6 +149,12 @@ TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
        "CMD_CUT = \x80\r\nCMD_COPY = \x82\x20\r\n",
        {{1, kFindNotSjis}, {2, kFindNotSjis}}},
       {kMenuSource, "\xe3\x83\x95\xe3\x82\xa1 {\r\n  A = CMD_COPY\r\n}\r\n", {{1, kFindUtf8}}},
+      // UTF-8 begins with 0xC2 to 0xF4, the edges included, after a Shift-JIS
+      // line that keeps the file Shift-JIS; one byte beyond them begins none.
+      {kMenuSource, "\x82\xa0 = CMD_CUT\r\nA\xc2\xa9 = CMD_COPY\r\n", {{2, kFindUtf8}}},
+      {kMenuSource, "\x82\xa0 = CMD_CUT\r\nA\xf4\x80\x80\x80 = CMD_COPY\r\n", {{2, kFindUtf8}}},
+      {kMenuSource, "\x82\xa0 = CMD_CUT\r\nA\xc1\xa9 = CMD_COPY\r\n", {}},
+      {kMenuSource, "\x82\xa0 = CMD_CUT\r\nA\xf5\x80\x80\x80 = CMD_COPY\r\n", {{2, kFindNotSjis}}},
       {kAccelSource, "\xef\xbb\xbf# comment\r\n", {{0, kFindReadUtf8}}},
       {kMenuSource, "\x82\xa0 = CMD_COPY\r\n\xb1\xb2 = CMD_CUT\r\n", {}},
       {kAccelSource,
@@ -188,6 +194,36 @@ TEST(SourceCheck, KeyTakenAmongThousandsOfKeys) {
   EXPECT_EQ(std::vector<unsigned long>({6001, 6002}), taken);
   // Every line after the first binds CMD_COPY again.
   EXPECT_EQ(5999u + 2u, findings.size());
+  EXPECT_EQ(problem_count(findings), counted_by_step(kAccelSource, in));
+}
+
+// Forms of every length up to well past eight bytes, each beside forms that
+// differ from it in one byte, at every place: only the same form is taken.
+TEST(SourceCheck, KeyTakenOnlyByTheSameForm) {
+  std::string in;
+  std::vector<unsigned long> want;
+  unsigned long line = 0;
+  for (size_t length = 1; length <= 20; ++length) {
+    const std::string key(length, '0');
+    in += "CMD_COPY = CTRL+" + key + "\r\n";
+    ++line;
+    for (size_t place = 0; place < length; ++place) {
+      std::string other = key;
+      other[place] = '1';
+      in += "CMD_CUT = CTRL+" + other + "\r\n";
+      ++line;
+    }
+  }
+  for (size_t length = 1; length <= 20; ++length) {
+    in += "CMD_PASTE = CTRL+" + std::string(length, '0') + "\r\n";
+    want.push_back(++line);
+  }
+  std::vector<Finding> findings = check(kAccelSource, in);
+  std::vector<unsigned long> taken;
+  for (const Finding& f : findings) {
+    if (f.kind == kFindKeyTaken) taken.push_back(f.line);
+  }
+  EXPECT_EQ(want, taken);
   EXPECT_EQ(problem_count(findings), counted_by_step(kAccelSource, in));
 }
 
@@ -270,6 +306,18 @@ TEST(SourceCheck, NamesEachSlipWithWhatWasMeant) {
        "CTRL+SHIFT+ALT+T"},
       {kAccelSource, "CMD_NEW_TAB = CTRL+SHIFT+ALT+T\t\r\n", kFindTab, 1, "CTRL+SHIFT+ALT+T\\t",
        "CTRL+SHIFT+ALT+T"},
+      // Keys of four to seven bytes, the blank in the first four bytes only,
+      // in both of the two four-byte words that cover the key (in the last
+      // only: "CTRL+ T" above).
+      {kAccelSource,
+       "CMD_RELOAD = \x81\x40"
+       "F12\r\n",
+       kFindFullWidthSpace, 1,
+       "\x81\x40"
+       "F12",
+       "F12"},
+      {kAccelSource, "CMD_PASTE = ALT +V\r\n", kFindBlankInKey, 1, "ALT +V", "ALT+V"},
+      {kAccelSource, "CMD_STOP = F12\t\r\n", kFindTab, 1, "F12\\t", "F12"},
       {kAccelSource,
        "CMD_SEL_ALL = CTRL\x81\x7b"
        "A\r\n",
