@@ -1020,9 +1020,9 @@ static void keep_raw(SourceChecks* checks) {
   strip_line_end(raw, checks->waiting_text_length);
 }
 
-// check_source_line for a line that is not whole ASCII without a NUL
-// (given |ascii|, the count of ASCII bytes it begins with before a NUL) or
-// that goes on a line begun by the piece before.
+// The checks of check_source_line's bytes for a line that is not whole ASCII
+// without a NUL (given |ascii|, the count of ASCII bytes it begins with
+// before a NUL) or that goes on a line begun by the piece before.
 static void check_line_bytes(SourceChecks* checks, const char* line, size_t length,
                              size_t text_length_as_string, size_t text_length, size_t ascii,
                              int full) {
@@ -1057,11 +1057,6 @@ static void check_line_bytes(SourceChecks* checks, const char* line, size_t leng
   check_bytes(&check, line + skip, text_length - skip, text_length_as_string - skip, ascii, full,
               &checks->utf8_told);
   checks->split_character = full && sjis_byte_class(line, line + length - 1) == 1;
-  if (checks->continued != full) {
-    checks->continued = full;
-    set_plain_watch(checks);
-  }
-  if (check.problems == NULL) keep_raw(checks);
 }
 
 void check_source_line(SourceChecks* checks, const char* line, size_t length,
@@ -1080,9 +1075,10 @@ void check_source_line(SourceChecks* checks, const char* line, size_t length,
   size_t visible = text_length_as_string < text_length ? text_length_as_string : text_length;
   size_t ascii = ascii_prefix(reinterpret_cast<const unsigned char*>(line), visible);
   if (ascii != text_length || checks->continued) {
-    return check_line_bytes(checks, line, length, text_length_as_string, text_length, ascii, full);
+    check_line_bytes(checks, line, length, text_length_as_string, text_length, ascii, full);
+  } else {
+    checks->split_character = 0;  // an ASCII byte is no lead byte
   }
-  checks->split_character = 0;  // an ASCII byte is no lead byte
   if (checks->continued != full) {
     checks->continued = full;
     set_plain_watch(checks);

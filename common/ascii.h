@@ -16,6 +16,16 @@ inline uint64_t load_word(const unsigned char* at) {
   return word;
 }
 
+// Whether the machine puts the lowest byte of a word first in memory, as
+// load_word then gives it: asked with a constant, folded away by the
+// compiler. For the code that needs to know which byte of a word is which.
+inline bool little_endian() {
+  const uint16_t one = 1;
+  unsigned char first;
+  memcpy(&first, &one, 1);
+  return first == 1;
+}
+
 // Whether every byte of |word| is ASCII: none has its high bit set.
 inline bool ascii_word(uint64_t word) { return (word & 0x8080808080808080u) == 0; }
 

@@ -14,13 +14,10 @@
 // The place, 0 to 7, of the first byte in memory of a word loaded with
 // load_word whose high bit is set in |marks| (not 0, and no bit set but the
 // bytes' high bits). Which end of the word comes first in memory is the
-// machine's: asked once, folded away by the compiler.
+// machine's (little_endian).
 inline size_t first_marked_byte(uint64_t marks) {
-  const uint16_t one = 1;
-  unsigned char first;
-  memcpy(&first, &one, 1);
   size_t place = 0;
-  if (first == 1) {  // little-endian: the first byte is the lowest
+  if (little_endian()) {  // the first byte is the lowest
     // The lowest mark alone, moved down to bit 0 of its byte k, is 256 to
     // the k; times a word whose byte 7 - k holds k it brings k to the top
     // byte. A loop byte by byte cost a step per byte on every line's
@@ -71,10 +68,7 @@ inline char* find_byte(char* text, size_t length, char byte) {
 // first byte marked in |marks| (as first_marked_byte takes them); on a
 // big-endian machine the whole word, more than that.
 inline uint64_t bits_before_first_mark(uint64_t marks) {
-  const uint16_t one = 1;
-  unsigned char first;
-  memcpy(&first, &one, 1);
-  if (first == 1) return (marks & (0 - marks)) - 1;  // the bits below the lowest mark
+  if (little_endian()) return (marks & (0 - marks)) - 1;  // the bits below the lowest mark
   return ~(uint64_t)0;
 }
 
@@ -225,10 +219,7 @@ inline size_t ascii_prefix(const unsigned char* text, size_t length) {
 // |marks| (not 0) without the mark of its first byte in memory, the one
 // first_marked_byte finds: for taking each marked byte of a word in turn.
 inline uint64_t without_first_marked_byte(uint64_t marks) {
-  const uint16_t one = 1;
-  unsigned char first;
-  memcpy(&first, &one, 1);
-  if (first == 1) return marks & (marks - 1);  // little-endian: the lowest mark
+  if (little_endian()) return marks & (marks - 1);  // the lowest mark
   return marks & ~((uint64_t)0x80 << (56 - 8 * first_marked_byte(marks)));
 }
 

@@ -13,10 +13,7 @@
 // |wide|: on a little-endian processor by spreading the word, elsewhere one
 // by one.
 static inline void store_ascii_bytes(uint64_t word, const unsigned char* at, unsigned short* wide) {
-  const uint16_t probe = 1;
-  unsigned char first;
-  memcpy(&first, &probe, 1);
-  if (first != 1) {
+  if (!little_endian()) {
     for (int i = 0; i < 8; ++i) wide[i] = at[i];
     return;
   }
@@ -120,20 +117,6 @@ static inline uint16_t sjis_alone(uint16_t unit) {
   return sjis_unmapped_value(unit);
 }
 
-// Whether the |length| bytes at |at|, before |end|, are all ASCII other
-// than 0: ascii_run(at, end, length) >= length, with no run measured.
-static inline bool ascii_ahead(const unsigned char* at, const unsigned char* end, size_t length) {
-  if ((size_t)(end - at) < length) return false;
-  size_t i = 0;
-  for (; length - i >= 8; i += 8) {
-    if (!ascii_word_without_zero(load_word(at + i))) return false;
-  }
-  for (; i < length; ++i) {
-    if (!ascii_byte_without_zero(at[i])) return false;
-  }
-  return true;
-}
-
 // The length decode_utf8_lenient gives a sequence that |first| starts.
 static size_t lenient_length(unsigned char first) {
   return first < 0xC0   ? 1
@@ -182,7 +165,7 @@ SjisStop utf8_to_sjis(char* out, size_t room, size_t* written, const unsigned ch
   unsigned not_continuation = 0;
   SjisStop stop = kSjisStopMore;
   while (at < limit && room_end - to >= 2) {
-    if (straight_run > 0 && ascii_ahead(at, end, straight_run)) {
+    if (straight_run > 0 && ascii_run(at, end, straight_run) >= straight_run) {
       stop = kSjisStopRun;
       break;
     }

@@ -122,7 +122,7 @@ static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChec
     at = put_id(at, parts.id);
     *at++ = '\t';
     at = put_bytes(at, parts.symbols, parts.symbols_length);
-    record_end(writer, put_bytes(at, "\r\n", 2));
+    record_end(writer, put_line_end(at));
   }
   return 1;
 }

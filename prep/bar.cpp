@@ -93,7 +93,7 @@ static int compile_bar_file(LineReader* reader, RecordWriter* writer, SourceChec
       *at++ = '\t';
       at = put_id(at, parts.id);
     }
-    record_end(writer, put_bytes(at, "\r\n", 2));
+    record_end(writer, put_line_end(at));
   }
   return 1;
 }

@@ -82,6 +82,9 @@ inline char* put_bytes(char* to, const char* text, size_t length) {
   return to + length;
 }
 
+// Puts a record's line end at |to|: the byte after it.
+inline char* put_line_end(char* to) { return put_bytes(to, "\r\n", 2); }
+
 // The most bytes put_id puts: "-2147483648".
 enum { kIdTextSize = 11 };
 

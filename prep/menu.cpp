@@ -81,7 +81,7 @@ static int compile_menu_block(LineReader* reader, RecordWriter* writer, SourceCh
         at = record_room(writer, 2 + parts.length + 2);
         at = put_bytes(at, "@\t", 2);
         at = put_bytes(at, parts.text, parts.length);
-        record_end(writer, put_bytes(at, "\r\n", 2));
+        record_end(writer, put_line_end(at));
         break;
       case kMenuBlockEnd:
         record_bytes(writer, ".\r\n", 3);
@@ -95,7 +95,7 @@ static int compile_menu_block(LineReader* reader, RecordWriter* writer, SourceCh
         at = put_bytes(at, parts.key, parts.key_length - 1);
         *at++ = '\t';
         at = put_bytes(at, parts.value, parts.value_length - 1);
-        record_end(writer, put_bytes(at, "\r\n", 2));
+        record_end(writer, put_line_end(at));
         break;
       case kMenuItem: {
         const char* label = KeyLabelTable[parts.id];
@@ -107,7 +107,7 @@ static int compile_menu_block(LineReader* reader, RecordWriter* writer, SourceCh
         at = put_bytes(at, label, label_length);
         *at++ = '\t';
         at = put_id(at, parts.id);
-        record_end(writer, put_bytes(at, "\r\n", 2));
+        record_end(writer, put_line_end(at));
         break;
       }
     }
