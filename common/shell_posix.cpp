@@ -1,5 +1,5 @@
 // The shell side of the platform on POSIX: messages on stderr, the module
-// path, special folders below $HOME and folder listings with the attributes
+// path and folder listings with the attributes
 // and in the order that Wine gives a Windows program. Paths and names are
 // the file system's bytes, handed over as they are.
 // Portable POSIX (2008), with two parts behind feature tests: the module
@@ -118,26 +118,6 @@ int get_module_path(std::string* path) {
   // POSIX has no call that gives a program its own path.
   return 0;
 #endif
-}
-
-FolderResult get_special_folder(SpecialFolder folder, std::string* path) {
-  path->clear();
-  const char* home = getenv("HOME");
-  if (home == nullptr || home[0] == '\0') return kFolderNoLocation;
-  const char* below = folder == kFavoritesFolder ? "Favorites"
-                      : folder == kStartupFolder ? ".config/autostart"
-                                                 : "AppData/Local";
-  *path = home;
-  if (path->back() != '/') *path += '/';
-  *path += below;
-  // The shell gives no location for a folder that is not there, and the old
-  // bookmark.html then stays as it was.
-  struct stat status;
-  if (stat(path->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-    path->clear();
-    return kFolderNoLocation;
-  }
-  return kFolderFound;
 }
 
 // --- Folder listing ----------------------------------------------------------
