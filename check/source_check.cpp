@@ -216,7 +216,8 @@ static inline uint64_t sjis_word_faults(uint64_t word, uint64_t* trail, uint64_t
   // the second ends it, and so on: 1 added at a run's first lane when that
   // lane is even carries through the run and clears it, which tells the
   // runs begun at even lanes from those begun at odd ones.
-  const uint64_t lead_lanes = (lead_high >> 7) * 0xFF;
+  // Each lead byte's 0x80 made 0x100 less 0x01: 0xFF in its lane.
+  const uint64_t lead_lanes = (lead_high << 1) - (lead_high >> 7);
   const uint64_t run_starts = lead_lanes & ~((lead_lanes << 8) | *trail);
   const uint64_t from_even = lead_lanes & ~(lead_lanes + (run_starts & 0x0001000100010001u));
   // A run begun at an even lane begins characters at its even lanes, one
