@@ -185,51 +185,82 @@ static int known_command(const char* name, int id) {
 
 static int is_sjis_single(unsigned char c) { return c < 0x80 || (c >= 0xA1 && c <= 0xDF); }
 
-// What each byte can be in Shift-JIS, looked up once a byte instead of
-// tested range by range: the lines of a Japanese menu are mostly double-byte
-// characters (bench: prep).
-enum { kSjisLeadByte = 1, kSjisNoStart = 2, kSjisTrailByte = 4 };
-struct SjisByteKinds {
-  unsigned char kind[256];
-};
-
-static SjisByteKinds sjis_byte_kinds() {
-  SjisByteKinds kinds;
-  for (int c = 0; c < 256; ++c) {
-    unsigned char byte = (unsigned char)c;
-    kinds.kind[c] =
-        (unsigned char)((is_sjis_lead(byte) ? kSjisLeadByte : 0) |
-                        (!is_sjis_single(byte) && !is_sjis_lead(byte) ? kSjisNoStart : 0) |
-                        (is_sjis_trail(byte) ? kSjisTrailByte : 0));
-  }
-  return kinds;
+// The Shift-JIS test of eight bytes of a line at once, in lanes: a lane is
+// one byte of |word|, lane 0 the first in the text (load_word_in_order).
+// The lines of a Japanese menu mix ASCII and double-byte characters, and a
+// walk that branches on each byte's kind mispredicts where they change
+// (bench: prep). |*trail| is 0xFF when lane 0 ends a character begun before
+// the word, else 0, and gets the same for the word after it; the high bit
+// of each lane of the result is set where the byte makes the text no
+// Shift-JIS; |*leads| gets 0xFF in the lanes that begin a double-byte
+// character.
+static inline uint64_t sjis_word_faults(uint64_t word, uint64_t* trail, uint64_t* leads) {
+  const uint64_t ones = 0x0101010101010101u;
+  // Each lane's low seven bits plus 0x80 - k reach its high bit when they
+  // are k or more, with no carry into the next lane.
+  const uint64_t low = word & 0x7F7F7F7F7F7F7F7Fu;
+  // Bytes with the high bit whose bits 6 and 5 are equal: the lead bytes
+  // (0x81 to 0x9F, 0xE0 to 0xFC) and 0x80, 0xFD to 0xFF, which lead
+  // nothing, but give their fault wherever they would begin a character.
+  const uint64_t lead_high = word & ~((word << 1) ^ (word << 2)) & 0x8080808080808080u;
+  // 0xFD to 0xFF are no byte of a character.
+  const uint64_t never = word & (low + 0x03 * ones);
+  // 0x80 and 0xA0, the high bytes whose low bits but bit 5 are 0, end a
+  // character only.
+  const uint64_t ends_only = word & ~((low & 0x5F * ones) + 0x7F * ones);
+  // The bytes that may end a character: the high ones (0xFD to 0xFF never
+  // pass anyway) and ASCII from 0x40 (bit 6 set) but 0x7F.
+  const uint64_t may_end = (word | (word << 1)) & ~(low + ones);
+  // Lead bytes as whole lanes. In a run of them that follows any other byte
+  // (or the trail byte that ends a character) the first begins a character,
+  // the second ends it, and so on: 1 added at a run's first lane when that
+  // lane is even carries through the run and clears it, which tells the
+  // runs begun at even lanes from those begun at odd ones.
+  // Each lead byte's 0x80 made 0x100 less 0x01: 0xFF in its lane.
+  const uint64_t lead_lanes = (lead_high << 1) - (lead_high >> 7);
+  const uint64_t run_starts = lead_lanes & ~((lead_lanes << 8) | *trail);
+  const uint64_t from_even = lead_lanes & ~(lead_lanes + (run_starts & 0x0001000100010001u));
+  // A run begun at an even lane begins characters at its even lanes, one
+  // begun at an odd lane at its odd ones.
+  const uint64_t begins = (lead_lanes & 0xFF00FF00FF00FF00u) ^ from_even;
+  const uint64_t ends = (begins << 8) | *trail;
+  *trail = begins >> 56;
+  *leads = begins;
+  // Where a character ends, a byte that may not end one; elsewhere, one that
+  // only ends one: a select by |ends|.
+  return never | (ends_only ^ (ends & (~may_end ^ ends_only)));
 }
 
-static const SjisByteKinds kSjisByteKinds = sjis_byte_kinds();
-
-// 1 when the |length| bytes at |text| are Shift-JIS text. With |open_end|,
-// a lead byte as the last byte passes: the line goes on in the next piece.
-static int is_sjis(const unsigned char* text, size_t length, int open_end) {
-  for (size_t i = 0; i < length;) {
-    // The ASCII between a line's characters goes by eight at a time (bench:
-    // prep).
-    if (text[i] < 0x80) {
-      i += ascii_prefix(text + i, length - i);
-      continue;
-    }
-    // A lead byte, the common case, is tested first: it is never a byte
-    // that begins nothing.
-    unsigned char kind = kSjisByteKinds.kind[text[i]];
-    if (kind & kSjisLeadByte) {
-      if (i + 1 == length) return open_end;
-      if (!(kSjisByteKinds.kind[text[i + 1]] & kSjisTrailByte)) return 0;
-      i += 2;
-      continue;
-    }
-    if (kind & kSjisNoStart) return 0;
-    ++i;
+// 1 when the |length| bytes at |text| are Shift-JIS text, given that the
+// first |ascii| of them (fewer than |length|) are ASCII. With |open_end|, a
+// lead byte as the last byte passes: the line goes on in the next piece.
+// A word of ASCII that ends no character is passed at once.
+static int is_sjis(const unsigned char* text, size_t length, size_t ascii, int open_end) {
+  uint64_t trail = 0;
+  uint64_t faults = 0;
+  uint64_t leads = 0;
+  size_t i = ascii;
+  for (; i + 8 < length; i += 8) {
+    uint64_t word = load_word_in_order(text + i);
+    if (trail == 0 && ascii_word(word)) continue;
+    faults |= sjis_word_faults(word, &trail, &leads);
   }
-  return 1;
+  // The last one to eight bytes as the low lanes of a word, the lanes above
+  // them 0: taken from the word that ends at the end, whose bytes before
+  // them were looked at or are ASCII.
+  size_t rest = length - i;
+  uint64_t word = 0;
+  if (length >= 8) {
+    word = load_word_in_order(text + length - 8) >> (8 * (8 - rest));
+  } else {
+    for (size_t k = rest; k-- > 0;) word = word << 8 | text[i + k];
+  }
+  if (trail == 0 && ascii_word(word)) return (faults & 0x8080808080808080u) == 0;
+  const uint64_t in_text = ~(uint64_t)0 >> (64 - 8 * rest);
+  faults |= sjis_word_faults(word, &trail, &leads) & in_text;
+  if ((faults & 0x8080808080808080u) != 0) return 0;
+  // A lead byte last: its character goes on past the text.
+  return (leads >> (8 * rest - 1) & 1) == 0 || open_end;
 }
 
 // 1 when the |length| bytes at |text| are well-formed UTF-8 holding at least
@@ -912,7 +943,7 @@ static void check_bytes(SourceCheck* check, const char* piece, size_t length, si
       is_utf8_beyond_ascii(bytes, length - ascii)) {
     add_finding(check, check->line, kFindUtf8, piece, length);
     *utf8_told = true;
-  } else if (!is_sjis(bytes, length - ascii, open_end)) {
+  } else if (!is_sjis(reinterpret_cast<const unsigned char*>(piece), length, ascii, open_end)) {
     add_finding(check, check->line, kFindNotSjis, piece, length);
   }
 }

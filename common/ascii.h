@@ -26,6 +26,16 @@ inline bool little_endian() {
   return first == 1;
 }
 
+// The eight bytes at |at| as one word whose lowest byte is the first in
+// memory, whichever order the machine keeps: for tests that need to know
+// which byte of a word is which (a plain load where the order is that).
+inline uint64_t load_word_in_order(const unsigned char* at) {
+  if (little_endian()) return load_word(at);
+  uint64_t word = 0;
+  for (int k = 7; k >= 0; --k) word = word << 8 | at[k];
+  return word;
+}
+
 // Whether every byte of |word| is ASCII: none has its high bit set.
 inline bool ascii_word(uint64_t word) { return (word & 0x8080808080808080u) == 0; }
 

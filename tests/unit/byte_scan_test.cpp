@@ -155,6 +155,13 @@ TEST(ByteScan, FirstMarkedByteIsTheFirstInMemory) {
   }
 }
 
+// The first byte in memory is the lowest of the word, whatever the machine.
+TEST(ByteScan, LoadWordInOrderPutsTheFirstByteLowest) {
+  const unsigned char bytes[9] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
+  EXPECT_EQ(0x0807060504030201u, load_word_in_order(bytes));
+  EXPECT_EQ(0x0908070605040302u, load_word_in_order(bytes + 1));
+}
+
 TEST(ByteScan, SameBytesAnswersAsMemcmp) {
   const std::string base = "CMD_SET_CHARSET_UTF8\x82\xa0";
   for (size_t length = 0; length <= base.size(); ++length) {

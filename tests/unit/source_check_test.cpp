@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "command_table.h"
 #include "finding_list.h"
 #include "messages.h"
+#include "sjis.h"
 #include "step_count.h"
 #include "temp_dir.h"
 
@@ -437,6 +439,83 @@ TEST(SourceCheck, ValidFuzzSeedsGiveNoFinding) {
     ASSERT_NE("<missing>", bytes) << c.seed;
     EXPECT_EQ(std::vector<Want>{}, lines_and_kinds(check(c.source, bytes))) << c.seed;
   }
+}
+
+// Whether |text| reads as Shift-JIS, walked a character at a time: the
+// plain form of the test that the checks make eight bytes at a time.
+bool reads_as_sjis(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = (unsigned char)text[i];
+    if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
+      ++i;
+    } else if (is_sjis_lead(c) && i + 1 < text.size() &&
+               is_sjis_trail((unsigned char)text[i + 1])) {
+      i += 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(SourceCheck, NotSjisExactlyWhereTheCharacterWalkSaysSo) {
+  // The edges of every byte kind, and bytes that lead and end characters
+  // both, in comment lines whose ASCII before them moves them across the
+  // words of the test; the first line reads as UTF-8, so that no other is
+  // taken for it. Most are ASCII, single bytes and lead bytes with a byte
+  // that may end them, as in a label; some any byte at all.
+  static const unsigned char kAscii[] = {0x09, 0x20, 0x28, 0x3F, 0x40,
+                                         0x41, 0x5C, 0x7B, 0x7E, 0x7F};
+  static const unsigned char kSingle[] = {0xA1, 0xB1, 0xDF};
+  static const unsigned char kLead[] = {0x81, 0x83, 0x93, 0x95, 0x9F, 0xE0, 0xEA, 0xFC};
+  static const unsigned char kTrail[] = {0x40, 0x5C, 0x7B, 0x7E, 0x80, 0x81, 0x93,
+                                         0x9F, 0xA0, 0xA1, 0xDF, 0xE0, 0xFC};
+  static const unsigned char kAny[] = {0x09, 0x20, 0x3F, 0x40, 0x7E, 0x7F, 0x80, 0x81, 0x9F,
+                                       0xA0, 0xA1, 0xDF, 0xE0, 0xFC, 0xFD, 0xFE, 0xFF};
+  std::mt19937 random(23);
+  auto pick = [&random](const unsigned char* bytes, size_t count) {
+    return (char)bytes[random() % count];
+  };
+  std::string bytes = "# \xe3\x81\x82\r\n";
+  std::vector<unsigned long> want;
+  for (unsigned long line = 2; line <= 4000; ++line) {
+    std::string text = "#" + std::string(random() % 20, 'a');
+    size_t count = random() % 24;
+    for (size_t k = 0; k < count; ++k) {
+      switch (random() % 16) {
+        case 0:
+          text += pick(kAny, sizeof kAny);
+          break;
+        case 1:
+        case 2:
+          text += pick(kSingle, sizeof kSingle);
+          break;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+          text += pick(kAscii, sizeof kAscii);
+          break;
+        default:
+          text += pick(kLead, sizeof kLead);
+          text += pick(kTrail, sizeof kTrail);
+      }
+    }
+    if (!reads_as_sjis(text)) want.push_back(line);
+    bytes += text + "\r\n";
+  }
+  std::vector<unsigned long> got;
+  unsigned long problems = 0;
+  for (const Finding& f : check(kAccelSource, bytes)) {
+    if (f.kind == kFindNotSjis) got.push_back(f.line);
+    if (!finding_is_note(f.kind)) ++problems;
+  }
+  EXPECT_EQ(want, got);
+  EXPECT_GT(want.size(), 500u);
+  EXPECT_LT(want.size(), 3000u);
+  // nuvprep's count takes the same test.
+  EXPECT_EQ(problems, counted_by_step(kAccelSource, bytes));
 }
 
 TEST(FindingList, LineNamesFileLineMessageTextAndSuggestion) {
