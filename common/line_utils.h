@@ -28,13 +28,36 @@ enum { kLineTextSize = 8196 };
 inline bool is_line_end_byte(char c) { return c == '\r' || c == '\n'; }
 inline bool is_blank_byte(char c) { return c == ' ' || c == '\t'; }
 
+// The length of the |length| bytes at |text| without every CR and LF at
+// their end. Almost every line as read ends in one LF after a byte that is
+// neither: that end takes one look at two bytes, not a loop (bench: prep).
+inline size_t line_end_cut(const char* text, size_t length) {
+  if (length >= 2 && text[length - 1] == '\n' && !is_line_end_byte(text[length - 2])) {
+    return length - 1;
+  }
+  size_t end = length;
+  while (end > 0 && is_line_end_byte(text[end - 1])) --end;
+  return end;
+}
+
+// Whether the |length| bytes at |text| end in one LF after a byte that is
+// no CR, LF, space or tab: then strip_line_end and trim_trailing_blanks
+// after it take the LF and nothing else. The byte is tested against the four
+// by a shift, without a branch on what it is (bench: prep).
+inline bool ends_in_lf_after_text(const char* text, size_t length) {
+  if (length < 2 || text[length - 1] != '\n') return false;
+  const uint64_t ends =
+      (uint64_t)1 << '\r' | (uint64_t)1 << '\n' | (uint64_t)1 << ' ' | (uint64_t)1 << '\t';
+  unsigned last = (unsigned char)text[length - 2];
+  return ((ends >> (last & 63)) & (uint64_t)(last < 64)) == 0;
+}
+
 // Each removes characters from the end of the |length| bytes at |text|
 // (which a NUL follows) in place: returns the length left, and writes a NUL
 // at the new end when it removed any.
 // Every CR and LF at the end.
 inline size_t strip_line_end(char* text, size_t length) {
-  size_t end = length;
-  while (end > 0 && is_line_end_byte(text[end - 1])) --end;
+  size_t end = line_end_cut(text, length);
   if (end != length) text[end] = '\0';
   return end;
 }
@@ -65,7 +88,7 @@ inline int find_key_value_cut(const char* line, size_t* length, char separator, 
                               size_t* value_start) {
   size_t end = *length;
   if (end >= kLineTextSize) return 0;  // never reached by lines read with kLineLimit
-  while (end > 0 && is_line_end_byte(line[end - 1])) --end;
+  end = line_end_cut(line, end);
   const char* at = find_byte(line, end, separator);
   if (at == NULL || at == line || at == line + end - 1) return 0;
   size_t key = (size_t)(at - line);

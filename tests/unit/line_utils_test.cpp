@@ -30,6 +30,10 @@ TEST(LineUtils, CleanersRemoveOnlyTheirEnd) {
       {strip_line_end, strip_line_end, "strip", "\r\n", "", 1},
       {strip_line_end, strip_line_end, "strip", "", "", 0},
       {strip_line_end, strip_line_end, "strip", "abc \r\n", "abc ", 1},
+      {strip_line_end, strip_line_end, "strip", "abc\n", "abc", 1},
+      {strip_line_end, strip_line_end, "strip", "abc\r\n\n", "abc", 1},
+      {strip_line_end, strip_line_end, "strip", "\n", "", 1},
+      {strip_line_end, strip_line_end, "strip", "\n\n", "", 1},
       {trim_trailing_blanks, trim_trailing_blanks, "blanks", "ab \t ", "ab", 1},
       {trim_trailing_blanks, trim_trailing_blanks, "blanks", " a b", " a b", 0},
       {trim_trailing_blanks, trim_trailing_blanks, "blanks", "a\r", "a\r", 0},
@@ -76,6 +80,35 @@ TEST(LineUtils, LengthFormsStayWithinTheirLength) {
     std::string text = c.in;
     EXPECT_EQ(c.result, c.clean(&text[0], c.length)) << c.name << " on \"" << c.in << "\"";
     EXPECT_EQ(c.want, text) << c.name << " on \"" << c.in << "\"";
+  }
+}
+
+// The shortcut of the line ends: true exactly where strip_line_end would
+// take the last byte alone and trim_trailing_blanks nothing after it.
+// Bytes whose low six bits are those of CR, LF, space or tab ("I" 0x49,
+// "J" 0x4A, "M" 0x4D, "`" 0x60, 0xA0, 0xCD) are none of them.
+TEST(LineUtils, EndsInLfAfterTextOnlyWhereTheCleaningTakesTheLfAlone) {
+  static const struct {
+    std::string in;
+    bool want;
+  } cases[] = {
+      {"abc\n", true},      {"I\n", true},
+      {"J\n", true},        {"M\n", true},
+      {"`\n", true},        {"\xA0\n", true},
+      {"\x81\xCD\n", true}, {"@\n", true},
+      {"?\n", true},        {std::string("\0\n", 2), true},
+      {"abc \n", false},    {"abc\t\n", false},
+      {"abc\r\n", false},   {"abc\n\n", false},
+      {"\n", false},        {"abc", false},
+      {"abc\r", false},     {"", false},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.in;
+    EXPECT_EQ(c.want, ends_in_lf_after_text(text.data(), text.size())) << "\"" << c.in << "\"";
+    if (!c.want) continue;
+    size_t length = strip_line_end(&text[0], text.size());
+    EXPECT_EQ(c.in.size() - 1, length) << "\"" << c.in << "\"";
+    EXPECT_EQ(length, trim_trailing_blanks(&text[0], length)) << "\"" << c.in << "\"";
   }
 }
 
