@@ -80,25 +80,45 @@ inline size_t leading_blanks(const char* text, size_t length) {
   return skip;
 }
 
-// Finds where split_key_value cuts the |*length| bytes at |line|: 1 with
-// |*length| cut to leave the line end out (every CR and LF at the end), the
-// value ending there, and the key's end and the value's start (offsets in
-// |line|); 0, with |*length| then of no use, when nothing is split.
-inline int find_key_value_cut(const char* line, size_t* length, char separator, size_t* key_end,
-                              size_t* value_start) {
-  size_t end = *length;
-  if (end >= kLineTextSize) return 0;  // never reached by lines read with kLineLimit
-  end = line_end_cut(line, end);
+// find_key_value_cut for the |end| bytes at |line| as they are, a line end
+// among them a byte like any other: 1 with the key's end and the value's
+// start; 0 when nothing is split.
+inline int find_key_value_cut_in_text(const char* line, size_t end, char separator, size_t* key_end,
+                                      size_t* value_start) {
   const char* at = find_byte(line, end, separator);
   if (at == NULL || at == line || at == line + end - 1) return 0;
   size_t key = (size_t)(at - line);
   while (key > 0 && line[key - 1] == ' ') --key;
   size_t rest = (size_t)(at - line) + 1;
   while (rest < end && line[rest] == ' ') ++rest;
-  *length = end;
   *key_end = key;
   *value_start = rest;
   return 1;
+}
+
+// Finds where split_key_value cuts the |*length| bytes at |line|: 1 with
+// |*length| cut to leave the line end out (every CR and LF at the end), the
+// value ending there, and the key's end and the value's start (offsets in
+// |line|); 0, with |*length| then of no use, when nothing is split.
+inline int find_key_value_cut(const char* line, size_t* length, char separator, size_t* key_end,
+                              size_t* value_start) {
+  if (*length >= kLineTextSize) return 0;  // never reached by lines read with kLineLimit
+  size_t end = line_end_cut(line, *length);
+  if (!find_key_value_cut_in_text(line, end, separator, key_end, value_start)) return 0;
+  *length = end;
+  return 1;
+}
+
+// Cuts the |length| bytes at |line| where find_key_value_cut found the key
+// to end and the value to start, as split_key_value_in_place tells it.
+inline void cut_key_value(char* line, size_t length, size_t key_end, size_t value_start,
+                          size_t* key_length, char** value, size_t* value_length) {
+  // The key ends at the latest at the separator, before the value starts.
+  line[key_end] = '\0';
+  line[length] = '\0';
+  *key_length = key_end;
+  *value = line + value_start;
+  *value_length = length - value_start;
 }
 
 // Splits the |length| bytes at |line| (a NUL among them a byte like any
@@ -123,12 +143,21 @@ inline int split_key_value_in_place(char* line, size_t length, char separator, s
                                     char** value, size_t* value_length) {
   size_t key_end, value_start;
   if (!find_key_value_cut(line, &length, separator, &key_end, &value_start)) return 0;
-  // The key ends at the latest at the separator, before the value starts.
-  line[key_end] = '\0';
-  line[length] = '\0';
-  *key_length = key_end;
-  *value = line + value_start;
-  *value_length = length - value_start;
+  cut_key_value(line, length, key_end, value_start, key_length, value, value_length);
+  return 1;
+}
+
+// split_key_value_in_place for |length| bytes that end in no CR or LF (a
+// text whose line end was cut already): the same split, without a second
+// look for the line end (bench: prep).
+inline int split_text_in_place(char* line, size_t length, char separator, size_t* key_length,
+                               char** value, size_t* value_length) {
+  size_t key_end, value_start;
+  if (length >= kLineTextSize ||
+      !find_key_value_cut_in_text(line, length, separator, &key_end, &value_start)) {
+    return 0;
+  }
+  cut_key_value(line, length, key_end, value_start, key_length, value, value_length);
   return 1;
 }
 

@@ -10,7 +10,9 @@ MenuLineKind classify_menu_line(char* line, size_t length, MenuLine* parts) {
   if (line[0] == '#') return kMenuComment;
   // The blanks before the text are passed over, not moved away.
   size_t skip;
-  if (ends_in_lf_after_text(line, length)) {
+  // Then the text ends in no CR or LF, which the split need not look for.
+  const bool text_end = ends_in_lf_after_text(line, length);
+  if (text_end) {
     // Almost every line: text, then its LF; the text is not blank.
     line[--length] = '\0';
     skip = leading_blanks(line, length);
@@ -38,8 +40,10 @@ MenuLineKind classify_menu_line(char* line, size_t length, MenuLine* parts) {
   if (line[0] == '-') return kMenuSeparator;
 
   parts->key = line;
-  if (!split_key_value_in_place(line, length, '=', &parts->key_length, &parts->value,
-                                &parts->value_length)) {
+  if (!(text_end ? split_text_in_place(line, length, '=', &parts->key_length, &parts->value,
+                                       &parts->value_length)
+                 : split_key_value_in_place(line, length, '=', &parts->key_length, &parts->value,
+                                            &parts->value_length))) {
     parts->key = parts->value = line + length;  // both empty
     return kMenuNoSplit;
   }

@@ -205,6 +205,55 @@ TEST(LineUtils, SplitKeyValueOfALengthTakesNulBytesAsBytes) {
   EXPECT_EQ(99u, value_length);
 }
 
+// split_text_in_place is split_key_value_in_place for a text that ends in
+// no CR or LF: the same result, the same bytes cut, on texts that split and
+// on texts that do not. A CR or LF inside stays a byte of the key or value.
+TEST(LineUtils, SplitTextInPlaceIsTheSplitOfATextWithoutLineEnd) {
+  static const struct {
+    std::string in;
+    int result;
+    std::string key;    // as the split leaves it
+    std::string value;  // from the value's start to the end of the text
+  } cases[] = {
+      {"label = CMD_GO", 1, "label", "CMD_GO"},
+      {"a\r =\n b", 1, "a\r", "\n b"},
+      {"ab \t  =  v", 1, "ab \t", "v"},
+      {"a=b=c", 1, "a", "b=c"},
+      {"   =x", 1, "", "x"},
+      {std::string("k\0=v", 4), 1, std::string("k\0", 2), "v"},
+      {"=x", 0, "", ""},
+      {"x=", 0, "", ""},
+      {"x", 0, "", ""},
+      {"no separator", 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.in, model = c.in;
+    size_t key_length = 99, value_length = 99, model_key = 99, model_value_length = 99;
+    char* value = nullptr;
+    char* model_value = nullptr;
+    ASSERT_EQ(c.result,
+              split_text_in_place(&text[0], text.size(), '=', &key_length, &value, &value_length))
+        << c.in;
+    EXPECT_EQ(c.result, split_key_value_in_place(&model[0], model.size(), '=', &model_key,
+                                                 &model_value, &model_value_length))
+        << c.in;
+    EXPECT_EQ(model, text) << c.in;  // the same bytes cut
+    if (c.result == 0) {
+      EXPECT_EQ(c.in, text) << c.in;
+      EXPECT_EQ(99u, key_length) << c.in;
+      EXPECT_EQ(nullptr, value) << c.in;
+      continue;
+    }
+    EXPECT_EQ(c.key, std::string(text.data(), key_length)) << c.in;
+    EXPECT_EQ('\0', text[key_length]) << c.in;
+    EXPECT_EQ(c.value, std::string(value, value_length)) << c.in;
+    EXPECT_EQ(text.data() + text.size(), value + value_length) << c.in;
+    EXPECT_EQ(model_key, key_length) << c.in;
+    EXPECT_EQ(model_value - &model[0], value - &text[0]) << c.in;
+    EXPECT_EQ(model_value_length, value_length) << c.in;
+  }
+}
+
 TEST(LineUtils, SplitKeyValueRejectsWithoutTouchingOutputs) {
   static const char* const cases[] = {"=x", "x=", "no separator", "", "\r\n", "x=\r\n", "= x"};
   for (const char* in : cases) {
