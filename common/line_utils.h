@@ -87,9 +87,14 @@ inline int find_key_value_cut_in_text(const char* line, size_t end, char separat
                                       size_t* value_start) {
   const char* at = find_byte(line, end, separator);
   if (at == NULL || at == line || at == line + end - 1) return 0;
+  // The separator has a byte before it and one after it; " = " is the
+  // common form, so the first space each side is taken without a branch
+  // (bench: prep).
   size_t key = (size_t)(at - line);
+  key -= line[key - 1] == ' ';
   while (key > 0 && line[key - 1] == ' ') --key;
   size_t rest = (size_t)(at - line) + 1;
+  rest += line[rest] == ' ';
   while (rest < end && line[rest] == ' ') ++rest;
   *key_end = key;
   *value_start = rest;
