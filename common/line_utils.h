@@ -80,12 +80,33 @@ inline size_t leading_blanks(const char* text, size_t length) {
   return skip;
 }
 
+// The first |separator| among the |length| bytes at |text|, or null:
+// find_byte for a byte that most lines hold within their first 16 bytes,
+// after a label or a name of any length. The two words are tested together
+// and the first that holds it is picked by a select: a loop would end at a
+// word that differs from line to line, a branch mispredicted often (bench:
+// prep). The second word ends at the end of a shorter text, over bytes that
+// the first tested already.
+inline const char* find_separator(const char* text, size_t length, char separator) {
+  if (length < 8) return find_byte(text, length, separator);
+  const uint64_t pattern = 0x0101010101010101u * (unsigned char)separator;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  const size_t second = length < 16 ? length - 8 : 8;
+  const uint64_t first_marks = zero_byte_marks(load_word(bytes) ^ pattern);
+  const uint64_t second_marks = zero_byte_marks(load_word(bytes + second) ^ pattern);
+  if ((first_marks | second_marks) == 0) {
+    return length <= 16 ? NULL : find_byte(text + 16, length - 16, separator);
+  }
+  const size_t start = first_marks != 0 ? 0 : second;
+  return text + start + first_marked_byte(first_marks != 0 ? first_marks : second_marks);
+}
+
 // find_key_value_cut for the |end| bytes at |line| as they are, a line end
 // among them a byte like any other: 1 with the key's end and the value's
 // start; 0 when nothing is split.
 inline int find_key_value_cut_in_text(const char* line, size_t end, char separator, size_t* key_end,
                                       size_t* value_start) {
-  const char* at = find_byte(line, end, separator);
+  const char* at = find_separator(line, end, separator);
   if (at == NULL || at == line || at == line + end - 1) return 0;
   // The separator has a byte before it and one after it; " = " is the
   // common form, so the first space each side is taken without a branch

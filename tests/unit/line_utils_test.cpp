@@ -205,6 +205,30 @@ TEST(LineUtils, SplitKeyValueOfALengthTakesNulBytesAsBytes) {
   EXPECT_EQ(99u, value_length);
 }
 
+// find_separator finds what memchr finds, at every length up to past its
+// three cases (under a word, within two words, beyond them) and at every
+// place, with a second separator after the first, and among bytes that are
+// the separator with its high bit set (0xBD for "=") or next to it.
+TEST(LineUtils, FindSeparatorFindsTheFirstAtEveryPlace) {
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t place = 0; place <= length; ++place) {  // |length|: none
+      for (int second = 0; second < 2; ++second) {
+        std::string text(length, '\xBD');
+        for (size_t i = 0; i < length; i += 3) text[i] = (char)('<' + i % 3);  // < = > without =
+        for (size_t i = 1; i < length; i += 3) text[i] = '\xBD';
+        for (size_t i = 0; i < length; ++i) {
+          if (text[i] == '=') text[i] = '>';
+        }
+        if (place < length) text[place] = '=';
+        if (second && place + 1 < length) text[length - 1] = '=';
+        const char* want = static_cast<const char*>(memchr(text.data(), '=', length));
+        EXPECT_EQ(want, find_separator(text.data(), length, '='))
+            << "length " << length << ", place " << place << ", second " << second;
+      }
+    }
+  }
+}
+
 // split_text_in_place is split_key_value_in_place for a text that ends in
 // no CR or LF: the same result, the same bytes cut, on texts that split and
 // on texts that do not. A CR or LF inside stays a byte of the key or value.
