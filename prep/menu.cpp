@@ -67,13 +67,28 @@ int menu_goes_on(MenuLineKind kind, unsigned long long* open_blocks) {
   return 1;
 }
 
+// The longest tail of an item's record (below), and the length that almost
+// every tail stays within: those are put as one block of that many bytes,
+// not by a loop whose count follows their length (bench: prep).
+enum { kItemTailSize = 1 + kKeyTextSize + kIdTextSize + 2, kItemTailCopy = 32 };
+static_assert(kItemTailCopy <= kItemTailSize, "a tail's row holds the block");
+
 // What follows the label in a command item's record, for each command:
 // "`<key label>\t<ID>\r\n". It depends on the ID alone, so it is made once
 // a step, not measured and formatted again on every item (bench: prep).
 struct ItemTails {
-  char text[kCommandCount][1 + kKeyTextSize + kIdTextSize + 2];
+  char text[kCommandCount][kItemTailSize];
   size_t length[kCommandCount];
 };
+
+// Puts the tail of |id| at |to|, which has room for kItemTailSize bytes:
+// the byte after it.
+static char* put_item_tail(char* to, const ItemTails& tails, int id) {
+  size_t length = tails.length[id];
+  if (length > kItemTailCopy) return put_bytes(to, tails.text[id], length);
+  memcpy(to, tails.text[id], kItemTailCopy);
+  return to + length;
+}
 
 // Fills |tails| from KeyLabelTable as the accelerator step left it.
 static void make_item_tails(ItemTails* tails) {
@@ -100,7 +115,7 @@ static int compile_menu_block(LineReader* reader, RecordWriter* writer, SourceCh
   MenuLine parts;
   unsigned long long open_blocks = 0;
   size_t length;
-  ItemTails tails;
+  ItemTails tails = {};  // a block puts the bytes after a short tail too
   make_item_tails(&tails);
   while (reader_line(reader, &line, &length)) {
     MenuLineKind kind = classify_menu_line(line, length, &parts);
@@ -134,10 +149,10 @@ static int compile_menu_block(LineReader* reader, RecordWriter* writer, SourceCh
         record_end(writer, put_line_end(at));
         break;
       case kMenuItem:
-        at = record_room(writer, 2 + parts.key_length + tails.length[parts.id]);
+        at = record_room(writer, 2 + parts.key_length + kItemTailSize);
         at = put_bytes(at, ">\t", 2);
         at = put_bytes(at, parts.key, parts.key_length);
-        record_end(writer, put_bytes(at, tails.text[parts.id], tails.length[parts.id]));
+        record_end(writer, put_item_tail(at, tails, parts.id));
         break;
     }
     if (!menu_goes_on(kind, &open_blocks)) break;
