@@ -8,13 +8,13 @@
 
 MenuLineKind classify_menu_line(char* line, size_t length, MenuLine* parts) {
   if (line[0] == '#') return kMenuComment;
-  // The blanks before the text are passed over, not moved away.
+  // The blanks before the text are passed over, not moved away. Almost
+  // every line ends in its LF right after its text: one look at its end
+  // cuts it, and its split need not look for a line end (bench: prep).
   size_t skip;
-  // Then the text ends in no CR or LF, which the split need not look for.
   const bool text_end = ends_in_lf_after_text(line, length);
   if (text_end) {
-    // Almost every line: text, then its LF; the text is not blank.
-    line[--length] = '\0';
+    line[--length] = '\0';  // the text is not blank
     skip = leading_blanks(line, length);
     line += skip;
     length -= skip;
