@@ -89,6 +89,19 @@ static void check_split_key_value(const std::string& line, char separator, size_
       fuzz_check(strcmp(in_place, line.c_str()) == 0 && value3 == nullptr,
                  "a line that does not split is left as it was");
     }
+    // A text that ends in no CR or LF splits alike without the look for one.
+    if (length == 0 || !is_line_end_byte(line[length - 1])) {
+      char* text_only = exact_copy(line);
+      char* value4 = nullptr;
+      size_t key_length4 = 0, value_length4 = 0;
+      int split4 =
+          split_text_in_place(text_only, length, separator, &key_length4, &value4, &value_length4);
+      fuzz_check(split4 == split3 && memcmp(text_only, in_place, line.size() + 1) == 0 &&
+                     key_length4 == key_length3 && value_length4 == value_length3 &&
+                     (split4 ? value4 - text_only == value3 - in_place : value4 == nullptr),
+                 "a text without a line end splits in place as the line does");
+      free(text_only);
+    }
     fuzz_check(memcmp(in_place + length, line.c_str() + length, line.size() - length) == 0 ||
                    (split3 && length < line.size() && in_place[length] == '\0' &&
                     memcmp(in_place + length + 1, line.c_str() + length + 1,

@@ -30,6 +30,10 @@ TEST(LineUtils, CleanersRemoveOnlyTheirEnd) {
       {strip_line_end, strip_line_end, "strip", "\r\n", "", 1},
       {strip_line_end, strip_line_end, "strip", "", "", 0},
       {strip_line_end, strip_line_end, "strip", "abc \r\n", "abc ", 1},
+      {strip_line_end, strip_line_end, "strip", "abc\n", "abc", 1},
+      {strip_line_end, strip_line_end, "strip", "abc\r\n\n", "abc", 1},
+      {strip_line_end, strip_line_end, "strip", "\n", "", 1},
+      {strip_line_end, strip_line_end, "strip", "\n\n", "", 1},
       {trim_trailing_blanks, trim_trailing_blanks, "blanks", "ab \t ", "ab", 1},
       {trim_trailing_blanks, trim_trailing_blanks, "blanks", " a b", " a b", 0},
       {trim_trailing_blanks, trim_trailing_blanks, "blanks", "a\r", "a\r", 0},
@@ -76,6 +80,35 @@ TEST(LineUtils, LengthFormsStayWithinTheirLength) {
     std::string text = c.in;
     EXPECT_EQ(c.result, c.clean(&text[0], c.length)) << c.name << " on \"" << c.in << "\"";
     EXPECT_EQ(c.want, text) << c.name << " on \"" << c.in << "\"";
+  }
+}
+
+// The shortcut of the line ends: true exactly where strip_line_end would
+// take the last byte alone and trim_trailing_blanks nothing after it.
+// Bytes whose low six bits are those of CR, LF, space or tab ("I" 0x49,
+// "J" 0x4A, "M" 0x4D, "`" 0x60, 0xA0, 0xCD) are none of them.
+TEST(LineUtils, EndsInLfAfterTextOnlyWhereTheCleaningTakesTheLfAlone) {
+  static const struct {
+    std::string in;
+    bool want;
+  } cases[] = {
+      {"abc\n", true},      {"I\n", true},
+      {"J\n", true},        {"M\n", true},
+      {"`\n", true},        {"\xA0\n", true},
+      {"\x81\xCD\n", true}, {"@\n", true},
+      {"?\n", true},        {std::string("\0\n", 2), true},
+      {"abc \n", false},    {"abc\t\n", false},
+      {"abc\r\n", false},   {"abc\n\n", false},
+      {"\n", false},        {"abc", false},
+      {"abc\r", false},     {"", false},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.in;
+    EXPECT_EQ(c.want, ends_in_lf_after_text(text.data(), text.size())) << "\"" << c.in << "\"";
+    if (!c.want) continue;
+    size_t length = strip_line_end(&text[0], text.size());
+    EXPECT_EQ(c.in.size() - 1, length) << "\"" << c.in << "\"";
+    EXPECT_EQ(length, trim_trailing_blanks(&text[0], length)) << "\"" << c.in << "\"";
   }
 }
 
@@ -170,6 +203,79 @@ TEST(LineUtils, SplitKeyValueOfALengthTakesNulBytesAsBytes) {
   EXPECT_STREQ("untouched", key);
   EXPECT_EQ(99u, key_length);
   EXPECT_EQ(99u, value_length);
+}
+
+// find_separator finds what memchr finds, at every length up to past its
+// three cases (under a word, within two words, beyond them) and at every
+// place, with a second separator after the first, and among bytes that are
+// the separator with its high bit set (0xBD for "=") or next to it.
+TEST(LineUtils, FindSeparatorFindsTheFirstAtEveryPlace) {
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t place = 0; place <= length; ++place) {  // |length|: none
+      for (int second = 0; second < 2; ++second) {
+        std::string text(length, '\xBD');
+        for (size_t i = 0; i < length; i += 3) text[i] = (char)('<' + i % 3);  // < = > without =
+        for (size_t i = 1; i < length; i += 3) text[i] = '\xBD';
+        for (size_t i = 0; i < length; ++i) {
+          if (text[i] == '=') text[i] = '>';
+        }
+        if (place < length) text[place] = '=';
+        if (second && place + 1 < length) text[length - 1] = '=';
+        const char* want = static_cast<const char*>(memchr(text.data(), '=', length));
+        EXPECT_EQ(want, find_separator(text.data(), length, '='))
+            << "length " << length << ", place " << place << ", second " << second;
+      }
+    }
+  }
+}
+
+// split_text_in_place is split_key_value_in_place for a text that ends in
+// no CR or LF: the same result, the same bytes cut, on texts that split and
+// on texts that do not. A CR or LF inside stays a byte of the key or value.
+TEST(LineUtils, SplitTextInPlaceIsTheSplitOfATextWithoutLineEnd) {
+  static const struct {
+    std::string in;
+    int result;
+    std::string key;    // as the split leaves it
+    std::string value;  // from the value's start to the end of the text
+  } cases[] = {
+      {"label = CMD_GO", 1, "label", "CMD_GO"},
+      {"a\r =\n b", 1, "a\r", "\n b"},
+      {"ab \t  =  v", 1, "ab \t", "v"},
+      {"a=b=c", 1, "a", "b=c"},
+      {"   =x", 1, "", "x"},
+      {std::string("k\0=v", 4), 1, std::string("k\0", 2), "v"},
+      {"=x", 0, "", ""},
+      {"x=", 0, "", ""},
+      {"x", 0, "", ""},
+      {"no separator", 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.in, model = c.in;
+    size_t key_length = 99, value_length = 99, model_key = 99, model_value_length = 99;
+    char* value = nullptr;
+    char* model_value = nullptr;
+    ASSERT_EQ(c.result,
+              split_text_in_place(&text[0], text.size(), '=', &key_length, &value, &value_length))
+        << c.in;
+    EXPECT_EQ(c.result, split_key_value_in_place(&model[0], model.size(), '=', &model_key,
+                                                 &model_value, &model_value_length))
+        << c.in;
+    EXPECT_EQ(model, text) << c.in;  // the same bytes cut
+    if (c.result == 0) {
+      EXPECT_EQ(c.in, text) << c.in;
+      EXPECT_EQ(99u, key_length) << c.in;
+      EXPECT_EQ(nullptr, value) << c.in;
+      continue;
+    }
+    EXPECT_EQ(c.key, std::string(text.data(), key_length)) << c.in;
+    EXPECT_EQ('\0', text[key_length]) << c.in;
+    EXPECT_EQ(c.value, std::string(value, value_length)) << c.in;
+    EXPECT_EQ(text.data() + text.size(), value + value_length) << c.in;
+    EXPECT_EQ(model_key, key_length) << c.in;
+    EXPECT_EQ(model_value - &model[0], value - &text[0]) << c.in;
+    EXPECT_EQ(model_value_length, value_length) << c.in;
+  }
 }
 
 TEST(LineUtils, SplitKeyValueRejectsWithoutTouchingOutputs) {

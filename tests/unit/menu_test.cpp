@@ -68,6 +68,31 @@ TEST(Menu, CompilesEachKindOfLine) {
   }
 }
 
+// An item's record ends in its command's key label and ID, whatever their
+// length: labels up to the longest a slot holds (99 bytes), around the
+// 32 bytes of "`<label>\t<ID>\r\n" that are put as one block, on items one
+// after another, so that what a block puts past a short record is
+// overwritten by the next.
+TEST(Menu, ItemRecordsEndInTheirKeyLabelOfAnyLength) {
+  static const size_t lengths[] = {0, 1, 25, 26, 27, 28, 29, 98, 99};
+  for (size_t length : lengths) {
+    ScopedTempDir temp;
+    write_file("nuvconfs/menu.user", "New=CMD_NEW_TAB\r\nGo=CMD_GO\r\nNew=CMD_NEW_TAB\r\n-\r\n");
+    clear_key_labels();
+    fill_command_id_map();
+    std::string label(length, 'K');
+    if (length > 0) label[length - 1] = 'Z';
+    strcpy(KeyLabelTable[1], label.c_str());
+    strcpy(KeyLabelTable[25], label.substr(0, length / 2).c_str());
+    StepFailure failure;
+    ASSERT_EQ(1, compile_menu(&failure)) << length;
+    EXPECT_EQ(">\tNew`" + label + "\t1\r\n>\tGo`" + label.substr(0, length / 2) +
+                  "\t25\r\n>\tNew`" + label + "\t1\r\n-\r\n",
+              read_file("nuvconfs/menu.conf"))
+        << length;
+  }
+}
+
 TEST(Menu, BlocksNestAndEndAtTheirBraces) {
   static const struct {
     const char* in;
