@@ -4,53 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "byte_scan.h"
 #include "line_utils.h"
 #include "source_check.h"
-
-// The marks (as zero_byte_marks gives them) of a word loaded with load_word
-// that stand on its bytes from place |first| (0 to 7) on in memory.
-static inline uint64_t marks_from_place(uint64_t marks, size_t first) {
-  return little_endian() ? marks & (~(uint64_t)0 << (8 * first))
-                         : marks & (~(uint64_t)0 >> (8 * first));
-}
-
-// The places of the first |most| commas among the |length| bytes at |text|
-// in |at|, in order: returns their count. One pass a word at a time that
-// takes each comma of a word from its marks, instead of a search from each
-// field's start, which loaded the words of the line again (bench: prep).
-static int find_commas(const char* text, size_t length, size_t* at, int most) {
-  int count = 0;
-  if (length < 8) {
-    for (size_t i = 0; i < length; ++i) {
-      if (text[i] == ',') {
-        at[count++] = i;
-        if (count == most) break;
-      }
-    }
-    return count;
-  }
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-  const uint64_t commas = 0x2C2C2C2C2C2C2C2Cu;
-  size_t i = 0;
-  for (;;) {
-    uint64_t marks;
-    if (i + 8 < length) {
-      marks = zero_byte_marks(load_word(bytes + i) ^ commas);
-    } else {
-      // The last word ends at the end; its bytes before |i| were looked at.
-      size_t last = length - 8;
-      marks = marks_from_place(zero_byte_marks(load_word(bytes + last) ^ commas), i - last);
-      i = last;
-    }
-    for (; marks != 0; marks = without_first_marked_byte(marks)) {
-      at[count++] = i + first_marked_byte(marks);
-      if (count == most) return count;
-    }
-    if (i + 8 >= length) return count;
-    i += 8;
-  }
-}
 
 BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
   if (line[0] == '#') return kBarComment;
@@ -66,30 +21,33 @@ BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
     return kBarNoSplit;
   }
   parts->id = lookup_command_name(parts->key, parts->key_length);
-  // The value is cut at each ",": five of them make six fields or more,
-  // which is no button, and fewer than two are fewer than three fields.
-  // Only a button's fields are cut out and trimmed.
-  size_t commas[5];
-  int comma_count = find_commas(parts->value, value_length, commas, 5);
-  int count = value_length > 0 ? comma_count + 1 : 0;
+  // The value is cut at each "," into at most six fields, each trimmed of
+  // its blanks as it is found, in one pass (bench: prep). A line of six or
+  // more fields or fewer than three is no button, and what its fields hold
+  // is not looked at.
+  char* start = parts->value;
+  char* const end = parts->value + value_length;
+  int count = 0;
+  if (value_length > 0) {
+    for (;;) {
+      char* at = find_byte(start, (size_t)(end - start), ',');
+      char* field_end = at == NULL ? end : at;
+      // A field begins with a blank or none: a test of a byte each, which
+      // the eight at a time of leading_blanks, made for indents, only slows.
+      // The byte at |field_end|, a "," or the NUL after the value, is no
+      // blank: it ends them without a test of the bound.
+      while (is_blank_byte(*start)) ++start;
+      parts->fields[count] = start;
+      parts->lengths[count] = trim_trailing_blanks(start, (size_t)(field_end - start));
+      ++count;
+      if (at == NULL) break;
+      *at = '\0';
+      if (count == 6) break;
+      start = at + 1;
+    }
+  }
   parts->count = count;
   if (count < 3 || count > 5) return kBarFieldCount;
-  char* const value = parts->value;
-  size_t start = 0;
-  for (int i = 0; i < count; ++i) {
-    size_t cut = i < comma_count ? commas[i] : value_length;
-    char* first = value + start;
-    char* end = value + cut;
-    // The byte at |end| is a "," or the NUL after the value, no blank: it
-    // ends the blanks a field begins with.
-    while (is_blank_byte(*first)) ++first;
-    while (end > first && is_blank_byte(end[-1])) --end;
-    *end = '\0';
-    value[cut] = '\0';
-    parts->fields[i] = first;
-    parts->lengths[i] = (size_t)(end - first);
-    start = cut + 1;
-  }
   return kBarButton;
 }
 

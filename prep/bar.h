@@ -34,7 +34,7 @@ enum BarLineKind {
 struct BarLine {
   char* key;          // from kBarFieldCount on: the command name, in the line
   size_t key_length;  // from kBarFieldCount on
-  char* value;        // in the line; for kBarButton cut into the fields
+  char* value;        // in the line, cut into the fields
   int id;             // from kBarFieldCount on: the key's ID by the lookup
   int count;          // from kBarFieldCount on: fields, 6 for six or more
   char* fields[6];    // kBarButton: the fields, trimmed, in |value|
