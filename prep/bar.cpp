@@ -34,7 +34,9 @@ BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
       char* field_end = at == NULL ? end : at;
       // A field begins with a blank or none: a test of a byte each, which
       // the eight at a time of leading_blanks, made for indents, only slows.
-      while (start < field_end && is_blank_byte(*start)) ++start;
+      // The byte at |field_end|, a "," or the NUL after the value, is no
+      // blank: it ends them without a test of the bound.
+      while (is_blank_byte(*start)) ++start;
       parts->fields[count] = start;
       parts->lengths[count] = trim_trailing_blanks(start, (size_t)(field_end - start));
       ++count;

@@ -66,11 +66,15 @@ inline void record_end(RecordWriter* writer, char* end) {
 }
 
 // Puts the |length| bytes at |text| at |to|: the byte after them. Most
-// parts are shorter than a word, and two copies that overlap (three bytes
-// for up to three) put them without a loop (bench: prep).
+// parts are labels of 8 to 16 bytes or shorter than a word: two copies that
+// meet or overlap (three bytes for up to three) put them without a loop,
+// whose turns at a length that varies went the wrong way (bench: prep).
 inline char* put_bytes(char* to, const char* text, size_t length) {
-  if (length >= 8) {
+  if (length > 16) {
     copy_bytes(to, text, length);
+  } else if (length >= 8) {
+    memcpy(to, text, 8);
+    memcpy(to + length - 8, text + length - 8, 8);
   } else if (length >= 4) {
     memcpy(to, text, 4);
     memcpy(to + length - 4, text + length - 4, 4);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "messages.h"
 #include "temp_dir.h"
@@ -89,6 +90,63 @@ TEST(Bar, ReordersThreeFourAndFiveFields) {
     EXPECT_EQ(1, compile(std::string("H\r\n") + c.in, &conf, &failure)) << c.in;
     EXPECT_EQ(std::string("H\r\n") + c.want, conf) << c.in;
   }
+}
+
+// The fields as a button's record takes them: the value cut at every ","
+// and each field trimmed of its spaces and tabs; none for a line of fewer
+// than three or more than five.
+std::string record_of(const std::string& key, const std::string& value) {
+  std::vector<std::string> fields(1);
+  for (char c : value) {
+    if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  if (value.empty() || fields.size() < 3 || fields.size() > 5) return "";
+  for (std::string& field : fields) {
+    size_t first = field.find_first_not_of(" \t");
+    size_t last = field.find_last_not_of(" \t");
+    field = first == std::string::npos ? "" : field.substr(first, last - first + 1);
+  }
+  std::string record = fields.size() == 3 ? key : fields[3];
+  if (fields.size() == 5) record += "\t" + fields[4];
+  for (size_t i = 0; i < 3; ++i) record += "\t" + fields[i];
+  if (fields.size() > 3) record += "\t25";
+  return record + "\r\n";
+}
+
+TEST(Bar, CutsTheFieldsWhereverTheCommasFall) {
+  // The first field's length moves every "," across the places of a word
+  // and the value's end across its words; the others hold blanks on either
+  // side, none, or nothing at all.
+  static const char* const rests[][5] = {
+      {"B", "C", "", "", ""},       {" B ", "\tC\t", " D", "E ", ""},
+      {"", "", "", "", ""},         {"BBBBBBBBB", " C", "DDDDDDD", "", ""},
+      {"  ", "\t", " ", "\t ", ""}, {"B", "C", "D", "E", "F"},
+      {"B", "C", "D", "E", "F,G"},  {"BBBBBBBBBBBBBBBB", "C ", " D", "", ""},
+  };
+  static const int counts[] = {3, 5, 3, 4, 5, 5, 5, 4};
+  std::string source = "H\r\n";
+  std::string want = "H\r\n";
+  for (size_t first = 0; first <= 17; ++first) {
+    for (size_t r = 0; r < sizeof rests / sizeof rests[0]; ++r) {
+      for (int extra = 0; extra <= 2; ++extra) {
+        // extra: one field fewer, as listed, one more.
+        int count = counts[r] - 1 + extra;
+        std::string value(first, 'A');
+        for (int i = 1; i < count; ++i) value += std::string(",") + (i <= 5 ? rests[r][i - 1] : "");
+        source += "CMD_GO = " + value + "\r\n";
+        want += record_of("CMD_GO", value);
+      }
+    }
+  }
+  ScopedTempDir temp;
+  std::string conf;
+  StepFailure failure;
+  EXPECT_EQ(1, compile(source, &conf, &failure));
+  EXPECT_EQ(want, conf);
 }
 
 TEST(Bar, CompilesTheAddressBarFromItsOwnFiles) {

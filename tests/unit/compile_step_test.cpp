@@ -244,7 +244,10 @@ TEST(CompileStep, WriterWritesWhatItWasGivenInOrder) {
   writer_start(&writer, file);
   static const int ids[] = {0, 7, 46, 50, 99, 100, 1234567, -3, INT_MIN};
   for (int round = 0; round < 3000; ++round) {
-    std::string text(round % 97, (char)('a' + round % 26));
+    // Bytes that differ from their neighbours, so that a part put from the
+    // wrong place shows.
+    std::string text;
+    for (int i = 0; i < round % 97; ++i) text += (char)('a' + (round + i) % 26);
     char* to = record_room(&writer, text.size() + kIdTextSize + 2);
     to = put_bytes(to, text.data(), text.size());
     *to++ = '\t';
