@@ -671,9 +671,11 @@ class AccelChecker : public LineChecker {
   }
 
  private:
-  // 1 when the line's command name is known; else a finding and 0.
+  // 1 when the line's command name is known; else a finding and 0. The
+  // step's lookup has told it, so the name is not compared again: it is not
+  // empty, and the lookup holds no other name (bench: prep).
   static int check_name(SourceCheck* check, const AccelLine& parts) {
-    if (known_command(parts.key, parts.id)) return 1;
+    if (parts.known) return 1;
     add_name_finding(check, parts.key, true);
     return 0;
   }

@@ -101,7 +101,9 @@ AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   if (key_length == 0 || parts->value_length == 0) return kAccelEmptyPart;
   // A combination that does not fit the label buffer is dropped whole.
   if (parts->value_length >= kKeyTextSize) return kAccelTooLong;
-  parts->id = lookup_command_name(parts->key, key_length);
+  int id = find_command_id(parts->key, key_length);
+  parts->known = id >= 0;
+  parts->id = id < 0 ? 0 : id;  // lookup_command_name's answer
   parts->label = parts->value;
   parts->bad_word = NULL;
   if (!symbol_form(parts->value, parts->value_length, parts)) return kAccelNotModifier;
