@@ -79,7 +79,8 @@ static int symbol_form(const char* value, size_t value_length, AccelLine* parts)
   // fourth word ends it, and what follows is ignored.
   size_t key_length = (size_t)((plus == NULL ? end : plus) - word);
   put_bytes(parts->symbols + length, word, key_length);
-  parts->symbols[length + key_length] = '\0';
+  // The form ends in a NUL and more: its check reads it a word at a time.
+  memset(parts->symbols + length + key_length, 0, 8);
   parts->symbols_length = length + key_length;
   parts->words_dropped = plus != NULL;
   return 1;
