@@ -9,63 +9,95 @@
 #include "line_utils.h"
 #include "source_check.h"
 
-// Whether the four bytes at |at| are the four at |small| once the bit 0x20
-// is set in those bytes of |fold| that hold it: one compare of a word each.
-// Setting it folds the case, and only "A" to "Z" fold onto the small
-// letters; the other bytes (a "+") are compared as they are.
-static bool same_folded(const char* at, const char* small, const char* fold) {
-  uint32_t word, want, bits;
-  memcpy(&word, at, 4);
-  memcpy(&want, small, 4);
-  memcpy(&bits, fold, 4);
-  return (word | bits) == want;
+// The eight bytes at |text| as a word, in the order load_word gives them.
+static uint64_t text_word(const char* text) {
+  return load_word(reinterpret_cast<const unsigned char*>(text));
 }
 
-// The symbol of the modifier word CTRL, SHIFT or ALT in any case of A to Z
-// at |word| when a "+" follows it before |end|, its length then in
-// |*length|; else 0. The first byte picks the one word it can be; at |end|
-// it reads the NUL there.
-static char modifier_before_plus(const char* word, const char* end, size_t* length) {
-  size_t room = (size_t)(end - word);
-  switch (word[0] | 0x20) {
-    case 'a':
-      if (room < 4 || !same_folded(word, "alt+", "\x20\x20\x20\0")) return '\0';
-      *length = 3;
-      return '%';
-    case 'c':
-      if (room < 5 || !same_folded(word, "ctrl", "\x20\x20\x20\x20") || word[4] != '+') {
-        return '\0';
-      }
-      *length = 4;
-      return '^';
-    case 's':
-      if (room < 6 || !same_folded(word, "shif", "\x20\x20\x20\x20") || (word[4] | 0x20) != 't' ||
-          word[5] != '+') {
-        return '\0';
-      }
-      *length = 5;
-      return '+';
+// What a word must be to be a modifier word with its "+", picked by its
+// first byte: its bytes ORed with |fold| and masked with |mask| are
+// |want|. The bit 0x20 set in the letters' bytes folds their case (only "A"
+// to "Z" fold onto the small letters); the "+" is compared as it is (0x0B |
+// 0x20 would be "+").
+struct ModifierWord {
+  uint64_t fold;
+  uint64_t mask;
+  uint64_t want;  // not within |mask| for a first byte that begins none
+  size_t length;  // with the "+"
+  char symbol;
+};
+struct ModifierWords {
+  ModifierWord by_first[32];  // by the first byte's low five bits
+};
+
+static ModifierWords modifier_words() {
+  ModifierWords words;
+  for (ModifierWord& word : words.by_first) word = ModifierWord{0, 0, 1, 0, '\0'};
+  // The three words' first letters differ in their low five bits, which a
+  // letter's case does not change.
+  words.by_first['c' & 31] =
+      ModifierWord{text_word("\x20\x20\x20\x20\0\0\0\0"), text_word("\xff\xff\xff\xff\xff\0\0\0"),
+                   text_word("ctrl+\0\0\0"), 5, '^'};
+  words.by_first['s' & 31] =
+      ModifierWord{text_word("\x20\x20\x20\x20\x20\0\0\0"),
+                   text_word("\xff\xff\xff\xff\xff\xff\0\0"), text_word("shift+\0\0"), 6, '+'};
+  words.by_first['a' & 31] =
+      ModifierWord{text_word("\x20\x20\x20\0\0\0\0\0"), text_word("\xff\xff\xff\xff\0\0\0\0"),
+                   text_word("alt+\0\0\0\0"), 4, '%'};
+  return words;
+}
+
+static const ModifierWords kModifierWords = modifier_words();
+
+// The length of the modifier word CTRL, SHIFT or ALT, in any case of A to
+// Z, with the "+" after it at |word|, or 0, and its symbol in |*symbol|
+// (any when 0): one compare of a word, no branch, as the words of the
+// sources come in a random mix (bench: prep). |word| has eight bytes to
+// read; zero bytes past the end of the text match nothing.
+static size_t modifier_length(const char* word, char* symbol) {
+  const ModifierWord& modifier = kModifierWords.by_first[(unsigned char)word[0] & 31];
+  bool match = ((text_word(word) | modifier.fold) & modifier.mask) == modifier.want;
+  *symbol = modifier.symbol;
+  return modifier.length & (0 - (size_t)match);
+}
+
+// Copies the |length| bytes at |value| (fewer than kKeyTextSize) to |to|,
+// with sixteen zero bytes after them. Most values are short and lie at the
+// end of a line with sixteen bytes or more before their end: then the
+// sixteen bytes that end with the value are copied whole, the value landing
+// at |to| and those before it in the sixteen bytes before |to|, whose room
+// |to| must have.
+static void copy_value(char* to, const char* value, size_t length, const char* line) {
+  if (length <= 16 && (size_t)(value + length - line) >= 16) {
+    memcpy(to + length - 16, value + length - 16, 16);
+  } else {
+    copy_bytes(to, value, length);
   }
-  return '\0';
+  memset(to + length, 0, 16);
 }
 
 // Turns the key combination |value| into the symbol form of |parts|: 1, or
 // 0 with |parts->bad_word| set when a word before the key is no modifier.
 // The words are the combination cut at "+" into at most four, the fourth
-// ending at the next "+" if any; they are read where they stand, in one
-// pass: each modifier word with its "+", then one search for a "+" after
-// the key (bench: prep).
-static int symbol_form(const char* value, size_t value_length, AccelLine* parts) {
-  const char* end = value + value_length;
-  const char* word = value;
+// ending at the next "+" if any. They are read from |text|, a copy with
+// sixteen zeros after it, a word at a time: three turns that each take a modifier word with its
+// "+" if one is there and none after a turn that took none, then one search
+// for a "+" after the key (bench: prep).
+static int symbol_form(const char* text, size_t value_length, AccelLine* parts) {
+  size_t at = 0;
   size_t length = 0;
-  size_t word_length;
-  char symbol;
-  while (length < 3 && (symbol = modifier_before_plus(word, end, &word_length)) != '\0') {
-    parts->symbols[length++] = symbol;
-    word += word_length + 1;
+  size_t taking = 1;  // 0 once a turn took no modifier
+  for (int turn = 0; turn < 3; ++turn) {
+    char symbol;
+    size_t word_length = modifier_length(text + at, &symbol);
+    taking &= word_length != 0;
+    parts->symbols[length] = symbol;
+    length += taking;
+    at += taking * word_length;
   }
-  const char* plus = find_byte(word, (size_t)(end - word), '+');
+  const char* word = text + at;
+  size_t left = value_length - at;
+  const char* plus = find_byte(word, left, '+');
   if (plus != NULL && length < 3) {
     // A word with a "+" after it, of the first three, that is no modifier.
     size_t bad_length = (size_t)(plus - word);
@@ -77,8 +109,12 @@ static int symbol_form(const char* value, size_t value_length, AccelLine* parts)
   // Each modifier word of three or more bytes became one byte, so the form
   // is never longer than the combination it came from. A "+" after the
   // fourth word ends it, and what follows is ignored.
-  size_t key_length = (size_t)((plus == NULL ? end : plus) - word);
-  put_bytes(parts->symbols + length, word, key_length);
+  size_t key_length = (size_t)((plus == NULL ? word + left : plus) - word);
+  if (key_length <= 16) {
+    memcpy(parts->symbols + length, word, 16);  // the copy has zeros after the key
+  } else {
+    copy_bytes(parts->symbols + length, word, key_length);
+  }
   // The form ends in a NUL and more: its check reads it a word at a time.
   memset(parts->symbols + length + key_length, 0, 8);
   parts->symbols_length = length + key_length;
@@ -105,9 +141,11 @@ AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   int id = find_command_id(parts->key, key_length);
   parts->known = id >= 0;
   parts->id = id < 0 ? 0 : id;  // lookup_command_name's answer
-  parts->label = parts->value;
+  char* label = parts->label_room + 16;
+  copy_value(label, parts->value, parts->value_length, line);
+  parts->label = label;
   parts->bad_word = NULL;
-  if (!symbol_form(parts->value, parts->value_length, parts)) return kAccelNotModifier;
+  if (!symbol_form(label, parts->value_length, parts)) return kAccelNotModifier;
   return kAccelBinding;
 }
 
@@ -120,12 +158,23 @@ static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChec
     AccelLineKind kind = classify_accel_line(line, length, &parts);
     if (checks != NULL) check_accel_line(checks, line, kind, parts);
     if (kind != kAccelBinding) continue;
-    put_bytes(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
-    char* at = record_room(writer, kIdTextSize + 1 + parts.symbols_length + 2);
+    // The label and the form have zeros after them, and most are short:
+    // sixteen bytes copied whole, whatever their length, which comes in a
+    // random mix (bench: prep).
+    if (parts.value_length < 16) {
+      memcpy(KeyLabelTable[parts.id], parts.label, 16);
+    } else {
+      copy_bytes(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
+    }
+    char* at = record_room(writer, kIdTextSize + 1 + 16 + parts.symbols_length + 2);
     at = put_id(at, parts.id);
     *at++ = '\t';
-    at = put_bytes(at, parts.symbols, parts.symbols_length);
-    record_end(writer, put_line_end(at));
+    if (parts.symbols_length <= 16) {
+      memcpy(at, parts.symbols, 16);
+    } else {
+      copy_bytes(at, parts.symbols, parts.symbols_length);
+    }
+    record_end(writer, put_line_end(at + parts.symbols_length));
   }
   return 1;
 }
