@@ -97,7 +97,15 @@ static int symbol_form(const char* text, size_t value_length, AccelLine* parts) 
   }
   const char* word = text + at;
   size_t left = value_length - at;
-  const char* plus = find_byte(word, left, '+');
+  // A key of up to eight bytes, almost every one, is one word with zeros
+  // after it, which are no "+": one test whatever its length.
+  const char* plus;
+  if (left <= 8) {
+    uint64_t marks = zero_byte_marks(text_word(word) ^ text_word("++++++++"));
+    plus = marks == 0 ? NULL : word + first_marked_byte(marks);
+  } else {
+    plus = find_byte(word, left, '+');
+  }
   if (plus != NULL && length < 3) {
     // A word with a "+" after it, of the first three, that is no modifier.
     size_t bad_length = (size_t)(plus - word);
