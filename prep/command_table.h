@@ -100,11 +100,12 @@ inline int find_command_id(const char* name, size_t length) {
   CommandWords words = command_words(name, length);
   const CommandEntry& entry =
       CommandEntries[CommandIndex[command_slot(words, length, CommandIndexSeed)]];
-  // One test of all the differences, which the compiler makes a select.
+  // One test of all the differences, and the answer from it by arithmetic:
+  // known and unknown names come in a random mix.
   uint64_t differ = (entry.words.word[0] ^ words.word[0]) | (entry.words.word[1] ^ words.word[1]) |
                     (entry.words.word[2] ^ words.word[2]) | (entry.words.word[3] ^ words.word[3]) |
                     (uint64_t)(entry.length ^ length);
-  return differ == 0 ? entry.id : -1;
+  return entry.id | -(int)(differ != 0);
 }
 
 // The ID of the |length| bytes at |name| by the lookup; 0 (the ID of
