@@ -157,6 +157,32 @@ AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   return kAccelBinding;
 }
 
+// Each command's ID as put_id puts it, at most two digits, with its length:
+// a record's ID is then one copy, with no branch on how many digits it has
+// (the bindings' IDs come in a random mix; bench: prep).
+struct IdText {
+  char digits[2];
+  size_t length;
+};
+struct IdTexts {
+  IdText by_id[kCommandCount];
+};
+static_assert(kCommandCount <= 100, "a command's ID has at most two digits");
+
+static IdTexts id_texts() {
+  IdTexts texts;
+  for (int id = 0; id < kCommandCount; ++id) {
+    char text[kIdTextSize];
+    IdText& put = texts.by_id[id];
+    put.length = (size_t)(put_id(text, id) - text);
+    put.digits[1] = '\0';
+    memcpy(put.digits, text, put.length);
+  }
+  return texts;
+}
+
+static const IdTexts kIdTexts = id_texts();
+
 // Compiles the lines of |reader| into |writer|; always 1.
 static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChecks* checks) {
   char* line;
@@ -175,7 +201,9 @@ static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChec
       copy_bytes(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
     }
     char* at = record_room(writer, kIdTextSize + 1 + 16 + parts.symbols_length + 2);
-    at = put_id(at, parts.id);
+    const IdText& id = kIdTexts.by_id[parts.id];
+    memcpy(at, id.digits, 2);
+    at += id.length;
     *at++ = '\t';
     if (parts.symbols_length <= 16) {
       memcpy(at, parts.symbols, 16);
