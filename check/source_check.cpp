@@ -456,13 +456,6 @@ static inline void add_name_finding(SourceCheck* check, const char* name, bool b
   add_made_name_finding(check, name, begins_line);
 }
 
-// The bytes of a word loaded with load_word that come first in memory, the
-// first |count| (0 to 8) of them, on a little-endian machine: two shifts,
-// as one by 64 would be undefined.
-static uint64_t first_bytes_mask(size_t count) {
-  return (((uint64_t)1 << (4 * count)) << (4 * count)) - 1;
-}
-
 // Whether each of the |length| bytes at |text|, which sixteen zero bytes
 // follow, is ASCII from 0x21 to 0x7F: no blank, no double-byte character.
 // Eight at a time, a byte below 0x21 borrowing and one from 0x80 on having

@@ -3,6 +3,7 @@
 #define NUV_PREP_ACCEL_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "command_table.h"
 #include "compile_step.h"
@@ -48,6 +49,14 @@ struct AccelLine {
   size_t symbols_length;             // kAccelBinding
   char label_room[16 + kKeyTextSize + 16];  // kAccelNotModifier: |label| from byte 16 on
 };
+
+// The bits of the first |count| (0 to 8) bytes in memory of a word loaded
+// with load_word, on a little-endian machine: for the step and its check,
+// which both mask off the bytes past a short text. Two shifts, as one by 64
+// would be undefined.
+inline uint64_t first_bytes_mask(size_t count) {
+  return (((uint64_t)1 << (4 * count)) << (4 * count)) - 1;
+}
 
 // Classifies the |length| bytes at |line| (a line as read, which a NUL
 // follows; cut in place) into |parts|: the one decision the accelerator
