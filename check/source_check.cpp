@@ -639,6 +639,23 @@ class AccelChecker : public LineChecker {
   // into |parts|.
   void check_classified(SourceCheck* check, AccelLineKind kind, const AccelLine& parts,
                         const char* raw) {
+    // Almost every line is a binding, tested for first: a jump by the kind
+    // went the wrong way often (bench: prep).
+    if (kind != kAccelBinding) return check_other_line(check, kind, parts, raw);
+    if (!check_name(check, parts)) return;
+    add_key_finding(check, parts.label, parts.value_length);
+    if (parts.words_dropped) add_line_finding(check, kFindTooManyWords, parts.label);
+    if (bind_key(&keys_, parts.symbols, parts.symbols_length, parts.id) != parts.id) {
+      add_line_finding(check, kFindKeyTaken, parts.label);
+    }
+    if (bound_[parts.id]) add_line_finding(check, kFindBoundAgain, parts.label);
+    bound_[parts.id] = true;
+  }
+
+ private:
+  // The checks of a line of any kind but kAccelBinding.
+  static void check_other_line(SourceCheck* check, AccelLineKind kind, const AccelLine& parts,
+                               const char* raw) {
     switch (kind) {
       case kAccelComment:
         return;
@@ -658,19 +675,10 @@ class AccelChecker : public LineChecker {
             parts.bad_word != NULL && parts.bad_word[0] != '\0' ? parts.bad_word : parts.label);
         return;
       case kAccelBinding:
-        break;
+        return;
     }
-    if (!check_name(check, parts)) return;
-    add_key_finding(check, parts.label, parts.value_length);
-    if (parts.words_dropped) add_line_finding(check, kFindTooManyWords, parts.label);
-    if (bind_key(&keys_, parts.symbols, parts.symbols_length, parts.id) != parts.id) {
-      add_line_finding(check, kFindKeyTaken, parts.label);
-    }
-    if (bound_[parts.id]) add_line_finding(check, kFindBoundAgain, parts.label);
-    bound_[parts.id] = true;
   }
 
- private:
   // 1 when the line's command name is known; else a finding and 0. The
   // step's lookup has told it, so the name is not compared again: it is not
   // empty, and the lookup holds no other name (bench: prep).
