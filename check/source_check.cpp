@@ -456,25 +456,13 @@ static inline void add_name_finding(SourceCheck* check, const char* name, bool b
   add_made_name_finding(check, name, begins_line);
 }
 
-// Whether each of the |length| bytes at |text|, which sixteen zero bytes
-// follow, is ASCII from 0x21 to 0x7F: no blank, no double-byte character.
-// Eight at a time, a byte below 0x21 borrowing and one from 0x80 on having
-// the high bit; a borrow goes only up from a byte that is below 0x21
-// itself. A key of up to sixteen bytes, almost every one, is two words with
-// the bytes past it masked off: no branch on its length, which comes in a
-// random mix (bench: prep).
+// Whether each of the |length| bytes at |text| is ASCII from 0x21 to 0x7F:
+// no blank, no double-byte character. Eight at a time, a byte below 0x21
+// borrowing and one from 0x80 on having the high bit; a borrow goes only
+// up from a byte that is below 0x21 itself.
 static bool visible_ascii(const char* text, size_t length) {
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
   const uint64_t below = 0x2121212121212121u;
-  const uint64_t high = 0x8080808080808080u;
-  if (length <= 16 && little_endian()) {
-    size_t first = length < 8 ? length : 8;
-    uint64_t word = load_word(bytes);
-    uint64_t next = load_word(bytes + 8);
-    uint64_t marks = (((word - below) | word) & first_bytes_mask(first)) |
-                     (((next - below) | next) & first_bytes_mask(length - first));
-    return (marks & high) == 0;
-  }
   if (length >= 8) {
     uint64_t marks = 0;
     for (size_t i = 0; i + 8 < length; i += 8) {
@@ -484,7 +472,16 @@ static bool visible_ascii(const char* text, size_t length) {
     // The last word ends at the end, over bytes looked at already.
     uint64_t word = load_word(bytes + length - 8);
     marks |= (word - below) | word;
-    return (marks & high) == 0;
+    return (marks & 0x8080808080808080u) == 0;
+  }
+  if (length >= 4) {
+    // Two four-byte words that meet or overlap: most keys are this short
+    // (bench: prep).
+    uint32_t first, last;
+    memcpy(&first, bytes, 4);
+    memcpy(&last, bytes + length - 4, 4);
+    uint32_t marks = (first - 0x21212121u) | first | (last - 0x21212121u) | last;
+    return (marks & 0x80808080u) == 0;
   }
   for (size_t i = 0; i < length; ++i) {
     if ((unsigned char)(bytes[i] - 0x21) >= 0x5F) return false;
@@ -492,9 +489,8 @@ static bool visible_ascii(const char* text, size_t length) {
   return true;
 }
 
-// A key combination as written, |length| bytes at |key| (which sixteen
-// zero bytes follow, as the accelerator step leaves its label), with blanks
-// or a full-width plus in it: a finding that names them, suggesting the key
+// A key combination as written, |length| bytes at |key|, with blanks or a
+// full-width plus in it: a finding that names them, suggesting the key
 // without them; 1, or 0 when it holds none.
 static int add_key_finding(SourceCheck* check, const char* key, size_t length) {
   // Almost every key is ASCII without a blank (bench: prep).

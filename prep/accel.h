@@ -3,7 +3,6 @@
 #define NUV_PREP_ACCEL_H
 
 #include <stddef.h>
-#include <stdint.h>
 
 #include "command_table.h"
 #include "compile_step.h"
@@ -40,23 +39,13 @@ struct AccelLine {
   size_t value_length;               // kAccelEmptyPart
   int id;                            // kAccelNotModifier: the command's ID by the lookup
   int known;                         // kAccelNotModifier: 1 when the lookup holds the name
-  const char* label;                 // kAccelNotModifier: the combination as written, in
-                                     // |label_room|: sixteen zero bytes follow it
+  const char* label;                 // kAccelNotModifier: the combination as written (|value|)
   const char* bad_word;              // kAccelNotModifier only: the word, in |bad_word_text|
   char bad_word_text[kKeyTextSize];  // kAccelNotModifier only: the bad word, NUL-ended
   int words_dropped;                 // kAccelBinding: 1 when words after the fourth were ignored
   char symbols[kKeyTextSize + 8];    // kAccelBinding: the symbol form, then eight zero bytes
   size_t symbols_length;             // kAccelBinding
-  char label_room[16 + kKeyTextSize + 16];  // kAccelNotModifier: |label| from byte 16 on
 };
-
-// The bits of the first |count| (0 to 8) bytes in memory of a word loaded
-// with load_word, on a little-endian machine: for the step and its check,
-// which both mask off the bytes past a short text. Two shifts, as one by 64
-// would be undefined.
-inline uint64_t first_bytes_mask(size_t count) {
-  return (((uint64_t)1 << (4 * count)) << (4 * count)) - 1;
-}
 
 // Classifies the |length| bytes at |line| (a line as read, which a NUL
 // follows; cut in place) into |parts|: the one decision the accelerator

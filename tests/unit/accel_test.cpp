@@ -117,10 +117,9 @@ TEST(Accel, CompilesBindingsIntoRecordsAndKeyLabels) {
   }
 }
 
-// The step reads a combination from a copy, taken whole when it is short
-// and has sixteen bytes of its line before its end: combinations of each
-// length around those limits, and keys around them, ending at each place
-// of the line, give the same record and label.
+// Combinations of each length around the sizes of a word, with keys of
+// such lengths, ending at each place of the line: the record has the
+// symbols and the key, the label the combination as written.
 TEST(Accel, CombinationsOfEveryLengthAtEveryPlace) {
   static const char* const modifiers[][2] = {
       {"", ""},
