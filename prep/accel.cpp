@@ -147,13 +147,19 @@ static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChec
     if (checks != NULL) check_accel_line(checks, line, kind, parts);
     if (kind != kAccelBinding) continue;
     put_bytes(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
-    char* at = record_room(writer, kIdTextSize + 1 + parts.symbols_length + 2);
+    char* at = record_room(writer, kIdTextSize + 1 + 16 + parts.symbols_length + 2);
     const IdText& id = kIdTexts.by_id[parts.id];
     memcpy(at, id.digits, 2);
     at += id.length;
     *at++ = '\t';
-    at = put_bytes(at, parts.symbols, parts.symbols_length);
-    record_end(writer, put_line_end(at));
+    // Most forms are short: sixteen bytes of the form's buffer copied whole,
+    // whatever its length, which comes in a random mix (bench: prep).
+    if (parts.symbols_length <= 16) {
+      memcpy(at, parts.symbols, 16);
+    } else {
+      copy_bytes(at, parts.symbols, parts.symbols_length);
+    }
+    record_end(writer, put_line_end(at + parts.symbols_length));
   }
   return 1;
 }
