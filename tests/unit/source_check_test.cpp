@@ -50,6 +50,15 @@ std::vector<Want> lines_and_kinds(const std::vector<Finding>& findings) {
   return got;
 }
 
+// The lines of the findings of |kind|, in order.
+std::vector<unsigned long> lines_of_kind(const std::vector<Finding>& findings, FindingKind kind) {
+  std::vector<unsigned long> lines;
+  for (const Finding& f : findings) {
+    if (f.kind == kind) lines.push_back(f.line);
+  }
+  return lines;
+}
+
 const std::string kLong(8191, 'A');  // one full piece
 
 TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
@@ -248,11 +257,7 @@ TEST(SourceCheck, TabInKeysOfEveryLengthAtEveryPlace) {
     }
   }
   std::vector<Finding> findings = check(kAccelSource, in);
-  std::vector<unsigned long> tabs;
-  for (const Finding& f : findings) {
-    if (f.kind == kFindTab) tabs.push_back(f.line);
-  }
-  EXPECT_EQ(want, tabs);
+  EXPECT_EQ(want, lines_of_kind(findings, kFindTab));
   EXPECT_EQ(problem_count(findings), counted_by_step(kAccelSource, in));
 }
 
