@@ -589,21 +589,17 @@ struct KeyTable {
   size_t used = 0;
 };
 
-// The |length| bytes at |form| in one word, from at most two loads: all of
-// them, for a form of up to eight bytes (almost every one), so that the word
-// and the length tell one such form from another; the first and the last
-// eight of a longer one, which leaves the rest to be compared.
+// The |length| bytes at |form|, which eight zero bytes follow (as the
+// accelerator step leaves a symbol form), in one word: all of them with the
+// zeros after them, for a form of up to eight bytes (almost every one), so
+// that the word and the length tell one such form from another; the first
+// and the last eight of a longer one, which leaves the rest to be compared.
+// One load whatever the length: the forms' lengths come in a random mix
+// (bench: prep).
 static uint64_t key_word(const char* form, size_t length) {
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(form);
   if (length > 8) return load_word(bytes) ^ (load_word(bytes + length - 8) * 31);
-  if (length >= 4) {
-    uint32_t first, last;  // they meet or overlap
-    memcpy(&first, bytes, 4);
-    memcpy(&last, bytes + length - 4, 4);
-    return (uint64_t)first << 32 | last;
-  }
-  if (length == 0) return 0;
-  return (uint64_t)bytes[0] << 16 | (uint64_t)bytes[length / 2] << 8 | bytes[length - 1];
+  return load_word(bytes);
 }
 
 // Where the search for a form with |word| and |length| starts: the high
@@ -648,9 +644,9 @@ static void add_key_form(KeyTable* table, KeyTable::Slot* slot, const char* form
   ++table->used;
 }
 
-// The command that the |length| bytes at |form| are bound to: |id| when
-// they are new, which binds them to it. Almost every form is bound already
-// (a source names few keys): that answer takes no call (bench: prep).
+// The command that the |length| bytes at |form|, which eight zero bytes
+// follow, are bound to: |id| when they are new, which binds them to it. Almost every form is bound
+// already (a source names few keys): that answer takes no call (bench: prep).
 static inline int bind_key(KeyTable* table, const char* form, size_t length, int id) {
   uint64_t word = key_word(form, length);
   KeyTable::Slot* slot = find_key_slot(table, form, length, word);
@@ -670,6 +666,23 @@ class AccelChecker : public LineChecker {
   // into |parts|.
   void check_classified(SourceCheck* check, AccelLineKind kind, const AccelLine& parts,
                         const char* raw) {
+    // Almost every line is a binding, tested for first: a jump by the kind
+    // went the wrong way often (bench: prep).
+    if (kind != kAccelBinding) return check_other_line(check, kind, parts, raw);
+    if (!check_name(check, parts)) return;
+    add_key_finding(check, parts.label, parts.value_length);
+    if (parts.words_dropped) add_line_finding(check, kFindTooManyWords, parts.label);
+    if (bind_key(&keys_, parts.symbols, parts.symbols_length, parts.id) != parts.id) {
+      add_line_finding(check, kFindKeyTaken, parts.label);
+    }
+    if (bound_[parts.id]) add_line_finding(check, kFindBoundAgain, parts.label);
+    bound_[parts.id] = true;
+  }
+
+ private:
+  // The checks of a line of any kind but kAccelBinding.
+  static void check_other_line(SourceCheck* check, AccelLineKind kind, const AccelLine& parts,
+                               const char* raw) {
     switch (kind) {
       case kAccelComment:
         return;
@@ -689,22 +702,15 @@ class AccelChecker : public LineChecker {
             parts.bad_word != NULL && parts.bad_word[0] != '\0' ? parts.bad_word : parts.label);
         return;
       case kAccelBinding:
-        break;
+        return;
     }
-    if (!check_name(check, parts)) return;
-    add_key_finding(check, parts.label, parts.value_length);
-    if (parts.words_dropped) add_line_finding(check, kFindTooManyWords, parts.label);
-    if (bind_key(&keys_, parts.symbols, parts.symbols_length, parts.id) != parts.id) {
-      add_line_finding(check, kFindKeyTaken, parts.label);
-    }
-    if (bound_[parts.id]) add_line_finding(check, kFindBoundAgain, parts.label);
-    bound_[parts.id] = true;
   }
 
- private:
-  // 1 when the line's command name is known; else a finding and 0.
+  // 1 when the line's command name is known; else a finding and 0. The
+  // step's lookup has told it, so the name is not compared again: it is not
+  // empty, and the lookup holds no other name (bench: prep).
   static int check_name(SourceCheck* check, const AccelLine& parts) {
-    if (known_command(parts.key, parts.id)) return 1;
+    if (parts.known) return 1;
     add_name_finding(check, parts.key, true);
     return 0;
   }

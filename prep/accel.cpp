@@ -79,7 +79,8 @@ static int symbol_form(const char* value, size_t value_length, AccelLine* parts)
   // fourth word ends it, and what follows is ignored.
   size_t key_length = (size_t)((plus == NULL ? end : plus) - word);
   put_bytes(parts->symbols + length, word, key_length);
-  parts->symbols[length + key_length] = '\0';
+  // The form ends in a NUL and more: its check reads it a word at a time.
+  memset(parts->symbols + length + key_length, 0, 8);
   parts->symbols_length = length + key_length;
   parts->words_dropped = plus != NULL;
   return 1;
@@ -101,12 +102,40 @@ AccelLineKind classify_accel_line(char* line, size_t length, AccelLine* parts) {
   if (key_length == 0 || parts->value_length == 0) return kAccelEmptyPart;
   // A combination that does not fit the label buffer is dropped whole.
   if (parts->value_length >= kKeyTextSize) return kAccelTooLong;
-  parts->id = lookup_command_name(parts->key, key_length);
+  int id = find_command_id(parts->key, key_length);
+  parts->known = id >= 0;
+  parts->id = id < 0 ? 0 : id;  // lookup_command_name's answer
   parts->label = parts->value;
   parts->bad_word = NULL;
   if (!symbol_form(parts->value, parts->value_length, parts)) return kAccelNotModifier;
   return kAccelBinding;
 }
+
+// Each command's ID as put_id puts it, at most two digits, with its length:
+// a record's ID is then one copy, with no branch on how many digits it has
+// (the bindings' IDs come in a random mix; bench: prep).
+struct IdText {
+  char digits[2];
+  size_t length;
+};
+struct IdTexts {
+  IdText by_id[kCommandCount];
+};
+static_assert(kCommandCount <= 100, "a command's ID has at most two digits");
+
+static IdTexts id_texts() {
+  IdTexts texts;
+  for (int id = 0; id < kCommandCount; ++id) {
+    char text[kIdTextSize];
+    IdText& put = texts.by_id[id];
+    put.length = (size_t)(put_id(text, id) - text);
+    put.digits[1] = '\0';
+    memcpy(put.digits, text, put.length);
+  }
+  return texts;
+}
+
+static const IdTexts kIdTexts = id_texts();
 
 // Compiles the lines of |reader| into |writer|; always 1.
 static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChecks* checks) {
@@ -118,11 +147,19 @@ static int compile_bindings(LineReader* reader, RecordWriter* writer, SourceChec
     if (checks != NULL) check_accel_line(checks, line, kind, parts);
     if (kind != kAccelBinding) continue;
     put_bytes(KeyLabelTable[parts.id], parts.label, parts.value_length + 1);
-    char* at = record_room(writer, kIdTextSize + 1 + parts.symbols_length + 2);
-    at = put_id(at, parts.id);
+    char* at = record_room(writer, kIdTextSize + 1 + 16 + parts.symbols_length + 2);
+    const IdText& id = kIdTexts.by_id[parts.id];
+    memcpy(at, id.digits, 2);
+    at += id.length;
     *at++ = '\t';
-    at = put_bytes(at, parts.symbols, parts.symbols_length);
-    record_end(writer, put_line_end(at));
+    // Most forms are short: sixteen bytes of the form's buffer copied whole,
+    // whatever its length, which comes in a random mix (bench: prep).
+    if (parts.symbols_length <= 16) {
+      memcpy(at, parts.symbols, 16);
+    } else {
+      copy_bytes(at, parts.symbols, parts.symbols_length);
+    }
+    record_end(writer, put_line_end(at + parts.symbols_length));
   }
   return 1;
 }

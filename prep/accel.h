@@ -38,11 +38,12 @@ struct AccelLine {
   char* value;                       // kAccelEmptyPart: the combination, in the line
   size_t value_length;               // kAccelEmptyPart
   int id;                            // kAccelNotModifier: the command's ID by the lookup
+  int known;                         // kAccelNotModifier: 1 when the lookup holds the name
   const char* label;                 // kAccelNotModifier: the combination as written (|value|)
   const char* bad_word;              // kAccelNotModifier only: the word, in |bad_word_text|
   char bad_word_text[kKeyTextSize];  // kAccelNotModifier only: the bad word, NUL-ended
   int words_dropped;                 // kAccelBinding: 1 when words after the fourth were ignored
-  char symbols[kKeyTextSize];        // kAccelBinding: the symbol form
+  char symbols[kKeyTextSize + 8];    // kAccelBinding: the symbol form, then eight zero bytes
   size_t symbols_length;             // kAccelBinding
 };
 

@@ -52,15 +52,37 @@ void clear_key_labels() {
   for (int id = 0; id < kCommandCount; ++id) KeyLabelTable[id][0] = '\0';
 }
 
-CommandIndexSlot CommandIndex[kCommandIndexSize];
+CommandEntry CommandEntries[kCommandCount + 1];
+unsigned char CommandIndex[kCommandIndexSize];
+uint64_t CommandIndexSeed;
 
-void fill_command_id_map() {
+// Enters each distinct name of CommandTable with |seed|: 1, or 0 when two
+// names would share a slot (the index is then of no use).
+static int enter_names(uint64_t seed) {
   memset(CommandIndex, 0, sizeof CommandIndex);
+  CommandEntries[0] = CommandEntry{{{0, 0, 0, 0}}, (size_t)-1, 0};  // none: no name is that long
+  int entries = 0;
   for (int id = 0; id < kCommandCount; ++id) {
     size_t length = strlen(CommandTable[id]);
-    CommandIndexSlot& slot = CommandIndex[find_command_slot(CommandTable[id], length)];
-    slot.name = CommandTable[id];
-    slot.length = length;
-    slot.id = id;  // a name met again takes the later ID
+    CommandWords words = command_words(CommandTable[id], length);
+    unsigned char& slot = CommandIndex[command_slot(words, length, seed)];
+    if (slot != 0) {
+      CommandEntry& held = CommandEntries[slot];
+      if (held.length != length || memcmp(&held.words, &words, sizeof words) != 0) return 0;
+      held.id = id;  // a name met again takes the later ID
+      continue;
+    }
+    CommandEntries[++entries] = CommandEntry{words, length, id};
+    slot = (unsigned char)entries;
   }
+  return 1;
+}
+
+void fill_command_id_map() {
+  // The odd multipliers are tried in turn until one gives every name a slot
+  // of its own; for 38 names in 256 slots about one in fourteen does, and
+  // the first that does is the same on every run.
+  uint64_t seed = 0x9E3779B97F4A7C15u;
+  while (!enter_names(seed)) seed += 0x5851F42D4C957F2Eu;  // even: the seed stays odd
+  CommandIndexSeed = seed;
 }

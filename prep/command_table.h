@@ -6,6 +6,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "byte_scan.h"
 
@@ -36,43 +37,75 @@ void clear_key_labels();
 void fill_command_id_map();
 
 // The lookup: an index of the names, hashed, which answers without building
-// a string. It points into CommandTable, whose names live as long as the
-// program. Inline, as the lookup runs for almost every line (bench: prep).
+// a string or a loop. It is built so that no two names share a slot, and
+// every name is held as four words: one slot read and one compare answer
+// whether a name is there. Inline, as the lookup runs for almost every line,
+// whose names come in a random mix: a search that probed or compared byte by
+// byte took its branches the wrong way half the time (bench: prep).
 enum { kCommandIndexSize = 256 };  // a power of two, several times the names
-struct CommandIndexSlot {
-  const char* name;  // null: free
+
+// The |n| bytes of a name in four words, so that two names of one length
+// have the same words only when they are the same: up to 32 bytes, words at
+// 0, 8, 16 and n - 8 cover them all, and a shorter name overlaps itself (one
+// to seven bytes go into the first word). A longer name gives words of some
+// of its bytes, which no entry's length matches.
+struct CommandWords {
+  uint64_t word[4];
+};
+inline CommandWords command_words(const char* name, size_t n) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(name);
+  CommandWords words = {{0, 0, 0, 0}};
+  if (n >= 8) {
+    size_t last = n - 8;
+    words.word[0] = load_word(bytes);
+    words.word[1] = load_word(bytes + (last < 8 ? last : 8));
+    words.word[2] = load_word(bytes + (last < 16 ? last : 16));
+    words.word[3] = load_word(bytes + last);
+  } else if (n >= 4) {
+    uint32_t first, end;  // they meet or overlap
+    memcpy(&first, bytes, 4);
+    memcpy(&end, bytes + n - 4, 4);
+    words.word[0] = (uint64_t)end << 32 | first;
+  } else if (n > 0) {
+    words.word[0] = (uint64_t)bytes[n - 1] << 16 | (uint64_t)bytes[n / 2] << 8 | bytes[0];
+  }
+  return words;
+}
+
+// A name in the index: its words, its length and its ID. Entry 0 is none,
+// with a length no name has.
+struct CommandEntry {
+  CommandWords words;
   size_t length;
   int id;
 };
-extern CommandIndexSlot CommandIndex[kCommandIndexSize];
+extern CommandEntry CommandEntries[kCommandCount + 1];
+// The entry of each slot, 0 for none.
+extern unsigned char CommandIndex[kCommandIndexSize];
+// The multiplier that spreads the names over the slots without two in one,
+// found by fill_command_id_map.
+extern uint64_t CommandIndexSeed;
 
-// The slot where the search for the |n| bytes at |name| starts. The names
-// share their "CMD_" and differ in length and in their last bytes, so those
-// few bytes, gathered into one word with the length, make the hash: one
-// multiply, whose top bits pick the slot (bench: prep).
-inline unsigned command_index_start(const char* name, size_t n) {
-  uint32_t bytes = 0;
-  if (n > 5) {  // every name but the empty one
-    bytes = (uint32_t)(unsigned char)name[n - 1] | (uint32_t)(unsigned char)name[n - 2] << 8 |
-            (uint32_t)(unsigned char)name[4] << 16 | (uint32_t)(unsigned char)name[5] << 24;
-  } else {
-    if (n > 0) bytes |= (uint32_t)(unsigned char)name[n - 1];
-    if (n > 1) bytes |= (uint32_t)(unsigned char)name[n - 2] << 8;
-    if (n > 4) bytes |= (uint32_t)(unsigned char)name[4] << 16;
-  }
-  uint32_t hash = (bytes ^ (uint32_t)n * 0x01000193u) * 0x9E3779B1u;
-  return (unsigned)(hash >> 24) & (kCommandIndexSize - 1);
+// The slot of the name with |words| and |n| bytes: the top bits of one
+// product of a word that each of its words reaches.
+inline unsigned command_slot(const CommandWords& words, size_t n, uint64_t seed) {
+  uint64_t mixed = words.word[0] ^ (words.word[1] * 0x9E3779B97F4A7C15u) ^
+                   (words.word[2] + (words.word[3] << 1)) ^ n;
+  return (unsigned)((mixed * seed) >> 56) & (kCommandIndexSize - 1);
 }
 
-// The slot of CommandIndex that holds the |length| bytes at |name|, or the
-// free slot where they would go.
-inline unsigned find_command_slot(const char* name, size_t length) {
-  unsigned slot = command_index_start(name, length);
-  for (; CommandIndex[slot].name != NULL; slot = (slot + 1) & (kCommandIndexSize - 1)) {
-    const CommandIndexSlot& candidate = CommandIndex[slot];
-    if (candidate.length == length && same_bytes(candidate.name, name, length)) break;
-  }
-  return slot;
+// The ID of the |length| bytes at |name| by the lookup, or -1 for a name it
+// does not hold.
+inline int find_command_id(const char* name, size_t length) {
+  CommandWords words = command_words(name, length);
+  const CommandEntry& entry =
+      CommandEntries[CommandIndex[command_slot(words, length, CommandIndexSeed)]];
+  // One test of all the differences, and the answer from it by arithmetic:
+  // known and unknown names come in a random mix.
+  uint64_t differ = (entry.words.word[0] ^ words.word[0]) | (entry.words.word[1] ^ words.word[1]) |
+                    (entry.words.word[2] ^ words.word[2]) | (entry.words.word[3] ^ words.word[3]) |
+                    (uint64_t)(entry.length ^ length);
+  return entry.id | -(int)(differ != 0);
 }
 
 // The ID of the |length| bytes at |name| by the lookup; 0 (the ID of
@@ -81,8 +114,8 @@ inline unsigned find_command_slot(const char* name, size_t length) {
 // tell the difference, and a source of millions of distinct unknown names
 // would otherwise grow it without bound.
 inline int lookup_command_name(const char* name, size_t length) {
-  const CommandIndexSlot& slot = CommandIndex[find_command_slot(name, length)];
-  return slot.name != NULL ? slot.id : 0;
+  int id = find_command_id(name, length);
+  return id < 0 ? 0 : id;
 }
 
 #endif  // NUV_PREP_COMMAND_TABLE_H

@@ -30,9 +30,27 @@ TEST(Accel, ModifierWordsMatchWholeWordsInAnyCase) {
     const char* in;
     const char* want;  // null: no modifier
   } cases[] = {
-      {"CTRL", "^"}, {"ctrl", "^"}, {"Ctrl", "^"}, {"SHIFT", "+"}, {"shIFT", "+"},
-      {"ALT", "%"},  {"alt", "%"},  {"CTRL ", 0},  {" CTRL", 0},   {"\tALT", 0},
-      {"CTR", 0},    {"CTRLX", 0},  {"WIN", 0},    {"", 0},        {"\x82\x60LT", 0},
+      {"CTRL", "^"},
+      {"ctrl", "^"},
+      {"Ctrl", "^"},
+      {"SHIFT", "+"},
+      {"shIFT", "+"},
+      {"ALT", "%"},
+      {"alt", "%"},
+      {"CTRL ", 0},
+      {" CTRL", 0},
+      {"\tALT", 0},
+      {"CTR", 0},
+      {"CTRLX", 0},
+      {"WIN", 0},
+      {"", 0},
+      {"\x82\x60LT", 0},
+      // Bytes that set 0x20 would fold onto a letter or onto the "+".
+      {"\x03TRL", 0},
+      {"\x01LT", 0},
+      {"\x13HIFT", 0},
+      {"CTRL\x0b", 0},
+      {"AL\x14", 0},
   };
   fill_command_id_map();
   for (const auto& c : cases) {
@@ -96,6 +114,41 @@ TEST(Accel, CompilesBindingsIntoRecordsAndKeyLabels) {
     EXPECT_EQ(1, compile(c.in, &conf, &failure)) << c.in;
     EXPECT_EQ(c.want, conf) << c.in;
     EXPECT_STREQ(c.label, KeyLabelTable[c.id]) << c.in;
+  }
+}
+
+// Combinations of each length around the sizes of a word, with keys of
+// such lengths, ending at each place of the line: the record has the
+// symbols and the key, the label the combination as written.
+TEST(Accel, CombinationsOfEveryLengthAtEveryPlace) {
+  static const char* const modifiers[][2] = {
+      {"", ""},
+      {"CTRL+", "^"},
+      {"shift+", "+"},
+      {"Alt+", "%"},
+      {"ctrl+alt+", "^%"},
+      {"CTRL+SHIFT+", "^+"},
+      {"CTRL+SHIFT+ALT+", "^+%"},
+  };
+  for (const auto& modifier : modifiers) {
+    for (size_t key_length : {1, 8, 9, 16, 17, 40}) {
+      for (size_t blanks : {0, 4, 9, 20}) {
+        for (const char* after : {"", "+X", "+"}) {
+          std::string key;
+          for (size_t i = 0; i < key_length; ++i) key.push_back("F0123456789"[i % 11]);
+          std::string combination = modifier[0] + key + after;
+          std::string line = "CMD_GO" + std::string(blanks, ' ') + "=" + combination + "\r\n";
+          bool dropped = after[0] != '\0';
+          bool bad = dropped && strlen(modifier[1]) < 3;  // the key has a "+" after it
+          ScopedTempDir temp;
+          std::string conf;
+          StepFailure failure;
+          EXPECT_EQ(1, compile(line, &conf, &failure));
+          EXPECT_EQ(bad ? "" : "25\t" + std::string(modifier[1]) + key + "\r\n", conf) << line;
+          EXPECT_EQ(bad ? "" : combination, KeyLabelTable[25]) << line;
+        }
+      }
+    }
   }
 }
 

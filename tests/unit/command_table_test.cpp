@@ -70,6 +70,66 @@ TEST(CommandTable, UnknownNameYieldsZeroOnEveryLookup) {
   }
 }
 
+// The index compares a name as four words that cover at most 32 bytes, so
+// every command's name fits them; a name that differs from a command's in
+// any one byte, or is one byte longer or shorter, is none.
+TEST(CommandTable, NameOneByteOffIsNoCommand) {
+  fill_command_id_map();
+  for (int id = 0; id < kCommandCount; ++id) {
+    std::string name = CommandTable[id];
+    ASSERT_LE(name.size(), 32u) << name;
+    if (name.empty()) continue;
+    for (size_t at = 0; at < name.size(); ++at) {
+      for (char other : {'\x01', '_', 'a', '\x82'}) {
+        if (name[at] == other) continue;
+        std::string changed = name;
+        changed[at] = other;
+        EXPECT_EQ(0, lookup(changed.c_str())) << "\"" << changed << "\"";
+      }
+    }
+    EXPECT_EQ(0, lookup((name + "_").c_str())) << name;
+    EXPECT_EQ(0, lookup(name.substr(0, name.size() - 1).c_str())) << name;
+    EXPECT_EQ(0, lookup(("_" + name).c_str())) << name;
+  }
+  // Names of each length up to 40 bytes, none a command's.
+  std::string name;
+  for (size_t n = 1; n <= 40; ++n) {
+    name.push_back("CMD_X"[n % 5]);
+    EXPECT_EQ(0, lookup(name.c_str())) << "\"" << name << "\"";
+  }
+}
+
+// A name that the hash puts in a command's slot is still compared with all
+// of it: names that differ from the command's in one or two bytes of each
+// of its words and land in its slot are none.
+TEST(CommandTable, OtherNameInACommandsSlotIsNoCommand) {
+  fill_command_id_map();
+  for (int id = 0; id < kCommandCount; ++id) {
+    std::string name = CommandTable[id];
+    if (name.empty()) continue;
+    unsigned slot =
+        command_slot(command_words(name.data(), name.size()), name.size(), CommandIndexSeed);
+    int met = 0;
+    for (size_t at : {(size_t)0, (size_t)8, (size_t)16, name.size() - 1}) {
+      if (at >= name.size()) continue;
+      for (int first = 0; first < 256; ++first) {
+        for (int second = 0; second < 16; ++second) {
+          std::string changed = name;
+          changed[at] = (char)first;
+          changed[(at + 3) % name.size()] ^= (char)second;
+          if (changed == name || command_slot(command_words(changed.data(), changed.size()),
+                                              changed.size(), CommandIndexSeed) != slot) {
+            continue;
+          }
+          ++met;
+          EXPECT_EQ(-1, find_command_id(changed.data(), changed.size())) << name << " at " << at;
+        }
+      }
+    }
+    EXPECT_GT(met, 0) << name;  // the table was searched where the command is
+  }
+}
+
 TEST(CommandTable, ClearKeyLabelsEmptiesEverySlot) {
   for (int id = 0; id < kCommandCount; ++id) strcpy(KeyLabelTable[id], "CTRL+X");
   clear_key_labels();

@@ -52,6 +52,15 @@ std::vector<Want> lines_and_kinds(const std::vector<Finding>& findings) {
   return got;
 }
 
+// The lines of the findings of |kind|, in order.
+std::vector<unsigned long> lines_of_kind(const std::vector<Finding>& findings, FindingKind kind) {
+  std::vector<unsigned long> lines;
+  for (const Finding& f : findings) {
+    if (f.kind == kind) lines.push_back(f.line);
+  }
+  return lines;
+}
+
 const std::string kLong(8191, 'A');  // one full piece
 
 TEST(SourceCheck, FindsEveryLineThatNuvprepPassesOver) {
@@ -226,6 +235,31 @@ TEST(SourceCheck, KeyTakenOnlyByTheSameForm) {
     if (f.kind == kFindKeyTaken) taken.push_back(f.line);
   }
   EXPECT_EQ(want, taken);
+  EXPECT_EQ(problem_count(findings), counted_by_step(kAccelSource, in));
+}
+
+// Keys of every length up to well past sixteen bytes with a tab at every
+// place, and without one: only those with the tab are named. The bytes
+// "!" (0x21) and 0x7F are the ends of those that are no blank, and a byte
+// from 0x80 on is none either.
+TEST(SourceCheck, TabInKeysOfEveryLengthAtEveryPlace) {
+  std::string in;
+  std::vector<unsigned long> want;
+  unsigned long line = 0;
+  for (size_t length = 1; length <= 24; ++length) {
+    std::string key;
+    for (size_t i = 0; i < length; ++i) key.push_back("K\x7f!"[i % 3]);
+    in += "CMD_COPY = " + key + "\r\nCMD_COPY = \xa0" + key + "\r\n";
+    line += 2;
+    for (size_t place = 0; place < length; ++place) {
+      std::string other = key;
+      other[place] = '\t';
+      in += "CMD_COPY = " + other + "\r\n";
+      want.push_back(++line);
+    }
+  }
+  std::vector<Finding> findings = check(kAccelSource, in);
+  EXPECT_EQ(want, lines_of_kind(findings, kFindTab));
   EXPECT_EQ(problem_count(findings), counted_by_step(kAccelSource, in));
 }
 
