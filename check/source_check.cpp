@@ -172,14 +172,11 @@ const char* nearest_command(const char* name) {
   return nearest_name(name, CommandTable, kCommandCount);
 }
 
-// |id|, the lookup's answer for the zero-terminated |name|, is the ID of a
-// command of that very name: not an unknown name (ID 0) nor the empty one
-// (ID 46, which has no command). The lookup answers any other ID only for
-// the name itself, so only ID 0 needs the name compared (bench: prep).
-static int known_command(const char* name, int id) {
-  if (CommandTable[id][0] == '\0') return 0;
-  return id != 0 || strcmp(CommandTable[id], name) == 0;
-}
+// Whether a name that the step's lookup answered |id| for, |known| when the
+// lookup holds it, is a command's: the lookup holds every command's name
+// and the empty one (ID 46, which has no command), so the name need not be
+// compared again (bench: prep).
+static int known_command(int id, int known) { return known && CommandTable[id][0] != '\0'; }
 
 // --- Bytes ---------------------------------------------------------------------
 
@@ -793,7 +790,7 @@ class MenuChecker : public LineChecker {
           add_line_finding(check, kFindYenByte, parts.key);
         }
         has_entries();
-        if (!known_command(parts.value, parts.id)) {
+        if (!known_command(parts.id, parts.known)) {
           add_name_finding(check, parts.value, false);
         }
         break;
@@ -903,12 +900,12 @@ class BarChecker : public LineChecker {
     // Three fields carry the key as written, no ID: any name will do, but a
     // command's name there has probably lost a field.
     if (parts.count == 3) {
-      if (known_command(parts.key, parts.id)) {
+      if (known_command(parts.id, parts.known)) {
         add_line_finding(check, kFindFieldsMissing, raw);
       }
       return;
     }
-    if (!known_command(parts.key, parts.id)) {
+    if (!known_command(parts.id, parts.known)) {
       add_name_finding(check, parts.key, true);
     }
     if (is_button_kind(parts.fields[3], parts.lengths[3])) return;

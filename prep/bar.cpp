@@ -20,7 +20,9 @@ BarLineKind classify_bar_line(char* line, size_t length, BarLine* parts) {
     parts->key = parts->value = line + length;  // both empty
     return kBarNoSplit;
   }
-  parts->id = lookup_command_name(parts->key, parts->key_length);
+  int id = find_command_id(parts->key, parts->key_length);
+  parts->known = id >= 0;
+  parts->id = id < 0 ? 0 : id;  // lookup_command_name's answer
   // The value is cut at each "," into at most six fields, each trimmed of
   // its blanks as it is found, in one pass (bench: prep). A line of six or
   // more fields or fewer than three is no button, and what its fields hold

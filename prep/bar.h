@@ -36,6 +36,7 @@ struct BarLine {
   size_t key_length;  // from kBarFieldCount on
   char* value;        // in the line, cut into the fields
   int id;             // from kBarFieldCount on: the key's ID by the lookup
+  int known;          // from kBarFieldCount on: 1 when the lookup holds the key
   int count;          // from kBarFieldCount on: fields, 6 for six or more
   char* fields[6];    // kBarButton: the fields, trimmed, in |value|
   size_t lengths[6];  // kBarButton: their lengths

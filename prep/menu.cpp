@@ -51,7 +51,9 @@ MenuLineKind classify_menu_line(char* line, size_t length, MenuLine* parts) {
       parts->value_length > 0 && parts->value[parts->value_length - 1] == '}') {
     return kMenuReference;
   }
-  parts->id = lookup_command_name(parts->value, parts->value_length);
+  int id = find_command_id(parts->value, parts->value_length);
+  parts->known = id >= 0;
+  parts->id = id < 0 ? 0 : id;  // lookup_command_name's answer
   return kMenuItem;
 }
 

@@ -42,6 +42,7 @@ struct MenuLine {
   char* value;          // the command name, in the line (kMenuReference: the
   size_t value_length;  //   reference with its "}")
   int id;               // kMenuItem: the command's ID by the lookup
+  int known;            // kMenuItem: 1 when the lookup holds the command name
 };
 
 // Classifies the |length| bytes at |line| (a line as read, which a NUL
