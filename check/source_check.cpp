@@ -642,8 +642,9 @@ static void add_key_form(KeyTable* table, KeyTable::Slot* slot, const char* form
 }
 
 // The command that the |length| bytes at |form|, which eight zero bytes
-// follow, are bound to: |id| when they are new, which binds them to it. Almost every form is bound
-// already (a source names few keys): that answer takes no call (bench: prep).
+// follow, are bound to: |id| when they are new, which binds them to it.
+// Almost every form is bound already (a source names few keys): that answer
+// takes no call (bench: prep).
 static inline int bind_key(KeyTable* table, const char* form, size_t length, int id) {
   uint64_t word = key_word(form, length);
   KeyTable::Slot* slot = find_key_slot(table, form, length, word);
@@ -703,11 +704,9 @@ class AccelChecker : public LineChecker {
     }
   }
 
-  // 1 when the line's command name is known; else a finding and 0. The
-  // step's lookup has told it, so the name is not compared again: it is not
-  // empty, and the lookup holds no other name (bench: prep).
+  // 1 when the line's command name is known; else a finding and 0.
   static int check_name(SourceCheck* check, const AccelLine& parts) {
-    if (parts.known) return 1;
+    if (known_command(parts.id, parts.known)) return 1;
     add_name_finding(check, parts.key, true);
     return 0;
   }

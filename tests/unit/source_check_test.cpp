@@ -198,11 +198,7 @@ TEST(SourceCheck, KeyTakenAmongThousandsOfKeys) {
   // Line 6001 takes the first form, 6002 the last, 6003 a new one.
   in += "CMD_CUT = CTRL+K0\r\nCMD_PASTE = ctrl+K2999\r\nCMD_NEW_TAB = CTRL+K3000\r\n";
   std::vector<Finding> findings = check(kAccelSource, in);
-  std::vector<unsigned long> taken;
-  for (const Finding& f : findings) {
-    if (f.kind == kFindKeyTaken) taken.push_back(f.line);
-  }
-  EXPECT_EQ(std::vector<unsigned long>({6001, 6002}), taken);
+  EXPECT_EQ(std::vector<unsigned long>({6001, 6002}), lines_of_kind(findings, kFindKeyTaken));
   // Every line after the first binds CMD_COPY again.
   EXPECT_EQ(5999u + 2u, findings.size());
   EXPECT_EQ(problem_count(findings), counted_by_step(kAccelSource, in));
@@ -230,11 +226,7 @@ TEST(SourceCheck, KeyTakenOnlyByTheSameForm) {
     want.push_back(++line);
   }
   std::vector<Finding> findings = check(kAccelSource, in);
-  std::vector<unsigned long> taken;
-  for (const Finding& f : findings) {
-    if (f.kind == kFindKeyTaken) taken.push_back(f.line);
-  }
-  EXPECT_EQ(want, taken);
+  EXPECT_EQ(want, lines_of_kind(findings, kFindKeyTaken));
   EXPECT_EQ(problem_count(findings), counted_by_step(kAccelSource, in));
 }
 
@@ -539,17 +531,12 @@ TEST(SourceCheck, NotSjisExactlyWhereTheCharacterWalkSaysSo) {
     if (!reads_as_sjis(text)) want.push_back(line);
     bytes += text + "\r\n";
   }
-  std::vector<unsigned long> got;
-  unsigned long problems = 0;
-  for (const Finding& f : check(kAccelSource, bytes)) {
-    if (f.kind == kFindNotSjis) got.push_back(f.line);
-    if (!finding_is_note(f.kind)) ++problems;
-  }
-  EXPECT_EQ(want, got);
+  std::vector<Finding> findings = check(kAccelSource, bytes);
+  EXPECT_EQ(want, lines_of_kind(findings, kFindNotSjis));
   EXPECT_GT(want.size(), 500u);
   EXPECT_LT(want.size(), 3000u);
   // nuvprep's count takes the same test.
-  EXPECT_EQ(problems, counted_by_step(kAccelSource, bytes));
+  EXPECT_EQ(problem_count(findings), counted_by_step(kAccelSource, bytes));
 }
 
 TEST(FindingList, LineNamesFileLineMessageTextAndSuggestion) {
